@@ -1,0 +1,26 @@
+// Whole-file reads and writes for the data files. A write goes to a temporary file in the same
+// folder that is renamed over the target only once it is complete, so a failed save never leaves
+// half a file and never destroys the old one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv {
+
+// The file's bytes, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes the bytes through a temporary file and a rename; creates the parent folder when asked.
+// Returns false (and leaves any old file as it was) on failure.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         bool createFolder = true);
+
+// The lines of a text as a string list reads them: CR LF, CR or LF end a line; a last line
+// without an end counts, an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+} // namespace mv

@@ -1,0 +1,114 @@
+#include "platform/qt/file_dialogs.h"
+
+#include "platform/qt/message_box.h"
+#include "platform/qt/qt_text.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace mv {
+
+namespace {
+
+FileDialogHandler g_handler;
+std::vector<FileDialogRequest> g_requests;
+
+std::vector<std::string> SplitBars(const std::string& s) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (c == '|') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+QStringList QtFilters(const std::string& filter) {
+    QStringList out;
+    for (const std::string& f : FileDialogNameFilters(filter))
+        out << FromAnsi(f);
+    return out;
+}
+
+FileDialogAnswer RunRealDialog(const FileDialogRequest& r) {
+    FileDialogAnswer answer;
+    answer.filterIndex = r.filterIndex;
+    QFileDialog dlg(nullptr, FromAnsi(r.title), FromNativePath(r.initialDir));
+    dlg.setWindowModality(Qt::ApplicationModal);
+    const QStringList filters = QtFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) {
+            dlg.selectNameFilter(filters[r.filterIndex - 1]);
+        }
+    }
+    if (r.kind == FileDialogRequest::Open) {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (!r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!r.defaultExt.empty()) dlg.setDefaultSuffix(FromAnsi(r.defaultExt));
+    }
+    if (!r.fileName.empty()) dlg.selectFile(FromNativePath(r.fileName));
+    if (dlg.exec() != QDialog::Accepted) return answer;
+    for (const QString& f : dlg.selectedFiles())
+        answer.files.push_back(ToNativePath(f));
+    const qsizetype idx = filters.indexOf(dlg.selectedNameFilter());
+    if (idx >= 0) answer.filterIndex = static_cast<int>(idx) + 1;
+    answer.accepted = !answer.files.empty();
+    return answer;
+}
+
+FileDialogAnswer Ask(const FileDialogRequest& request) {
+    g_requests.push_back(request);
+    detail::PlatformModalScope modal;
+    if (FileDialogHandler handler = g_handler) return handler(request);
+    return RunRealDialog(request);
+}
+
+} // namespace
+
+std::vector<std::string> FileDialogNameFilters(const std::string& filter1251) {
+    const std::vector<std::string> parts = SplitBars(filter1251);
+    std::vector<std::string> out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string patterns = parts[i + 1];
+        for (char& c : patterns) {
+            if (c == ';') c = ' ';
+        }
+        out.push_back(parts[i] + " (" + patterns + ")");
+    }
+    return out;
+}
+
+FileDialogAnswer GetOpenFileNames(const FileDialogRequest& request) {
+    FileDialogRequest r = request;
+    r.kind = FileDialogRequest::Open;
+    return Ask(r);
+}
+
+FileDialogAnswer GetSaveFileName(const FileDialogRequest& request) {
+    FileDialogRequest r = request;
+    r.kind = FileDialogRequest::Save;
+    r.multiSelect = false;
+    return Ask(r);
+}
+
+void SetFileDialogHandler(FileDialogHandler handler) {
+    g_handler = std::move(handler);
+}
+const std::vector<FileDialogRequest>& FileDialogRequests() {
+    return g_requests;
+}
+void ClearFileDialogRequests() {
+    g_requests.clear();
+}
+
+} // namespace mv

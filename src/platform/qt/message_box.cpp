@@ -1,0 +1,139 @@
+#include "platform/qt/message_box.h"
+
+#include "platform/qt/qt_text.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mv {
+
+namespace {
+
+int g_language = 0;
+MessageBoxHandler g_handler;
+std::vector<MessageBoxCall> g_calls;
+int g_modalDepth = 0;
+
+QMessageBox::Icon IconFor(unsigned flags) {
+    switch (flags & 0xF0) {
+    case 0x10:
+        return QMessageBox::Critical;
+    case 0x20:
+        return QMessageBox::Question;
+    case 0x30:
+        return QMessageBox::Warning;
+    case 0x40:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonAnswer {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+// The button sets of the low four bits, in the order they stand in the box.
+std::vector<ButtonAnswer> ButtonsFor(unsigned flags) {
+    switch (flags & 0x0F) {
+    case 1:
+        return {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+    case 2:
+        return {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+    case 3:
+        return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+    case 4:
+        return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    case 5:
+        return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+    default:
+        return {{QMessageBox::Ok, 1}};
+    }
+}
+
+int ShowRealBox(const std::string& text, const std::string& caption, unsigned flags) {
+    QMessageBox box(IconFor(flags), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
+                    nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    const auto buttons = ButtonsFor(flags);
+    std::vector<std::pair<QPushButton*, int>> answers;
+    for (const auto& b : buttons) {
+        answers.emplace_back(box.addButton(b.button), b.answer);
+    }
+    // Default button is the first, as the classic box has it; Esc means Cancel where there is one
+    // and OK when it is the only button.
+    box.setDefaultButton(answers.front().first);
+    for (const auto& [button, answer] : answers) {
+        if (answer == 2 || (answers.size() == 1 && answer == 1)) box.setEscapeButton(button);
+    }
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const auto& [button, answer] : answers) {
+        if (button == clicked) return answer;
+    }
+    return 0;
+}
+
+} // namespace
+
+void SetMessageBoxLanguage(int language) {
+    g_language = language == 1 ? 1 : 0;
+}
+int MessageBoxLanguage() {
+    return g_language;
+}
+
+std::string MessageBoxCaption(unsigned flags, int language) {
+    const bool en = language == 1;
+    if ((flags & 0x30) == 0x30)
+        return en ? "Warning" : "\xCF\xF0\xE5\xE4\xF3\xEF\xF0\xE5\xE6\xE4\xE5\xED\xE8\xE5";
+    if (flags & 0x10) return en ? "Error" : "\xCE\xF8\xE8\xE1\xEA\xE0";
+    if (flags & 0x20) return en ? "Question" : "\xC2\xEE\xEF\xF0\xEE\xF1";
+    return en ? "Information" : "\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xFF";
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    g_handler = std::move(handler);
+}
+
+const std::vector<MessageBoxCall>& MessageBoxCalls() {
+    return g_calls;
+}
+void ClearMessageBoxCalls() {
+    g_calls.clear();
+}
+
+int ShowMessageBox(const std::string& text1251, unsigned flags) {
+    const std::string caption = MessageBoxCaption(flags, g_language);
+    int answer = 0;
+    {
+        detail::PlatformModalScope modal;
+        // A copy, so a handler that replaces itself does not pull the function from under us.
+        if (MessageBoxHandler handler = g_handler) {
+            answer = handler(text1251, flags);
+        } else {
+            answer = ShowRealBox(text1251, caption, flags);
+        }
+    }
+    if (answer < 1 || answer > 7) answer = 0;
+    g_calls.push_back({text1251, flags, caption, answer});
+    return answer;
+}
+
+int PlatformModalDepth() {
+    return g_modalDepth;
+}
+
+namespace detail {
+PlatformModalScope::PlatformModalScope() {
+    ++g_modalDepth;
+}
+PlatformModalScope::~PlatformModalScope() {
+    --g_modalDepth;
+}
+} // namespace detail
+
+} // namespace mv

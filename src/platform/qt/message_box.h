@@ -1,0 +1,55 @@
+// The program's message box: Windows-1251 text, the classic style flags (icon and button set) and
+// the classic answers 1..7, shown over Qt's message box. Tests answer it through a handler instead
+// of a real window, so nothing in a test ever waits for a person.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+// Shows the text (Windows-1251) with the caption chosen by the icon bits and the buttons chosen by
+// the low four bits of the flags; application-modal, no owner window. Returns the pressed button
+// (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No) or 0 for anything else.
+int ShowMessageBox(const std::string& text1251, unsigned flags);
+
+// The language byte the captions follow: 0 Russian, 1 English. The main window keeps it equal to
+// its own language byte.
+void SetMessageBoxLanguage(int language);
+int MessageBoxLanguage();
+
+// The caption (Windows-1251) for the flags in a language: both bits of 0x30 "Warning", else 0x10
+// "Error", else 0x20 "Question", else "Information".
+std::string MessageBoxCaption(unsigned flags, int language);
+
+// A handler that answers in place of the real box (an empty function restores the real box).
+using MessageBoxHandler = std::function<int(const std::string& text1251, unsigned flags)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Every box asked for, real or answered, in order; tests read and clear it.
+struct MessageBoxCall {
+    std::string text; // Windows-1251
+    unsigned flags = 0;
+    std::string caption; // Windows-1251
+    int answer = 0;
+};
+const std::vector<MessageBoxCall>& MessageBoxCalls();
+void ClearMessageBoxCalls();
+
+// How many of the platform's own modal boxes (message boxes, file dialogs) are open right now.
+// Work queued for an idle moment must wait while one is open.
+int PlatformModalDepth();
+
+namespace detail {
+// Raises the depth for its lifetime; used by the message box and the file dialogs.
+class PlatformModalScope {
+public:
+    PlatformModalScope();
+    ~PlatformModalScope();
+    PlatformModalScope(const PlatformModalScope&) = delete;
+    PlatformModalScope& operator=(const PlatformModalScope&) = delete;
+};
+} // namespace detail
+
+} // namespace mv

@@ -1,0 +1,204 @@
+// The message box and the file dialogs: captions and answers through the seam, and one real box
+// and one real dialog closed by a timer, so the path without a seam is proven to work too.
+#include "helpers/platform_seams.h"
+#include "platform/qt/qt_text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Clicks the button with the given role in the first message box that appears; gives up quietly
+// after a few seconds so a broken box fails the test instead of hanging it.
+void ClickWhenShown(QMessageBox::StandardButton which, QString* caption, QString* text,
+                    int* buttons) {
+    auto tries = std::make_shared<int>(0);
+    auto timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            *caption = box->windowTitle();
+            *text = box->text();
+            *buttons = static_cast<int>(box->buttons().size());
+            if (QAbstractButton* b = box->button(which)) b->click();
+            timer->deleteLater();
+            return;
+        }
+        if (++*tries > 300) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->close();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+class TestPlatformDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsByIconBits_data();
+    void captionsByIconBits();
+    void seamAnswersAndRecords();
+    void answersOutsideRangeGiveZero();
+    void realBoxShowsAndAnswers_data();
+    void realBoxShowsAndAnswers();
+    void filterTranslation();
+    void fileDialogSeam();
+    void realFileDialogCancelled();
+};
+
+void TestPlatformDialogs::captionsByIconBits_data() {
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    // Both bits of 0x30 win over the single ones; 0x40 and no icon give the information caption.
+    QTest::newRow("error") << 0x10u << 0 << QStringLiteral("Ошибка");
+    QTest::newRow("abort retry") << 0x12u << 0 << QStringLiteral("Ошибка");
+    QTest::newRow("question") << 0x21u << 0 << QStringLiteral("Вопрос");
+    QTest::newRow("yes no cancel") << 0x23u << 0 << QStringLiteral("Вопрос");
+    QTest::newRow("warning") << 0x30u << 0 << QStringLiteral("Предупреждение");
+    QTest::newRow("information") << 0x40u << 0 << QStringLiteral("Информация");
+    QTest::newRow("no icon") << 0x0u << 0 << QStringLiteral("Информация");
+    QTest::newRow("en error") << 0x10u << 1 << QStringLiteral("Error");
+    QTest::newRow("en question") << 0x21u << 1 << QStringLiteral("Question");
+    QTest::newRow("en warning") << 0x30u << 1 << QStringLiteral("Warning");
+    QTest::newRow("en information") << 0x40u << 1 << QStringLiteral("Information");
+    QTest::newRow("en no icon") << 0x0u << 1 << QStringLiteral("Information");
+}
+
+void TestPlatformDialogs::captionsByIconBits() {
+    QFETCH(unsigned, flags);
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    mvtest::MessageBoxAnswers answers;
+    mv::SetMessageBoxLanguage(language);
+    QCOMPARE(mv::FromAnsi(mv::MessageBoxCaption(flags, language)), caption);
+    mv::ShowMessageBox("x", flags);
+    mv::SetMessageBoxLanguage(0);
+    QCOMPARE(answers.Count(), 1);
+    QCOMPARE(mv::FromAnsi(answers.Calls()[0].caption), caption);
+}
+
+void TestPlatformDialogs::seamAnswersAndRecords() {
+    mvtest::MessageBoxAnswers answers(2);
+    answers.Queue(6);
+    const std::string text = "\xD4\xE0\xE9\xEB a.txt"; // "Файл a.txt"
+    QCOMPARE(mv::ShowMessageBox(text, 0x23), 6);
+    QCOMPARE(mv::ShowMessageBox("second", 0x21), 2); // the fallback once the queue is empty
+    QCOMPARE(answers.Count(), 2);
+    QCOMPARE(answers.Calls()[0].text, text);
+    QCOMPARE(answers.Calls()[0].flags, 0x23u);
+    QCOMPARE(answers.Calls()[0].answer, 6);
+    QCOMPARE(answers.LastText(), std::string("second"));
+    QCOMPARE(mv::PlatformModalDepth(), 0);
+}
+
+void TestPlatformDialogs::answersOutsideRangeGiveZero() {
+    mvtest::MessageBoxAnswers answers;
+    for (int bad : {-1, 0, 8, 100}) {
+        answers.Queue(bad);
+        QCOMPARE(mv::ShowMessageBox("x", 0x10), 0);
+    }
+}
+
+void TestPlatformDialogs::realBoxShowsAndAnswers_data() {
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("ok") << 0x10u << int(QMessageBox::Ok) << 1 << 1 << QStringLiteral("Ошибка");
+    QTest::newRow("retry") << 0x12u << int(QMessageBox::Retry) << 3 << 4
+                           << QStringLiteral("Ошибка");
+    QTest::newRow("cancel") << 0x21u << int(QMessageBox::Cancel) << 2 << 2
+                            << QStringLiteral("Вопрос");
+    QTest::newRow("no") << 0x23u << int(QMessageBox::No) << 3 << 7 << QStringLiteral("Вопрос");
+}
+
+void TestPlatformDialogs::realBoxShowsAndAnswers() {
+    QFETCH(unsigned, flags);
+    QFETCH(int, click);
+    QFETCH(int, buttons);
+    QFETCH(int, answer);
+    QFETCH(QString, caption);
+    QString shownCaption, shownText;
+    int shownButtons = 0;
+    ClickWhenShown(QMessageBox::StandardButton(click), &shownCaption, &shownText, &shownButtons);
+    mv::ClearMessageBoxCalls();
+    QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer); // "Текст"
+    QCOMPARE(shownCaption, caption);
+    QCOMPARE(shownText, QStringLiteral("Текст"));
+    QCOMPARE(shownButtons, buttons);
+    QCOMPARE(mv::MessageBoxCalls().size(), size_t(1));
+    mv::ClearMessageBoxCalls();
+}
+
+void TestPlatformDialogs::filterTranslation() {
+    const auto f = mv::FileDialogNameFilters("\xD2\xE5\xEA\xF1\xF2|*.txt;*.asc|All|*.*");
+    QCOMPARE(f.size(), size_t(2));
+    QCOMPARE(mv::FromAnsi(f[0]), QStringLiteral("Текст (*.txt *.asc)"));
+    QCOMPARE(f[1], std::string("All (*.*)"));
+    QVERIFY(mv::FileDialogNameFilters("").empty());
+    QCOMPARE(mv::FileDialogNameFilters("Lone|").size(), size_t(0));
+}
+
+void TestPlatformDialogs::fileDialogSeam() {
+    mvtest::FileDialogAnswers answers;
+    answers.QueueFiles({"/tmp/a b.txt", "/tmp/c.txt"}, 2);
+    mv::FileDialogRequest r;
+    r.title = "Open";
+    r.filter = "Text|*.txt|All|*.*";
+    r.filterIndex = 1;
+    r.initialDir = "/tmp";
+    r.multiSelect = true;
+    const auto a = mv::GetOpenFileNames(r);
+    QVERIFY(a.accepted);
+    QCOMPARE(a.files.size(), size_t(2));
+    QCOMPARE(a.files[0], std::string("/tmp/a b.txt"));
+    QCOMPARE(a.filterIndex, 2);
+    r.fileName = "out.txt";
+    const auto s = mv::GetSaveFileName(r); // nothing queued: cancelled
+    QVERIFY(!s.accepted);
+    QCOMPARE(s.filterIndex, 1);
+    QCOMPARE(answers.Requests().size(), size_t(2));
+    QCOMPARE(answers.Requests()[0].kind, mv::FileDialogRequest::Open);
+    QCOMPARE(answers.Requests()[1].kind, mv::FileDialogRequest::Save);
+    QVERIFY(!answers.Requests()[1].multiSelect);
+    QCOMPARE(answers.Requests()[1].fileName, std::string("out.txt"));
+}
+
+void TestPlatformDialogs::realFileDialogCancelled() {
+    QString title;
+    auto timer = new QTimer(this);
+    int tries = 0;
+    connect(timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                title = d->windowTitle();
+                d->reject();
+                timer->stop();
+                return;
+            }
+        }
+        if (++tries > 300) timer->stop();
+    });
+    timer->start(10);
+    mv::FileDialogRequest r;
+    r.title = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC"; // "Открыть"
+    r.filter = "All|*.*";
+    r.initialDir = QDir::tempPath().toStdString();
+    const auto a = mv::GetOpenFileNames(r);
+    QVERIFY(!a.accepted);
+    QCOMPARE(title, QStringLiteral("Открыть"));
+    delete timer;
+}
+
+QTEST_MAIN(TestPlatformDialogs)
+#include "tst_platform_dialogs.moc"

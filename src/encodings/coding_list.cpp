@@ -1,0 +1,289 @@
+#include "encodings/coding_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include "encodings/cp1251.h"
+#include "platform/core/safe_file.h"
+
+namespace mv {
+
+namespace {
+
+constexpr std::size_t kTableLength = 256;
+constexpr int kMaxShownErrors = 10;
+const std::string kCrLf = "\r\n";
+
+// Every message comes as a Russian and an English text, picked by the language byte.
+struct Texts {
+    const char* ru;
+    const char* en;
+    const char* operator()(uint8_t language) const { return language != 0 ? en : ru; }
+};
+
+// clang-format off
+constexpr Texts kUntitled{
+    "\xCA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0 \xE1\xE5\xE7 \xED\xE0\xE7\xE2\xE0\xED\xE8\xFF (\xB9 ",
+    "Untitled encoding (#"};
+constexpr Texts kNoShortName{
+    ": \xCD\xE5\xF2 \xEA\xEE\xF0\xEE\xF2\xEA\xEE\xE3\xEE \xE8\xEC\xE5\xED\xE8",
+    ": Missing short name"};
+constexpr Texts kEqualSymbols{
+    ": \xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xF1\xE8\xEC\xE2\xEE\xEB\xFB ",
+    ": Equal symbols "};
+constexpr Texts kAnd{" \xE8 ", " and "};
+constexpr Texts kMissingLetters{
+    ": \xCD\xE5 \xEE\xEF\xF0\xE5\xE4\xE5\xEB\xE5\xED\xFB \xE1\xF3\xEA\xE2\xFB: ",
+    ": Not defined letters: "};
+constexpr Texts kSameName{
+    "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xED\xE0\xE7\xE2\xE0\xED\xE8\xFF \xF3 "
+    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA \xB9 ",
+    "Encodings have the same name: # "};
+constexpr Texts kAndNumber{" \xE8 \xB9 ", " and # "};
+constexpr Texts kSameShortName{
+    "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xEA\xEE\xF0\xEE\xF2\xEA\xE8\xE5 "
+    "\xED\xE0\xE7\xE2\xE0\xED\xE8\xFF \xF3 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA ",
+    "Encodings have the same short name: "};
+constexpr Texts kEqualEncodings{
+    "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE8: ",
+    "Equal encodings: "};
+constexpr Texts kErrorsHeader{
+    "\xCD\xE0\xE9\xE4\xE5\xED\xFB \xF1\xEB\xE5\xE4\xF3\xFE\xF9\xE8\xE5 \xEE\xF8\xE8\xE1\xEA\xE8, "
+    "\xEA\xEE\xF2\xEE\xF0\xFB\xE5\r\n"
+    "\xED\xE0\xE4\xEE \xE8\xF1\xEF\xF0\xE0\xE2\xE8\xF2\xFC \xEF\xE5\xF0\xE5\xE4 "
+    "\xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xE5\xEC:\r\n",
+    "Following errors have been found,\r\nYou have to correct them before saving:\r\n"};
+constexpr Texts kSaveQuestion{
+    "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xE8\xE7\xEC\xE5\xED\xE5\xED\xE8\xFF \xE2 "
+    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0\xF5?",
+    "Save changes in encoding descriptions?"};
+constexpr Texts kCantLoad{
+    "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xF4\xE0\xE9\xEB \xF1 "
+    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0\xEC\xE8 ",
+    "Can't load file of encoding descriptions "};
+constexpr Texts kCantSave{
+    "\xCD\xE5 \xEC\xEE\xE3\xF3 \xF1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB \xF1 "
+    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0\xEC\xE8 ",
+    "Can't save file with descriptions "};
+// clang-format on
+
+// Messages name files in the program's own character set.
+std::string PathText(const std::filesystem::path& path) {
+    return Utf8ToWin1251(path.string());
+}
+
+std::string TwoHexDigits(int code) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    return std::string{kDigits[(code >> 4) & 0x0F], kDigits[code & 0x0F]};
+}
+
+class ErrorCollector {
+public:
+    explicit ErrorCollector(std::string& text) : text_(text) { text_.clear(); }
+    // Every message is counted; only the first ten are kept.
+    void AddError(const std::string& message) {
+        if (count_ < kMaxShownErrors) text_ += kCrLf + message;
+        ++count_;
+    }
+    int Count() const { return count_; }
+
+private:
+    std::string& text_;
+    int count_ = 0;
+};
+
+} // namespace
+
+const char* const kNcdHeaderLines[3] = {
+    ";  \xD4\xE0\xE9\xEB \xF1 \xEE\xEF\xE8\xF1\xE0\xED\xE8\xE5\xEC "
+    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA.",
+    ";  \xC6\xE5\xEB\xE0\xF2\xE5\xEB\xFC\xED\xEE \xED\xE5 \xE8\xF1\xEF\xF0\xE0\xE2\xEB\xFF\xF2\xFC "
+    "\xE2\xF0\xF3\xF7\xED\xF3\xFE.",
+    ""};
+
+TCoding::TCoding(std::string name) : Name(std::move(name)), Table(kTableLength, '?') {}
+
+int TCoding::CellValue(int cell) const {
+    if (cell < 0 || cell >= 128) return -1;
+    const std::size_t at = static_cast<std::size_t>(cell) * 2;
+    if (at + 1 >= Table.size()) return -1;
+    const char first = Table[at];
+    const char second = Table[at + 1];
+    auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    // A cell is defined only by two hexadecimal digits, so no value outside 0..255 ever comes
+    // out of it.
+    if (!isHex(first) || !isHex(second)) return -1;
+    return HexDigitValue(first) * 16 + HexDigitValue(second);
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return static_cast<unsigned char>(c) - 87;
+}
+
+std::string NextDataLine(std::string& rest) {
+    while (true) {
+        const std::size_t cr = rest.find('\r');
+        std::string line;
+        if (cr == std::string::npos) {
+            line = std::move(rest);
+            rest.clear();
+        } else {
+            line = rest.substr(0, cr);
+            // The CR and the character after it, which the writer makes an LF.
+            rest.erase(0, std::min(rest.size(), cr + 2));
+        }
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) return line.substr(first);
+        if (rest.empty()) return {};
+    }
+}
+
+CodingList ParseCodings(const std::string& text) {
+    CodingList list;
+    std::string rest = text;
+    while (true) {
+        const std::string nameLine = NextDataLine(rest);
+        if (nameLine.empty()) break;
+        TCoding coding(nameLine.substr(1));
+        const std::string flags = NextDataLine(rest);
+        auto flag = [&flags](std::size_t at) -> uint8_t {
+            return at < flags.size() && flags[at] == '1' ? 1 : 0;
+        };
+        coding.Detect = flag(0);
+        coding.Button = flag(1);
+        coding.Editable = flag(2);
+        coding.ShortName = flags.size() > 3 ? flags.substr(3) : std::string{};
+        std::string table;
+        for (int i = 0; i < 4; ++i)
+            table += NextDataLine(rest);
+        // A short table is filled up with undefined cells, so that writing the list always gives
+        // four full table lines and the next reading stays in step.
+        if (table.size() < kTableLength) table.resize(kTableLength, '?');
+        coding.Table = std::move(table);
+        list.push_back(std::move(coding));
+    }
+    return list;
+}
+
+std::string CodingsToText(const CodingList& list) {
+    std::string text;
+    for (const TCoding& coding : list) {
+        text += ":" + coding.Name + kCrLf + kCrLf;
+        text += ' ';
+        text += coding.Detect ? '1' : '0';
+        text += coding.Button ? '1' : '0';
+        text += coding.Editable ? '1' : '0';
+        text += coding.ShortName + kCrLf;
+        for (std::size_t line = 0; line < 4; ++line) {
+            const std::size_t from = line * 64;
+            text += ' ';
+            if (from < coding.Table.size()) text += coding.Table.substr(from, 64);
+            text += kCrLf;
+        }
+        text += kCrLf;
+    }
+    return text;
+}
+
+int CollectCodingErrors(const CodingList& list, uint8_t language, std::string& errorText) {
+    ErrorCollector errors(errorText);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TCoding& coding = list[i];
+        if (coding.Name.empty()) errors.AddError(kUntitled(language) + std::to_string(i + 1) + ")");
+        if (coding.ShortName.empty()) errors.AddError(coding.Name + kNoShortName(language));
+
+        std::array<int, 128> values{};
+        for (int cell = 0; cell < 128; ++cell)
+            values[cell] = coding.CellValue(cell);
+        for (int a = 0; a < 128; ++a) {
+            if (values[a] < 0) continue;
+            for (int b = a + 1; b < 128; ++b)
+                if (values[b] == values[a])
+                    errors.AddError(coding.Name + kEqualSymbols(language) + TwoHexDigits(0x80 + a) +
+                                    kAnd(language) + TwoHexDigits(0x80 + b));
+        }
+
+        std::array<bool, 64> defined{};
+        for (int value : values)
+            if (value >= 0 && value < 64) defined[value] = true;
+        std::string missing;
+        for (int letter = 0; letter < 64; ++letter)
+            if (!defined[letter]) missing += static_cast<char>(0xC0 + letter);
+        if (!missing.empty()) errors.AddError(coding.Name + kMissingLetters(language) + missing);
+
+        const std::string upperName = AnsiUpperCase(coding.Name);
+        const std::string upperShort = AnsiUpperCase(coding.ShortName);
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            const TCoding& other = list[j];
+            if (AnsiUpperCase(other.Name) == upperName)
+                errors.AddError(kSameName(language) + std::to_string(i) + kAndNumber(language) +
+                                std::to_string(j));
+            if (AnsiUpperCase(other.ShortName) == upperShort)
+                errors.AddError(kSameShortName(language) + coding.Name + kAnd(language) +
+                                other.Name);
+            if (other.Table == coding.Table)
+                errors.AddError(kEqualEncodings(language) + coding.Name + kAnd(language) +
+                                other.Name);
+        }
+    }
+    return errors.Count();
+}
+
+void CodingStore::Load(const std::filesystem::path& readPath, const std::filesystem::path& savePath,
+                       const MessageBoxFn& showMessage) {
+    Path = savePath;
+    std::vector<std::string> lines;
+    if (const auto bytes = ReadWholeFile(readPath)) {
+        lines = SplitLines(*bytes);
+    } else if (showMessage) {
+        showMessage(kCantLoad(Language) + PathText(readPath) + ".", MB_ERROR_OK);
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        if (line.empty() || line[0] != ';') text += line + kCrLf;
+    ParseCodings(text);
+    SavedText = CodingsToText();
+}
+
+bool CodingStore::ValidateCodings(const MessageBoxFn& showMessage) const {
+    std::string errorText;
+    CollectCodingErrors(CodeList, Language, errorText);
+    if (errorText.empty()) return true;
+    if (showMessage) showMessage(kErrorsHeader(Language) + errorText, MB_ERROR_OK);
+    return false;
+}
+
+bool CodingStore::SaveFile(const std::string& text) const {
+    std::string bytes;
+    for (const char* header : kNcdHeaderLines)
+        bytes += std::string(header) + kCrLf;
+    for (const std::string& line : SplitLines(text))
+        bytes += line + kCrLf;
+    return WriteFileAtomically(Path, bytes, true);
+}
+
+CodingStore::CloseDecision CodingStore::FormCloseQuery(const MessageBoxFn& showMessage) {
+    const std::string current = CodingsToText();
+    if (current == SavedText) return {true, false};
+    const int answer = showMessage ? showMessage(kSaveQuestion(Language), MB_QUESTION_YES_NO_CANCEL)
+                                   : static_cast<int>(ID_CANCEL);
+    if (answer == ID_YES) {
+        if (!ValidateCodings(showMessage)) return {false, false};
+        SavedText = current;
+        if (!SaveFile(current) && showMessage)
+            showMessage(kCantSave(Language) + PathText(Path) + ".", MB_ERROR_OK);
+        return {true, true};
+    }
+    if (answer == ID_NO) {
+        ParseCodings(SavedText);
+        return {true, false};
+    }
+    // Cancel, or the box closed without an answer: the editor stays open with its changes.
+    return {false, false};
+}
+
+} // namespace mv

@@ -1,0 +1,148 @@
+#include "encodings/unicode.h"
+
+#include <array>
+
+#include "encodings/cp1251.h"
+
+namespace mv {
+
+namespace {
+
+// Windows-1251 positions of U+0400..U+040F and U+0450..U+045F; the four letters the code page
+// lacks take a neighbouring sign.
+constexpr std::array<uint8_t, 16> kCyrillic0400{0xA0, 0xA8, 0x80, 0x81, 0xAA, 0xBD, 0xB2, 0xAF,
+                                                0xA3, 0x8A, 0x8C, 0x8E, 0x8D, 0x96, 0xA1, 0x8F};
+constexpr std::array<uint8_t, 16> kCyrillic0450{0xB9, 0xB8, 0x90, 0x83, 0xBA, 0xBE, 0xB3, 0xBF,
+                                                0xBC, 0x9A, 0x9C, 0x9E, 0x9D, 0xA7, 0xA2, 0x9F};
+
+struct UnitByte {
+    uint16_t unit;
+    uint8_t byte;
+};
+
+// Latin and typographic units at their Windows-1252 places, and the units of Windows-1251 that
+// would otherwise fall on an unrelated low byte (the dashes, Ґ/ґ and the euro sign).
+constexpr UnitByte kSingleUnits[] = {
+    {0x0152, 0x8C}, {0x0153, 0x9C}, {0x0160, 0x8A}, {0x0161, 0x9A}, {0x0178, 0x9F}, {0x0192, 0x83},
+    {0x02C6, 0x88}, {0x02DC, 0x98}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201A, 0x82}, {0x201B, 0x91},
+    {0x201C, 0x93}, {0x201D, 0x94}, {0x201E, 0x84}, {0x201F, 0x93}, {0x2020, 0x86}, {0x2021, 0x87},
+    {0x2022, 0x95}, {0x2026, 0x85}, {0x2030, 0x89}, {0x2039, 0x8B}, {0x203A, 0x9B}, {0x2116, 0xB9},
+    {0x2122, 0x99}, {0xFEFF, 0x20}, {0x2013, 0x96}, {0x2014, 0x97}, {0x0490, 0xA5}, {0x0491, 0xB4},
+    {0x20AC, 0x88},
+};
+
+struct Unit {
+    uint8_t ch;
+    bool twoBytes;
+};
+
+// Reads the unit at index i (0-based) of data[0..length); `previous` tells whether the unit
+// before was read as two bytes.
+Unit ReadUnit(const std::string& data, std::size_t i, bool previous) {
+    const std::size_t length = data.size();
+    const uint8_t low = static_cast<uint8_t>(data[i]);
+    const bool hasNext = i + 1 < length;
+    const uint8_t high = hasNext ? static_cast<uint8_t>(data[i + 1]) : 0;
+    const bool wide = hasNext && (high == 0x00 || high == 0x04);
+    uint8_t ch = low;
+    if (hasNext && (wide || previous))
+        ch = UnicodeToAnsiChar(static_cast<uint16_t>(low | (high << 8)));
+    return {ch, hasNext && (wide || ch != low)};
+}
+
+// A byte-order mark at index i, followed by a unit whose high byte is 0x00 or 0x04.
+bool IsByteOrderMark(const std::string& data, std::size_t i) {
+    return i + 3 < data.size() && static_cast<uint8_t>(data[i]) == 0xFF &&
+           static_cast<uint8_t>(data[i + 1]) == 0xFE &&
+           (data[i + 3] == '\x00' || data[i + 3] == '\x04');
+}
+
+// Walks the units of the data, calling onUnit(unit) for each; marks are skipped.
+template <typename OnUnit> void ForEachUnit(const std::string& data, OnUnit onUnit) {
+    bool previous = false;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        if (IsByteOrderMark(data, i)) {
+            i += 2;
+            continue;
+        }
+        const Unit unit = ReadUnit(data, i, previous);
+        onUnit(unit);
+        previous = unit.twoBytes;
+        i += unit.twoBytes ? 2 : 1;
+    }
+}
+
+} // namespace
+
+uint8_t UnicodeToAnsiChar(uint16_t unit) {
+    if (unit >= 0x0410 && unit <= 0x044F) return static_cast<uint8_t>(unit - 0x0410 + 0xC0);
+    if (unit >= 0x0400 && unit <= 0x040F) return kCyrillic0400[unit - 0x0400];
+    if (unit >= 0x0450 && unit <= 0x045F) return kCyrillic0450[unit - 0x0450];
+    for (const UnitByte& entry : kSingleUnits)
+        if (entry.unit == unit) return entry.byte;
+    return static_cast<uint8_t>(unit & 0xFF);
+}
+
+std::string AnsiToUnicodeChar(uint8_t b) {
+    const char16_t unit = Win1251ToUnicode(b);
+    return std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+}
+
+std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus) {
+    auto upToFirstNul = [](std::string& text) {
+        const std::size_t nul = text.find('\0');
+        if (nul != std::string::npos) text.resize(nul);
+    };
+    if (!enabled) {
+        upToFirstNul(data);
+        return data;
+    }
+
+    std::size_t count = 0;
+    ForEachUnit(data, [&](const Unit&) { ++count; });
+
+    bool convertedUnicode = false;
+    if (count != data.size()) {
+        std::string converted;
+        converted.reserve(count);
+        ForEachUnit(data, [&](const Unit& unit) {
+            if (unit.twoBytes) convertedUnicode = true;
+            if (unit.ch != 0)
+                converted += static_cast<char>(unit.ch);
+            else if (converted.empty() || converted.back() != ' ')
+                converted += ' ';
+        });
+        data = std::move(converted);
+    } else {
+        upToFirstNul(data);
+    }
+
+    // One scan from left to right, so that a CR LF pair is never split and taken for two lone
+    // line ends.
+    bool addedLineEnds = false;
+    std::string text;
+    text.reserve(data.size() + data.size() / 16);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n') {
+            text += c;
+            continue;
+        }
+        const char next = i + 1 < data.size() ? data[i + 1] : '\0';
+        if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) {
+            ++i;
+        } else {
+            addedLineEnds = true;
+        }
+        text += "\r\n";
+    }
+
+    if (addStatus) {
+        if (convertedUnicode) addStatus("unicode");
+        if (addedLineEnds) addStatus("eol");
+    }
+    return text;
+}
+
+} // namespace mv

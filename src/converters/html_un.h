@@ -1,0 +1,19 @@
+// HTML to text: the converter methods of `THtmlForm` (declared with the form's options in
+// html_options.h) and the named character entities they decode.
+#pragma once
+
+#include <string>
+
+#include "converters/html_options.h"
+
+namespace mv {
+
+// The byte of a named character entity ("quot", "amp", "lt", "gt", "ldquo", "rdquo" and the
+// Latin-1 set); names compare with letter case; 0 for a name that is none.
+unsigned char EntityToChar(const std::string& name);
+
+// The Latin-1 entities "nbsp".."yuml": their ISO 8859-1 code 160..255 as the byte itself, not
+// turned into Windows-1251; "nbsp" gives a blank. 0 for any other name.
+unsigned char LatinEntityToChar(const std::string& name);
+
+} // namespace mv

@@ -1,0 +1,289 @@
+#include "platform/qt/ansi_editor.h"
+
+#include "encodings/cp1251.h"
+#include "platform/qt/qt_text.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace mv {
+
+namespace {
+
+// Line breaks of any kind become '\n', which the document turns into its own block break.
+std::string NormalizeBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList LocalFilesFromMime(const QMimeData* mime) {
+    QStringList files;
+    if (!mime || !mime->hasUrls()) return files;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) files << url.toLocalFile();
+    }
+    return files;
+}
+
+AnsiEditor::AnsiEditor(QWidget* parent) : QPlainTextEdit(parent) {
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(CyrillicFont());
+    setAcceptDrops(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &AnsiEditor::EditorChange);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!settingText_ && (removed > 0 || added > 0)) modified_ = true;
+    });
+}
+
+QFont AnsiEditor::CyrillicFont(int pixelHeight) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(std::max(1, pixelHeight));
+    return f;
+}
+
+std::string AnsiEditor::Text() const {
+    // The raw text keeps no-break spaces, which the plain-text export turns into blanks.
+    const QString raw = document()->toRawText();
+    std::string out;
+    out.reserve(static_cast<size_t>(raw.size()) + static_cast<size_t>(document()->blockCount()));
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out += "\r\n";
+        } else {
+            out.push_back(static_cast<char>(UnicodeToWin1251(c.unicode())));
+        }
+    }
+    return out;
+}
+
+void AnsiEditor::SetText(const std::string& text1251) {
+    settingText_ = true;
+    setPlainText(FromAnsi(NormalizeBreaks(text1251)));
+    settingText_ = false;
+    modified_ = false;
+    CaretToStart();
+}
+
+int AnsiEditor::TextLength() const {
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int AnsiEditor::DocPosToByte(int docPos) const {
+    const QTextDocument* doc = document();
+    docPos = std::clamp(docPos, 0, doc->characterCount() - 1);
+    return docPos + doc->findBlock(docPos).blockNumber();
+}
+
+int AnsiEditor::ByteToDocPos(int bytePos) const {
+    const QTextDocument* doc = document();
+    bytePos = std::clamp(bytePos, 0, TextLength());
+    // The last block whose first byte is not past bytePos; block k starts at byte pos(k) + k.
+    int lo = 0, hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= bytePos) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int offset = bytePos - (block.position() + lo);
+    // Past the block's text lies its CR LF: both bytes map to the end of the line.
+    return block.position() + std::min(offset, block.length() - 1);
+}
+
+void AnsiEditor::SetDocSelection(int anchor, int position) {
+    QTextCursor c = textCursor();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int AnsiEditor::SelStart() const {
+    return DocPosToByte(textCursor().selectionStart());
+}
+
+int AnsiEditor::SelLength() const {
+    const QTextCursor c = textCursor();
+    return DocPosToByte(c.selectionEnd()) - DocPosToByte(c.selectionStart());
+}
+
+void AnsiEditor::SetSelStart(int pos) {
+    const int d = ByteToDocPos(pos);
+    SetDocSelection(d, d);
+}
+
+void AnsiEditor::SetSelLength(int length) {
+    SetSelection(SelStart(), length);
+}
+
+void AnsiEditor::SetSelection(int start, int length) {
+    // A start inside a CR LF moves before the CR first, so the length counts from where the
+    // selection really begins.
+    const int startDoc = ByteToDocPos(start);
+    start = DocPosToByte(startDoc);
+    const long long end = static_cast<long long>(start) + std::max(0, length);
+    SetDocSelection(startDoc,
+                    ByteToDocPos(static_cast<int>(std::min<long long>(end, TextLength()))));
+}
+
+std::string AnsiEditor::SelText() const {
+    const int start = SelStart();
+    const int length = SelLength();
+    return Text().substr(static_cast<size_t>(start), static_cast<size_t>(length));
+}
+
+void AnsiEditor::ReplaceSel(const std::string& text1251) {
+    QTextCursor c = textCursor();
+    c.insertText(FromAnsi(NormalizeBreaks(text1251)));
+    setTextCursor(c);
+}
+
+void AnsiEditor::CaretToStart() {
+    moveCursor(QTextCursor::Start);
+    horizontalScrollBar()->setValue(0);
+    ensureCursorVisible();
+}
+
+int AnsiEditor::FirstVisibleLine() const {
+    return verticalScrollBar()->value();
+}
+
+void AnsiEditor::SetFirstVisibleLine(int line) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::clamp(line, bar->minimum(), bar->maximum()));
+}
+
+int AnsiEditor::HorizontalScroll() const {
+    return horizontalScrollBar()->value();
+}
+
+void AnsiEditor::SetHorizontalScroll(int value) {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+
+bool AnsiEditor::WordWrap() const {
+    return lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+void AnsiEditor::SetWordWrap(bool on) {
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void AnsiEditor::SetQtUndoEnabled(bool on) {
+    qtUndo_ = on;
+    setUndoRedoEnabled(on);
+}
+
+bool AnsiEditor::IsUndoKey(const QKeyEvent* e) const {
+    return e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo);
+}
+
+bool AnsiEditor::event(QEvent* e) {
+    // The editor claims its undo keys before any shortcut sees them; with its own undo off it must
+    // not claim them, so the window's keys are free to act.
+    if (e->type() == QEvent::ShortcutOverride && !qtUndo_ &&
+        IsUndoKey(static_cast<QKeyEvent*>(e))) {
+        e->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void AnsiEditor::keyPressEvent(QKeyEvent* e) {
+    if (!qtUndo_ && IsUndoKey(e)) {
+        e->ignore();
+        return;
+    }
+    // Shift+Enter would make a line break inside a paragraph, which has no place in a text of CR
+    // LF lines: it makes an ordinary line break.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & Qt::ShiftModifier) && !isReadOnly()) {
+        textCursor().insertBlock();
+        ensureCursorVisible();
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void AnsiEditor::contextMenuEvent(QContextMenuEvent* e) {
+    if (popup_) {
+        popup_->exec(e->globalPos());
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+void AnsiEditor::dragEnterEvent(QDragEnterEvent* e) {
+    if (!LocalFilesFromMime(e->mimeData()).isEmpty()) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void AnsiEditor::dragMoveEvent(QDragMoveEvent* e) {
+    if (!LocalFilesFromMime(e->mimeData()).isEmpty()) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(e);
+}
+
+void AnsiEditor::dropEvent(QDropEvent* e) {
+    const QStringList files = LocalFilesFromMime(e->mimeData());
+    if (!files.isEmpty()) {
+        // Always a copy: the source must never delete what it dropped here.
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        emit FilesDropped(files, e->modifiers());
+        return;
+    }
+    QPlainTextEdit::dropEvent(e);
+}
+
+bool AnsiEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText() && LocalFilesFromMime(source).isEmpty();
+}
+
+void AnsiEditor::insertFromMimeData(const QMimeData* source) {
+    if (!canInsertFromMimeData(source) || isReadOnly()) return;
+    // Through Windows-1251 and back, so what is shown is what the program will read.
+    ReplaceSel(ToAnsi(source->text()));
+    ensureCursorVisible();
+}
+
+} // namespace mv

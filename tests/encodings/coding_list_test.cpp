@@ -1,0 +1,410 @@
+// The encoding list: its entry type, the .ncd reader and writer, the checks and the close decision.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "encodings/char_bank.h"
+#include "encodings/coding_list.h"
+#include "platform/core/safe_file.h"
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An encoding that holds the 64 Russian letters at 0xC0..0xFF, as Windows-1251 does, and nothing
+// else; `shift` moves the letters down by that many codes so that two such tables differ.
+TCoding LetterCoding(const std::string& name, const std::string& shortName, int shift = 0) {
+    TCoding coding(name);
+    coding.ShortName = shortName;
+    for (int letter = 0; letter < 64; ++letter)
+        coding.Table.replace(static_cast<std::size_t>(0x40 - shift + letter) * 2, 2,
+                             BankIndexToCellText(letter));
+    return coding;
+}
+
+struct Message {
+    std::string text;
+    unsigned flags;
+};
+
+// Records every message box and answers with the queued answers (OK when none are left).
+struct MessageRecorder {
+    std::vector<Message> shown;
+    std::vector<int> answers;
+    MessageBoxFn Fn() {
+        return [this](const std::string& text, unsigned flags) {
+            shown.push_back({text, flags});
+            if (answers.empty()) return static_cast<int>(ID_OK);
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        };
+    }
+};
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("mv-coding-list-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path File(const std::string& name) const { return dir_ / name; }
+    static void Write(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    fs::path dir_;
+};
+
+TEST(HexDigitValue, DigitsOfEitherCaseAndTheRuleForOtherCharacters) {
+    const std::pair<char, int> cases[] = {{'0', 0},   {'9', 9},   {'A', 10},  {'F', 15},
+                                          {'a', 10},  {'f', 15},  {'G', -16}, {'g', 16},
+                                          {'?', -24}, {' ', -55}, {'z', 35}};
+    for (const auto& [c, value] : cases)
+        EXPECT_EQ(HexDigitValue(c), value) << c;
+}
+
+TEST(TCodingTest, CreateAndCellValues) {
+    TCoding coding("Name");
+    EXPECT_EQ(coding.Name, "Name");
+    EXPECT_TRUE(coding.ShortName.empty());
+    EXPECT_EQ(coding.Detect, 0);
+    EXPECT_EQ(coding.Button, 0);
+    EXPECT_EQ(coding.Editable, 1);
+    EXPECT_EQ(coding.Table, std::string(256, '?'));
+
+    coding.Table.replace(0, 10, "0Aa0FfG0?1");
+    const std::pair<int, int> cells[] = {{0, 0x0A}, {1, 0xA0}, {2, 0xFF}, {3, -1},
+                                         {4, -1},   {5, -1},   {-1, -1},  {128, -1}};
+    for (const auto& [cell, value] : cells)
+        EXPECT_EQ(coding.CellValue(cell), value) << cell;
+
+    coding.Table = "0102030"; // a cell cut in half and the cells beyond the end are undefined
+    EXPECT_EQ(coding.CellValue(2), 3);
+    EXPECT_EQ(coding.CellValue(3), -1);
+    EXPECT_EQ(coding.CellValue(100), -1);
+}
+
+TEST(NextDataLineTest, StripsBlanksSkipsEmptyLinesAndConsumesTheText) {
+    std::string rest = "  first\r\n\r\n   \r\n\tsecond \r\nthird";
+    EXPECT_EQ(NextDataLine(rest), "first");
+    EXPECT_EQ(NextDataLine(rest), "\tsecond "); // tabs and trailing blanks stay
+    EXPECT_EQ(NextDataLine(rest), "third");
+    EXPECT_TRUE(rest.empty());
+    EXPECT_EQ(NextDataLine(rest), "");
+    rest = " \r\n  \r\n";
+    EXPECT_EQ(NextDataLine(rest), "");
+    EXPECT_TRUE(rest.empty());
+}
+
+TEST(ParseCodingsTest, ReadsEntriesByTheReaderRules) {
+    const std::string table(64, '0');
+    const std::string text = "xFirst\r\n 1x1Short  \r\n" + table + "\r\n" + table + "\r\n" + table +
+                             "\r\n" + table + "\r\n\r\n:  Second\r\n1\r\n";
+    const CodingList list = ParseCodings(text);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Name, "First"); // the first character goes whatever it is
+    EXPECT_EQ(list[0].Detect, 1);
+    EXPECT_EQ(list[0].Button, 0); // only "1" sets a flag
+    EXPECT_EQ(list[0].Editable, 1);
+    EXPECT_EQ(list[0].ShortName, "Short  ");
+    EXPECT_EQ(list[0].Table, std::string(256, '0'));
+    // Cut short by the end of the text: missing flags are 0 and the table is all undefined.
+    EXPECT_EQ(list[1].Name, "  Second");
+    EXPECT_EQ(list[1].Detect, 1);
+    EXPECT_EQ(list[1].Button, 0);
+    EXPECT_EQ(list[1].Editable, 0);
+    EXPECT_EQ(list[1].ShortName, "");
+    EXPECT_EQ(list[1].Table, std::string(256, '?'));
+}
+
+TEST(ParseCodingsTest, ShortTableIsPaddedSoTheNextEntryStaysInStep) {
+    const std::string text =
+        ":One\r\n 111ONE\r\n 0001\r\n:Two\r\n 110TWO\r\n" + std::string(64, 'A') + "\r\n";
+    const CodingList list = ParseCodings(text);
+    // The short table swallowed the next lines as they stood; padding keeps the written form in
+    // step, so it reads back to the same list.
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Table.size(), 256u);
+    EXPECT_EQ(list[0].Table.substr(0, 4), "0001");
+    EXPECT_EQ(list[0].Table.back(), '?');
+    const std::string written = CodingsToText(list);
+    EXPECT_EQ(CodingsToText(ParseCodings(written)), written);
+}
+
+TEST(CodingsToTextTest, WrittenFormAndRoundTrip) {
+    TCoding coding = LetterCoding("Name", "NM");
+    coding.Detect = 1;
+    coding.Editable = 0;
+    const std::string text = CodingsToText({coding});
+    const std::string expected = ":Name\r\n\r\n 100NM\r\n " + coding.Table.substr(0, 64) + "\r\n " +
+                                 coding.Table.substr(64, 64) + "\r\n " +
+                                 coding.Table.substr(128, 64) + "\r\n " +
+                                 coding.Table.substr(192, 64) + "\r\n\r\n";
+    EXPECT_EQ(text, expected);
+
+    TCoding second = LetterCoding(" Spaced name ", "sn ", 1);
+    second.Button = 1;
+    const CodingList list = ParseCodings(CodingsToText({coding, second}));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].Name, " Spaced name ");
+    EXPECT_EQ(list[1].ShortName, "sn ");
+    EXPECT_EQ(list[1].Button, 1);
+    EXPECT_EQ(CodingsToText(list), CodingsToText({coding, second}));
+}
+
+TEST_F(TempFolder, LoadReadsEveryLineEndAndOnlyColumnOneComments) {
+    const std::string body = CodingsToText({LetterCoding("Name", "NM")});
+    std::string lfOnly, crOnly;
+    for (char c : body) {
+        if (c == '\r')
+            crOnly += '\r';
+        else if (c == '\n')
+            lfOnly += '\n';
+        else
+            lfOnly += c, crOnly += c;
+    }
+    for (const std::string& variant : {body, lfOnly, crOnly}) {
+        Write(File("a.ncd"), std::string(kNcdHeaderLines[0]) + "\n;x\r" + variant);
+        CodingStore store;
+        MessageRecorder messages;
+        store.Load(File("a.ncd"), File("a.ncd"), messages.Fn());
+        EXPECT_TRUE(messages.shown.empty());
+        ASSERT_EQ(store.CodeList.size(), 1u);
+        EXPECT_EQ(store.SavedText, body);
+    }
+    // A ";" after leading blanks starts a data line: here the name line.
+    Write(File("b.ncd"), "  ;Named\r\n 110NM\r\n");
+    CodingStore store;
+    store.Load(File("b.ncd"), File("b.ncd"), {});
+    ASSERT_EQ(store.CodeList.size(), 1u);
+    EXPECT_EQ(store.CodeList[0].Name, "Named");
+}
+
+TEST_F(TempFolder, LoadOfCommentsOnlyOrOfAMissingFile) {
+    Write(File("c.ncd"), ";  one\r\n\r\n;two\r\n   \r\n");
+    CodingStore store;
+    MessageRecorder messages;
+    store.Load(File("c.ncd"), File("c.ncd"), messages.Fn());
+    EXPECT_TRUE(store.CodeList.empty());
+    EXPECT_TRUE(messages.shown.empty());
+
+    store.Language = 1;
+    store.Load(File("missing.ncd"), File("saved.ncd"), messages.Fn());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Can't load file of encoding descriptions " + File("missing.ncd").string() + ".");
+    EXPECT_EQ(messages.shown[0].flags, MB_ERROR_OK);
+    EXPECT_TRUE(store.CodeList.empty());
+    EXPECT_EQ(store.Path, File("saved.ncd"));
+
+    store.Language = 0;
+    store.Load(File("missing.ncd"), File("saved.ncd"), messages.Fn());
+    EXPECT_EQ(messages.shown[1].text, "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2"
+                                      "\xFC \xF4\xE0\xE9\xEB \xF1 \xEA\xEE\xE4\xE8\xF0\xEE\xE2"
+                                      "\xEA\xE0\xEC\xE8 " +
+                                          File("missing.ncd").string() + ".");
+}
+
+// The messages of the checks, without their leading CR LF.
+std::vector<std::string> Errors(const CodingList& list, uint8_t language = 1) {
+    std::string text;
+    CollectCodingErrors(list, language, text);
+    std::vector<std::string> messages;
+    std::size_t at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos) {
+        const std::size_t next = text.find("\r\n", at + 2);
+        messages.push_back(text.substr(at + 2, next == std::string::npos ? next : next - at - 2));
+        at += 2;
+    }
+    return messages;
+}
+
+TEST(CollectCodingErrorsTest, ValidListHasNoErrors) {
+    EXPECT_TRUE(Errors({LetterCoding("One", "A"), LetterCoding("Two", "B", 1)}).empty());
+    EXPECT_TRUE(Errors({}).empty());
+}
+
+TEST(CollectCodingErrorsTest, MessagesOfOneEntry) {
+    TCoding coding = LetterCoding("Enc", "");
+    coding.Table.replace(0, 4, "4040");        // 0x80 and 0x81 both name Ё
+    coding.Table.replace(2 * 0x41, 2, "??");   // 0xC1, Б, undefined
+    coding.Table.replace(2 * 0x42, 2, "4x");   // 0xC2, В, not hexadecimal
+    coding.Table.replace(2 * 0x10, 4, "6f6F"); // the same symbol in either case
+    EXPECT_EQ(Errors({coding}), (std::vector<std::string>{
+                                    "Enc: Missing short name",
+                                    "Enc: Equal symbols 80 and 81",
+                                    "Enc: Equal symbols 90 and 91",
+                                    "Enc: Not defined letters: \xC1\xC2",
+                                }));
+}
+
+TEST(CollectCodingErrorsTest, MessagesBetweenEntriesNameTheEarlierFirst) {
+    // Names and short names that differ only in case, Cyrillic included, are the same.
+    const CodingList list = {LetterCoding("\xE8\xEC\xFF", "win"), LetterCoding("x", "K"),
+                             LetterCoding("\xC8\xCC\xDF", "WIN")};
+    EXPECT_EQ(Errors(list), (std::vector<std::string>{
+                                "Equal encodings: \xE8\xEC\xFF and x",
+                                "Encodings have the same name: # 0 and # 2",
+                                "Encodings have the same short name: \xE8\xEC\xFF and \xC8\xCC\xDF",
+                                "Equal encodings: \xE8\xEC\xFF and \xC8\xCC\xDF",
+                                "Equal encodings: x and \xC8\xCC\xDF",
+                            }));
+}
+
+TEST(CollectCodingErrorsTest, UntitledEntriesInTheirOrder) {
+    const CodingList list = {LetterCoding("", "A"), LetterCoding("", "B", 1),
+                             LetterCoding("C", "C", 2)};
+    EXPECT_EQ(Errors(list), (std::vector<std::string>{
+                                "Untitled encoding (#1)",
+                                "Encodings have the same name: # 0 and # 1",
+                                "Untitled encoding (#2)",
+                            }));
+    EXPECT_EQ(Errors(list, 0)[0], "\xCA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0 \xE1\xE5\xE7 "
+                                  "\xED\xE0\xE7\xE2\xE0\xED\xE8\xFF (\xB9 1)");
+}
+
+TEST(CollectCodingErrorsTest, RussianTexts) {
+    TCoding coding = LetterCoding("E", "");
+    coding.Table.replace(0, 4, "5050");
+    coding.Table.replace(2 * 0x40, 2, "??");
+    const CodingList list = {coding, LetterCoding("e", "S", 1), LetterCoding("F", "s", 1)};
+    EXPECT_EQ(Errors(list, 0),
+              (std::vector<std::string>{
+                  "E: \xCD\xE5\xF2 \xEA\xEE\xF0\xEE\xF2\xEA\xEE\xE3\xEE \xE8\xEC\xE5\xED\xE8",
+                  "E: \xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xF1\xE8\xEC\xE2\xEE\xEB\xFB "
+                  "80 \xE8 81",
+                  "E: \xCD\xE5 \xEE\xEF\xF0\xE5\xE4\xE5\xEB\xE5\xED\xFB \xE1\xF3\xEA\xE2\xFB: "
+                  "\xC0",
+                  "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xED\xE0\xE7\xE2\xE0\xED\xE8\xFF "
+                  "\xF3 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA \xB9 0 \xE8 \xB9 1",
+                  "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xEA\xEE\xF0\xEE\xF2\xEA\xE8\xE5 "
+                  "\xED\xE0\xE7\xE2\xE0\xED\xE8\xFF \xF3 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA "
+                  "e \xE8 F",
+                  "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA"
+                  "\xE8: e \xE8 F",
+              }));
+}
+
+TEST(CollectCodingErrorsTest, MoreThanTenErrorsShowExactlyTenAfterTheHeader) {
+    // n cells naming one symbol give n(n-1)/2 messages.
+    TCoding coding = LetterCoding("N", "S");
+    coding.Table.replace(0, 10, "4040404040");
+    std::string text;
+    EXPECT_EQ(CollectCodingErrors({coding}, 1, text), 10);
+    EXPECT_EQ(Errors({coding}).size(), 10u);
+    coding.Table.replace(10, 2, "40");
+    const CodingList list = {coding};
+    EXPECT_EQ(CollectCodingErrors(list, 1, text), 15);
+    EXPECT_EQ(Errors(list).size(), 10u);
+    EXPECT_EQ(Errors(list).back(), "N: Equal symbols 82 and 83");
+
+    CodingStore store;
+    store.Language = 1;
+    store.CodeList = list;
+    MessageRecorder messages;
+    EXPECT_FALSE(store.ValidateCodings(messages.Fn()));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].flags, MB_ERROR_OK);
+    const std::string header =
+        "Following errors have been found,\r\nYou have to correct them before saving:\r\n\r\n";
+    EXPECT_EQ(messages.shown[0].text.substr(0, header.size()), header);
+    EXPECT_EQ(messages.shown[0].text.substr(header.size()), text.substr(2));
+}
+
+class CloseQuery : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        Write(File("m.ncd"), std::string(kNcdHeaderLines[0]) + "\r\n" +
+                                 CodingsToText({LetterCoding("One", "ONE")}));
+        store.Language = 1;
+        store.Load(File("m.ncd"), File("saved.ncd"), messages.Fn());
+        original = store.SavedText;
+    }
+    CodingStore store;
+    MessageRecorder messages;
+    std::string original;
+};
+
+TEST_F(CloseQuery, UnchangedOrChangedBackClosesWithoutAQuestion) {
+    EXPECT_TRUE(store.FormCloseQuery(messages.Fn()).canClose);
+    store.CodeList[0].Name = "Other";
+    store.CodeList[0].Name = "One";
+    const auto decision = store.FormCloseQuery(messages.Fn());
+    EXPECT_TRUE(decision.canClose);
+    EXPECT_FALSE(decision.modalResultOk);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CloseQuery, YesSavesWithTheHeaderAndClosesWithOk) {
+    store.CodeList.push_back(LetterCoding("Two", "TWO", 1));
+    messages.answers = {ID_YES};
+    const auto decision = store.FormCloseQuery(messages.Fn());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Save changes in encoding descriptions?");
+    EXPECT_EQ(messages.shown[0].flags, MB_QUESTION_YES_NO_CANCEL);
+    EXPECT_TRUE(decision.canClose);
+    EXPECT_TRUE(decision.modalResultOk);
+    EXPECT_EQ(store.SavedText, store.CodingsToText());
+    const std::string expected = std::string(kNcdHeaderLines[0]) + "\r\n" + kNcdHeaderLines[1] +
+                                 "\r\n\r\n" + store.SavedText;
+    EXPECT_EQ(ReadWholeFile(File("saved.ncd")), expected);
+    CodingStore reread;
+    reread.Load(File("saved.ncd"), File("saved.ncd"), {});
+    EXPECT_EQ(reread.SavedText, store.SavedText);
+}
+
+TEST_F(CloseQuery, YesWithErrorsKeepsTheEditorOpen) {
+    store.CodeList.push_back(LetterCoding("Two", "ONE", 1));
+    messages.answers = {ID_YES};
+    const auto decision = store.FormCloseQuery(messages.Fn());
+    EXPECT_FALSE(decision.canClose);
+    EXPECT_FALSE(decision.modalResultOk);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[1].text.find("same short name: One and Two"), std::string::npos);
+    EXPECT_EQ(store.SavedText, original);
+    EXPECT_FALSE(fs::exists(File("saved.ncd")));
+}
+
+TEST_F(CloseQuery, FailedSaveShowsItsMessageAndStillClosesWithOk) {
+    fs::create_directories(File("saved.ncd") / "inside"); // a folder where the file should go
+    store.CodeList[0].ShortName = "NEW";
+    messages.answers = {ID_YES};
+    const auto decision = store.FormCloseQuery(messages.Fn());
+    EXPECT_TRUE(decision.canClose);
+    EXPECT_TRUE(decision.modalResultOk);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              "Can't save file with descriptions " + File("saved.ncd").string() + ".");
+    EXPECT_EQ(messages.shown[1].flags, MB_ERROR_OK);
+    EXPECT_EQ(store.SavedText, store.CodingsToText());
+    EXPECT_TRUE(fs::is_directory(File("saved.ncd") / "inside"));
+}
+
+TEST_F(CloseQuery, NoRevertsAndCancelKeepsTheChanges) {
+    store.CodeList[0].Name = "Changed";
+    messages.answers = {ID_CANCEL};
+    auto decision = store.FormCloseQuery(messages.Fn());
+    EXPECT_FALSE(decision.canClose);
+    EXPECT_EQ(store.CodeList[0].Name, "Changed");
+
+    messages.answers = {ID_NO};
+    decision = store.FormCloseQuery(messages.Fn());
+    EXPECT_TRUE(decision.canClose);
+    EXPECT_FALSE(decision.modalResultOk);
+    EXPECT_EQ(store.CodeList[0].Name, "One");
+    EXPECT_EQ(store.CodingsToText(), original);
+    EXPECT_FALSE(fs::exists(File("saved.ncd")));
+}
+
+} // namespace
+} // namespace mv

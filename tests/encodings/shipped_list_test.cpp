@@ -1,0 +1,101 @@
+// The examples that the shipped list must give: its letters, step names, a step and its undoing.
+#include <gtest/gtest.h>
+
+#include "encodings/char_bank.h"
+#include "encodings/cp1251.h"
+#include "shipped_list.h"
+
+namespace mv {
+namespace {
+
+using test::Bytes;
+using test::ShippedCodings;
+using test::ShippedTables;
+
+const std::string kPrivet = Bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}); // "Привет"
+
+TEST(ShippedList, PassesTheChecksAndHasTheBaseEncodingFirst) {
+    const CodingList list = ShippedCodings();
+    ASSERT_EQ(list.size(), 8u);
+    std::string errors;
+    EXPECT_EQ(CollectCodingErrors(list, 1, errors), 0) << errors;
+    EXPECT_EQ(list[0].Name, "Windows-1251");
+    EXPECT_EQ(list[0].ShortName, "WIN");
+    EXPECT_EQ(list[0].Detect, 1);
+    EXPECT_EQ(list[0].Button, 1);
+    EXPECT_EQ(list[0].Editable, 0);
+    for (int code = 0xC0; code <= 0xFF; ++code)
+        EXPECT_EQ(list[0].CellValue(code - 0x80), code - 0xC0);
+    EXPECT_EQ(list[0].CellValue(0xA8 - 0x80), 0x40);
+    EXPECT_EQ(list[0].CellValue(0xB8 - 0x80), 0x50);
+}
+
+TEST(ShippedList, GivesTheLettersOfTheFirstRunButtons) {
+    const ConversionTables& tables = ShippedTables();
+    EXPECT_EQ(tables.ActiveCodingCount, 5);
+    EXPECT_EQ(tables.LastDetectUpper, 'E');
+    EXPECT_EQ(tables.LastDetectLower, 'e');
+    ASSERT_EQ(tables.UpperShortNames.size(), 8u);
+    const char* expected[] = {"WIN", "KOI", "DOS", "ISO", "MAC"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tables.UpperShortNames[i], expected[i]);
+    EXPECT_EQ(tables.LowerShortNames[1], "koi");
+}
+
+TEST(ShippedList, MacCyrillicEuroSignIsUndefined) {
+    // The bank has no euro sign, so Mac OS Cyrillic 0xFF stays undefined.
+    const CodingList list = ShippedCodings();
+    EXPECT_EQ(list[4].Name, "Mac OS Cyrillic");
+    EXPECT_EQ(list[4].Table.substr(254, 2), "??");
+}
+
+TEST(ShippedList, WinToKoiStepOnPrivetAndBack) {
+    const ConversionTables& tables = ShippedTables();
+    std::string text = kPrivet;
+    tables.TranslateString(text, 'A', 'B');
+    EXPECT_EQ(text, Bytes({0xF0, 0xD2, 0xC9, 0xD7, 0xC5, 0xD4}));
+    ChainDecoder decoder;
+    decoder.DecodeWithChain(tables, text, "AB");
+    EXPECT_EQ(text, kPrivet);
+}
+
+TEST(ShippedList, StepNames) {
+    const ConversionTables& tables = ShippedTables();
+    EXPECT_EQ(tables.GetStepName('A', 'B'), "WIN\x97>KOI");
+    EXPECT_EQ(tables.GetStepName('b', 'c'), "koi\x97>dos");
+    EXPECT_EQ(tables.GetStepName('1', 'Q'), "Mac\x97>Win");
+    std::string shown;
+    const std::string chain = "ABbc1C";
+    for (std::size_t i = 0; i + 1 < chain.size(); i += 2)
+        shown += tables.GetStepName(chain[i], chain[i + 1]) + "  ";
+    EXPECT_EQ(shown, "WIN\x97>KOI  koi\x97>dos  Win\x97>Iso  ");
+}
+
+TEST(ShippedList, EveryStepFromTheBaseIsUndoneForTheRussianLetters) {
+    const ConversionTables& tables = ShippedTables();
+    std::string letters;
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        letters += static_cast<char>(c);
+    letters += "\xA8\xB8";
+    ChainDecoder decoder;
+    for (const char* chain : {"AA", "AB", "AC", "AD", "AE", "ab", "ae"}) {
+        std::string text = letters;
+        tables.TranslateString(text, chain[0], chain[1]);
+        decoder.DecodeWithChain(tables, text, chain);
+        EXPECT_EQ(text, letters) << chain;
+    }
+}
+
+TEST(ShippedList, KoiStepAgreesWithTheKoiChartForTheLetters) {
+    // The full step WIN->KOI made through the bank and the fixed Win->Koi table agree on letters.
+    const ConversionTables& tables = ShippedTables();
+    const StepTable& pair = tables.GetStepTable('A', 'B');
+    const StepTable& fixed = tables.GetStepTable('1', 'A');
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        EXPECT_EQ(pair[c], fixed[c]) << c;
+    EXPECT_EQ(pair[0xA8], fixed[0xA8]);
+    EXPECT_EQ(pair[0xB8], fixed[0xB8]);
+}
+
+} // namespace
+} // namespace mv

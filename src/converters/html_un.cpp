@@ -77,6 +77,8 @@ constexpr std::array<std::string_view, 26> kTagNames = {
     "/PRE", "LI",  "TITLE", "/TITLE", "HR", "PLAINTEXT", "SCRIPT", "COMMENT",
 };
 
+static_assert(kTagNames.size() == static_cast<std::size_t>(Tag::None));
+
 Tag LookUpTag(std::string_view upperName) {
     const auto it = std::find(kTagNames.begin(), kTagNames.end(), upperName);
     return it == kTagNames.end() ? Tag::None : static_cast<Tag>(it - kTagNames.begin());

@@ -1,0 +1,382 @@
+// The chain search and the recognition driver: the text unchanged, every single step, the recent
+// chains, then ever longer chains with the progress dialog shown, until a candidate passes or the
+// user stops; then the decoding and the report. Also the batch dialog's one-step detection, the
+// status list and the recent chains.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/engine.h"
+
+namespace mv {
+
+namespace {
+
+ComposedTable MakeIdentity() {
+    ComposedTable table{};
+    for (int i = 0; i < 128; ++i)
+        table[i] = static_cast<uint8_t>(0x80 + i);
+    table[128] = 0;
+    return table;
+}
+
+const char* Choose(uint8_t language, const char* russian, const char* english) {
+    return language == 1 ? english : russian;
+}
+
+// The elapsed time as a time of day: hours without a leading zero, minutes and seconds with one.
+std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+// Clears the busy flag however a recognition or detection ends.
+struct BusyGuard {
+    bool& flag;
+    explicit BusyGuard(bool& f) : flag(f) { flag = true; }
+    ~BusyGuard() { flag = false; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+} // namespace
+
+const ComposedTable& IdentityComposedTable() {
+    static const ComposedTable identity = MakeIdentity();
+    return identity;
+}
+
+char FixedInverse(char step) {
+    static constexpr char inverse[] = "EIMQAJNRBFOSCGKTDHLPVUXWZY";
+    if (step < 'A' || step > 'Z') return 0;
+    return inverse[step - 'A'];
+}
+
+Engine::Engine() {
+    SearchChain.reserve(32);
+}
+
+void Engine::AddStatus(const std::string& word) {
+    if (!StatusList.empty()) StatusList += ", ";
+    StatusList += word;
+}
+
+void Engine::AddRecentChain(const std::string& chain) {
+    if (chain.size() < 4) return;
+    if (auto it = std::find(RecentChains.begin(), RecentChains.end(), chain);
+        it != RecentChains.end())
+        RecentChains.erase(it);
+    RecentChains.insert(RecentChains.begin(), chain);
+    if (RecentChains.size() > 10) RecentChains.erase(RecentChains.begin() + 10);
+}
+
+std::string Engine::GetRecentChains() const {
+    std::string text;
+    for (const std::string& chain : RecentChains) {
+        text += chain;
+        text += ';';
+    }
+    return text;
+}
+
+void Engine::SetRecentChains(std::string_view text) {
+    RecentChains.clear();
+    while (!text.empty()) {
+        const size_t end = text.find(';');
+        if (end == std::string_view::npos) {
+            // A hand-edited value may lack the last ";": the rest is still a chain.
+            RecentChains.emplace_back(text);
+            break;
+        }
+        RecentChains.emplace_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+}
+
+bool Engine::IsUsableChain(std::string_view chain) const {
+    if (chain.empty() || chain.size() % 2 != 0 || chain.size() > 2 * DepthBuffers.size())
+        return false;
+    const int n = std::min(Tables.ActiveCodingCount, 26);
+    for (size_t i = 0; i < chain.size(); i += 2) {
+        const char a = chain[i];
+        const char b = chain[i + 1];
+        const bool full = a >= 'A' && a < 'A' + n && b >= 'A' && b < 'A' + n;
+        const bool lettersOnly = a >= 'a' && a < 'a' + n && b >= 'a' && b < 'a' + n;
+        const bool fixed = a == '1' && b >= 'A' && b <= 'Z';
+        if (!full && !lettersOnly && !fixed) return false;
+    }
+    return true;
+}
+
+std::string Engine::ChainDisplayName(std::string_view chain) const {
+    std::string name;
+    for (size_t i = 0; i + 1 < chain.size(); i += 2) {
+        name += Tables.GetStepName(chain[i], chain[i + 1]);
+        name += "  ";
+    }
+    return name;
+}
+
+std::string Engine::BestResultHeader() const {
+    return ChainDisplayName(BestChain) + "(" + PercentText + ")\r\n";
+}
+
+std::string Engine::BestResultSample() {
+    std::string sample = WordSample;
+    Decoder.DecodeWithChain(Tables, sample, BestChain);
+    return sample;
+}
+
+void Engine::StopSearch() {
+    SearchRunning = false;
+    if (FragmentMode) FragmentCount = static_cast<int32_t>(Candidates.size() + Fragments.size());
+}
+
+void Engine::AbortSearch() {
+    SearchRunning = false;
+}
+
+bool Engine::SearchChains(const uint8_t* source, int level, std::string_view chain) {
+    SearchChain.assign(chain);
+    return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));
+}
+
+bool Engine::TryStep(const uint8_t* source, int level, char first, char second) {
+    const StepTable& table = Tables.GetStepTable(first, second);
+    SearchChain.push_back(first);
+    SearchChain.push_back(second);
+    bool found;
+    if (level > 0) {
+        uint8_t* target = DepthBuffers[static_cast<size_t>(level)].data();
+        for (int i = 0; i < 128; ++i)
+            target[i] = table[source[i]];
+        target[128] = 0;
+        found = SearchLevel(target, level - 1);
+    } else {
+        // The last step is composed straight into the inverse, which is all the scoring needs.
+        uint8_t* decode = Decoder.DecodeTable.data();
+        for (int c = 0x80; c < 0x100; ++c)
+            decode[c] = static_cast<uint8_t>(c);
+        for (uint8_t c : LetterFrequencyOrder)
+            decode[table[source[c - 0x80]]] = c;
+        found = ScoreCandidate(SearchChain);
+    }
+    SearchChain.resize(SearchChain.size() - 2);
+    return found;
+}
+
+bool Engine::SearchLevel(const uint8_t* source, int level) {
+    if (Callbacks.PumpMessages) Callbacks.PumpMessages();
+    bool found = false;
+    if (FullStepsOn)
+        for (char f = 'A'; f <= Tables.LastDetectUpper && !found && SearchRunning; ++f)
+            for (char t = 'A'; t <= Tables.LastDetectUpper && !found && SearchRunning; ++t)
+                if (t != f) found = TryStep(source, level, f, t);
+    if (LettersOnlyStepsOn)
+        for (char f = 'a'; f <= Tables.LastDetectLower && !found && SearchRunning; ++f)
+            for (char t = 'a'; t <= Tables.LastDetectLower && !found && SearchRunning; ++t)
+                if (t != f) found = TryStep(source, level, f, t);
+    if (FixedStepsOn) {
+        const size_t n = SearchChain.size();
+        const char excluded =
+            n >= 2 && SearchChain[n - 2] == '1' ? FixedInverse(SearchChain[n - 1]) : 0;
+        for (char x = 'A'; x <= 'Z' && !found && SearchRunning; ++x)
+            if (x != excluded) found = TryStep(source, level, '1', x);
+    }
+    return found;
+}
+
+void Engine::RecognizeWords(std::string& text) {
+    const uint8_t* identity = IdentityComposedTable().data();
+    bool found = TestCandidate(identity, {});
+    if (!found) found = SearchChains(identity, 0, {});
+    if (!found) {
+        for (const std::string& chain : RecentChains) {
+            if (!IsUsableChain(chain)) continue;
+            const uint8_t* source = identity;
+            for (size_t i = 0; i < chain.size() / 2; ++i) {
+                Tables.TranslateBuffer(source, DepthBuffers[i].data(), chain[2 * i],
+                                       chain[2 * i + 1]);
+                source = DepthBuffers[i].data();
+            }
+            found = TestCandidate(source, chain);
+            if (found) break;
+        }
+    }
+    if (!found) {
+        if (Callbacks.ShowProgress) Callbacks.ShowProgress();
+        const int maxDepth = std::clamp(Options.DepthTrack, 1, 10);
+        for (int level = 1; level < maxDepth && !found && SearchRunning; ++level)
+            found = SearchChains(identity, level, {});
+    }
+    if (found) {
+        // The chain that decodes the text and is remembered is always one that passed, even
+        // when an earlier candidate that failed had more dictionary letters.
+        BestChain = PassedChain;
+        BestTotal = PassedTotal;
+        BestDict = PassedDict;
+        AddRecentChain(BestChain);
+        FragmentCount = 1;
+    }
+
+    const uint8_t language = GetLanguage();
+    std::string status;
+    if (FragmentCount > 1) {
+        ApplyFragments(text);
+        status =
+            Choose(language, "\xCF\xEE \xF4\xF0\xE0\xE3\xEC\xE5\xED\xF2\xE0\xEC.", "By fragments");
+    } else if (BestChain.empty()) {
+        status = Choose(language,
+                        "\xC1\xE5\xE7 \xEF\xF0\xE5\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xED\xE8\xE9.",
+                        "No convertions.");
+    } else {
+        status = ChainDisplayName(BestChain);
+        Decoder.DecodeWithChain(Tables, text, BestChain);
+    }
+    AddStatus(status);
+}
+
+void Engine::TransliterationFallback(std::string& text) {
+    bool applied = false;
+    if (Options.CheckBox2 && Hooks.SchemeNames && Hooks.SelectScheme &&
+        Hooks.TransliterateToCyrillic) {
+        FragmentMode = false;
+        const std::vector<std::string> names = Hooks.SchemeNames();
+        const std::string saved = Hooks.CurrentScheme ? Hooks.CurrentScheme() : std::string();
+        std::string bestName;
+        int32_t bestTotal = 0;
+        int32_t bestDict = 0;
+        for (const std::string& name : names) {
+            Hooks.SelectScheme(name);
+            std::string sample = text.substr(0, 5000);
+            Hooks.TransliterateToCyrillic(sample);
+            PrepareWords(sample);
+            ClearCandidates();
+            const bool passed =
+                LetterCount > 0 && TestCandidate(IdentityComposedTable().data(), {});
+            // BestTotal and BestDict run on across the schemes: a scheme counts only when its
+            // sample also became the best candidate so far.
+            if (passed && BestDict >= bestDict && (BestTotal > bestTotal || BestDict > bestDict)) {
+                bestName = name;
+                bestTotal = BestTotal;
+                bestDict = BestDict;
+            }
+        }
+        if (bestTotal > 0) {
+            Hooks.SelectScheme(bestName);
+            Hooks.TransliterateToCyrillic(text);
+            AddStatus("lat (" + bestName + ") ->win");
+            applied = true;
+        }
+        Hooks.SelectScheme(saved);
+    }
+    if (!applied)
+        AddStatus(
+            Choose(GetLanguage(),
+                   "\xC2 \xF2\xE5\xEA\xF1\xF2\xE5 \xF0\xF3\xF1\xF1\xEA\xE8\xF5 \xF1\xEB\xEE\xE2 "
+                   "\xED\xE5 \xEE\xE1\xED\xE0\xF0\xF3\xE6\xE5\xED\xEE.",
+                   "No russian words found in text."));
+}
+
+bool Engine::RecognizeText(std::string& text, const EngineOptions& options) {
+    if (Busy) return false;
+    BusyGuard busy(Busy);
+    Options = options;
+    const StatusFn addStatus = [this](const std::string& word) { AddStatus(word); };
+    try {
+        if (Options.CheckBox7 && Hooks.DecodeInsertions) Hooks.DecodeInsertions(text, addStatus);
+        if (Options.AutoBox && Hooks.HtmlToText) Hooks.HtmlToText(text, addStatus);
+        // The clock starts here: quoted-printable decoding counts, the two passes above do not.
+        CandidateCount = 0;
+        const auto start = std::chrono::steady_clock::now();
+        BestDict = 0;
+        BestTotal = 0;
+        BestChain.clear();
+        ExpressMode = std::clamp(Options.Track, 0, 4) == 0;
+        FragmentMode = Options.FragBox && !ExpressMode;
+        FragmentCount = 0;
+        ClearCandidates();
+        if (Callbacks.PumpMessages) Callbacks.PumpMessages();
+        LettersOnlyStepsOn = Options.CheckBox14;
+        FullStepsOn = Options.CheckBox15;
+        FixedStepsOn = Options.CheckBox16;
+        if (!DictLoadTried && DictionaryUsable) LoadDictionary();
+        if (Callbacks.ClearDetails) Callbacks.ClearDetails();
+        if (Options.CheckBox3 && Hooks.DecodeQuotedPrintable)
+            Hooks.DecodeQuotedPrintable(text, addStatus);
+        SearchRunning = true;
+        Recognizing = true;
+        PrepareWords(text);
+        if (LetterCount == 0)
+            TransliterationFallback(text);
+        else
+            RecognizeWords(text);
+        if (CandidateCount > 1) StatusList += " (" + std::to_string(CandidateCount) + ")";
+        if (Callbacks.ShowStatus) Callbacks.ShowStatus(StatusList);
+        FinishRecognition();
+        if (Callbacks.ShowTime)
+            Callbacks.ShowTime(FormatElapsed(std::chrono::steady_clock::now() - start));
+    } catch (const std::exception&) {
+        // Memory ran out on a huge text: the text stays as far as it got, the engine is reset.
+        FinishRecognition();
+    }
+    return true;
+}
+
+void Engine::FinishRecognition() {
+    WordBuffer = {};
+    WordScratch = {};
+    WordEnds = {};
+    WordFragments = {};
+    WordSeparators = {};
+    SearchRunning = false;
+    Recognizing = false;
+    if (Callbacks.CloseProgress) Callbacks.CloseProgress();
+    ClearCandidates();
+}
+
+int Engine::DetectEncoding(std::string_view block, const EngineOptions& options,
+                           const ComposedTable& identity, ComposedTable& work) {
+    if (Busy) return -1;
+    BusyGuard busy(Busy);
+    Options = options;
+    int result = -1;
+    try {
+        ExpressMode = false;
+        FragmentMode = false;
+        FragmentCount = 0;
+        ClearCandidates();
+        const std::string text(block);
+        if (!DictLoadTried && DictionaryUsable) LoadDictionary();
+        PrepareWords(text);
+        BestDict = 0;
+        BestTotal = 0;
+        BestChain.clear();
+        if (LetterCount > 0) {
+            // The caller's identity table, made safe to read up to its NUL.
+            ComposedTable source = identity;
+            source[128] = 0;
+            result = -3;
+            const int n = std::min(Tables.ActiveCodingCount, 26);
+            for (int k = 0; k < n; ++k) {
+                const char letter = static_cast<char>('A' + k);
+                Tables.TranslateBuffer(source.data(), work.data(), 'A', letter);
+                const char chain[2] = {'A', letter};
+                if (TestCandidate(work.data(), std::string_view(chain, 2))) {
+                    result = k;
+                    break;
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    WordBuffer = {};
+    WordScratch = {};
+    return result;
+}
+
+} // namespace mv

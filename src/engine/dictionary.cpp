@@ -1,0 +1,155 @@
+// The dictionary of known word forms: loaded once from the .vcb file into one text buffer with a
+// sorted array of entries into it, and searched by a binary search that allocates nothing.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "encodings/cp1251.h"
+#include "engine/engine.h"
+#include "platform/core/safe_file.h"
+
+namespace mv {
+
+bool IsDictChar(uint8_t c) {
+    return c == '*' || (c >= 'a' && c <= 'z') || c == 0xB8 || c >= 0xE0;
+}
+
+namespace {
+
+std::array<uint8_t, 256> MakeLowerTable() {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = AnsiLowerChar(static_cast<unsigned char>(c));
+    return table;
+}
+
+// The lines of a text as views into it: CR LF, LF or CR end a line, a last line without an end
+// counts.
+std::vector<std::string_view> ViewLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 8 + 1);
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool EntryLess(const char* a, const char* b) {
+    return std::strcmp(a, b) < 0;
+}
+
+} // namespace
+
+void Engine::LoadDictionary() {
+    DictLoadTried = true;
+    try {
+        std::optional<std::string> data = ReadWholeFile(DictionaryPath);
+        if (!data) throw std::runtime_error("unreadable");
+        std::string& raw = *data;
+        if (const size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);
+        // Lower-casing byte by byte before sorting gives the same order as sorting by the
+        // lower-case forms: lines that differ only in case become equal anyway.
+        static const std::array<uint8_t, 256> lower = MakeLowerTable();
+        for (char& c : raw)
+            c = static_cast<char>(lower[static_cast<uint8_t>(c)]);
+
+        std::vector<std::string_view> lines = ViewLines(raw);
+        // A shipped dictionary is sorted already; checking costs one pass.
+        if (!std::is_sorted(lines.begin(), lines.end())) std::sort(lines.begin(), lines.end());
+        size_t first = 0;
+        while (first < lines.size() && lines[first].empty())
+            ++first;
+        while (lines.size() - first >= 2 && lines[first].front() == ';')
+            ++first;
+
+        size_t total = 0;
+        for (size_t i = first; i < lines.size(); ++i)
+            total += lines[i].size() + 2;
+        DictText.clear();
+        DictText.reserve(total);
+        for (size_t i = first; i < lines.size(); ++i) {
+            DictText.append(lines[i]);
+            DictText.append("\r\n");
+        }
+        const size_t lineCount = lines.size() - first;
+
+        // Cut the entries out in place: one run of dictionary characters per scan.
+        DictEntries.clear();
+        DictEntries.reserve(lineCount);
+        char* text = DictText.data();
+        const size_t size = DictText.size();
+        size_t pos = 0;
+        for (size_t scan = 0; scan < lineCount; ++scan) {
+            while (pos < size && !IsDictChar(static_cast<uint8_t>(text[pos])))
+                ++pos;
+            if (pos >= size) break;
+            DictEntries.push_back(text + pos);
+            while (pos < size && IsDictChar(static_cast<uint8_t>(text[pos])))
+                ++pos;
+            if (pos >= size) break; // cannot happen: every line ends in CR LF
+            text[pos++] = '\0';
+        }
+        // A line with two runs or a stray comment line may leave an entry out of order, which
+        // would blind the binary search; a well-formed file is already in order.
+        if (!std::is_sorted(DictEntries.begin(), DictEntries.end(), EntryLess))
+            std::sort(DictEntries.begin(), DictEntries.end(), EntryLess);
+        DictCount = static_cast<int32_t>(DictEntries.size());
+        DictStep = 1;
+        while (2 * static_cast<int64_t>(DictStep) <= DictCount)
+            DictStep *= 2;
+    } catch (const std::exception&) {
+        DictText.clear();
+        DictText.shrink_to_fit();
+        DictEntries.clear();
+        DictEntries.shrink_to_fit();
+        DictCount = 0;
+        DictStep = 0;
+        DictionaryUsable = false;
+        const std::string message =
+            GetLanguage() == 1
+                ? std::string("Can't load dictionary file: ")
+                : std::string("\xCE\xF8\xE8\xE1\xEA\xE0 \xE7\xE0\xE3\xF0\xF3\xE7\xEA\xE8 "
+                              "\xF1\xEB\xEE\xE2\xE0\xF0\xFF: ");
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(DictionaryPath, error);
+        if (error) full = DictionaryPath;
+        if (Callbacks.ShowMessageBox)
+            Callbacks.ShowMessageBox(message + Utf8ToWin1251(full.string()), MB_ERROR_OK);
+    }
+}
+
+bool Engine::InDictionary(const uint8_t* word) const {
+    if (DictCount == 0 || DictStep == 0) return false;
+    int32_t step = DictStep;
+    int32_t index = step - 1;
+    while (step > 0) {
+        index = std::clamp(index, 0, DictCount - 1);
+        const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[index]);
+        bool greater;
+        const uint8_t w0 = word[0] | 0x20;
+        if (w0 != entry[0]) {
+            greater = w0 > entry[0];
+        } else {
+            size_t i = 1;
+            while (entry[i] != 0 && entry[i] == (word[i] | 0x20))
+                ++i;
+            if (entry[i] == 0 && word[i] == ' ') return true;
+            if (entry[i] == '*') return true;
+            greater = (word[i] | 0x20) > entry[i];
+        }
+        step /= 2;
+        index = greater ? index + step : index - step;
+    }
+    return false;
+}
+
+} // namespace mv

@@ -1,0 +1,252 @@
+// The recognition engine: word extraction and scoring, the dictionary, the candidate and fragment
+// lists, the chain search and the recognition driver. One Engine holds all of the recognizer's
+// state, so a test (or a second window) can make a fresh one.
+//
+// Everything runs on the user-interface thread. The engine never touches a widget: where it has to
+// pump the message queue, show progress, report in the status bar or show a message, it calls one
+// of the callbacks in `Callbacks`; the text converters that run before the search and the
+// transliteration fallback come in through `Hooks`, which do nothing until the program fills them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "encodings/tables.h"
+#include "platform/core/callbacks.h"
+
+namespace mv {
+
+// 128 codes 0x80..0xFF as a chain turns them, then a NUL.
+using ComposedTable = std::array<uint8_t, 129>;
+
+// The composed table of the empty chain: 0x80, 0x81, .. 0xFF, NUL.
+const ComposedTable& IdentityComposedTable();
+
+// The main window's recognition controls, copied just before a recognition or a batch detection.
+struct EngineOptions {
+    int Track = 2;          // strictness 0..4; 0 is express mode
+    bool CheckBox5 = true;  // "Ограниченная длина": judge only the first 100 words
+    bool FragBox = false;   // "По фрагментам"
+    int DepthTrack = 4;     // maximum chain length 1..10
+    bool CheckBox15 = true; // full steps
+    bool CheckBox14 = true; // letters-only steps
+    bool CheckBox16 = false; // fixed steps
+    bool CheckBox2 = true;   // transliteration fallback for texts without Cyrillic words
+    bool AutoBox = true;     // HTML to text before the search
+    bool CheckBox3 = true;   // quoted-printable decoding before the search
+    bool CheckBox7 = true;   // encoded insertions before the search
+    uint8_t Language = 0;    // 0 Russian, 1 English
+};
+
+// What the engine asks of the windows. Every member may be left empty.
+struct EngineCallbacks {
+    // Process pending window events once (the progress dialog's buttons, its timer).
+    std::function<void()> PumpMessages;
+    // The progress dialog's chain label has a new text.
+    std::function<void(const std::string& text)> ProgressLabel;
+    // Show the progress dialog (non-modal) for the deep search / close it again.
+    std::function<void()> ShowProgress;
+    std::function<void()> CloseProgress;
+    // A new best candidate while the details memo is shown (see DetailsShown); the dialog reads
+    // BestResultHeader() and BestResultSample() and wraps the sample to its width.
+    std::function<void()> ShowBestResult;
+    // Empty the details memo.
+    std::function<void()> ClearDetails;
+    // The status bar: the message panel gets the text and the time panel is emptied.
+    std::function<void(const std::string& text)> ShowStatus;
+    // The status bar's time panel ("0:00:02").
+    std::function<void(const std::string& text)> ShowTime;
+    // A message box (the dictionary's load error).
+    MessageBoxFn ShowMessageBox;
+};
+
+// The text converters and the transliteration schemes, filled in by the program. A pre-pass changes
+// the text in place and adds its own words to the status list through the StatusFn it is given.
+struct ConverterHooks {
+    using TextPass = std::function<void(std::string& text, const StatusFn& addStatus)>;
+    TextPass DecodeInsertions;      // encoded insertions (uuencode, base64, escapes...)
+    TextPass HtmlToText;            // HTML to plain text
+    TextPass DecodeQuotedPrintable; // "=E0=E1" escapes
+    // The transliteration schemes: their names in the scheme box's order (the scheme file is loaded
+    // on first need), the name of the scheme selected now, selecting one by name, and converting
+    // a text Latin to Cyrillic with the selected scheme.
+    std::function<std::vector<std::string>()> SchemeNames;
+    std::function<std::string()> CurrentScheme;
+    std::function<void(const std::string& name)> SelectScheme;
+    std::function<void(std::string& text)> TransliterateToCyrillic;
+};
+
+// One kept candidate of fragment mode.
+struct TTextDescr {
+    int32_t PlausibleLetters = 0;
+    int32_t DictLetters = 0;
+    std::string ClassDigits; // one class digit a word, copied at registration
+};
+
+// A chain with its descriptor: an entry of the candidate or the fragment list.
+struct CandidateEntry {
+    std::string Chain;
+    TTextDescr Descr;
+};
+
+// Letter-case and letter helpers of the scoring.
+uint8_t NormalizeLetter(uint8_t c);
+int GetLetterCase(uint8_t c);
+// True for '*', a..z, ё and а..я: the characters a dictionary entry is made of.
+bool IsDictChar(uint8_t c);
+
+// Strictness table: percentages of plausible and of dictionary letters by level 0..4.
+extern const std::array<int32_t, 5> kPlausiblePercents;
+extern const std::array<int32_t, 5> kDictPercents;
+
+// Bit j of a row stands for the letter 0xE0 + j (after NormalizeLetter).
+constexpr uint32_t FirstLetterMask = 0xE3FFFFFF;
+extern const std::array<uint32_t, 32> InitialPairs;
+extern const std::array<uint32_t, 32> GeneralPairs;
+
+// The strength a byte adds to the gap between two words; `gapSoFar` is what the gap holds already
+// (a second carriage return in one gap marks a paragraph).
+uint8_t SeparatorStrength(uint8_t c, uint8_t gapSoFar);
+
+// The fixed step that converts between the same two code pages the other way ('A'..'Z').
+char FixedInverse(char step);
+
+// True when a decoded word (letters up to its blank) passes the four word rules.
+bool IsPlausibleWord(const uint8_t* word);
+
+class Engine {
+public:
+    Engine();
+
+    // ---- set up by the program -------------------------------------------------------------
+    ConversionTables Tables;              // filled with Tables.ApplyCodings(list)
+    ChainDecoder Decoder;                 // DecodeTable and ChainBuffer
+    std::filesystem::path DictionaryPath; // the .vcb file, read at the first recognition
+    EngineCallbacks Callbacks;
+    ConverterHooks Hooks;
+
+    // ---- entry points --------------------------------------------------------------------------
+    // Recognizes and decodes the text in place and reports in the status bar. Refused (the text is
+    // left as it is, false returned) while another recognition or detection runs.
+    bool RecognizeText(std::string& text, const EngineOptions& options);
+    // The first active encoding (0 .. ActiveCodingCount - 1) in which the block reads as Russian,
+    // -1 when it holds no word with letters, -3 when none fits; -1 as well when refused because
+    // the engine is busy. `work` is overwritten.
+    int DetectEncoding(std::string_view block, const EngineOptions& options,
+                       const ComposedTable& identity, ComposedTable& work);
+    // True while a recognition or a detection runs: the windows disable their commands.
+    bool IsBusy() const { return Busy; }
+
+    // ---- the progress dialog's side ---------------------------------------------------------
+    // The dialog's timer sets this; the label then changes at the next candidate.
+    bool LabelRefreshDue = false;
+    std::string LastShownChain = "1111";
+    bool DetailsShown = false; // the dialog's details memo is shown
+    std::string PercentText;   // "95%" of the best candidate
+    void StopSearch();         // the stop button: also asks for decoding by fragments
+    void AbortSearch();        // Esc or closing the dialog
+    // The memo's header ("WIN—>KOI  (96%)" and CR LF) and the word sample decoded with BestChain.
+    std::string BestResultHeader() const;
+    std::string BestResultSample();
+    // The display form of a chain: every step name followed by two blanks.
+    std::string ChainDisplayName(std::string_view chain) const;
+
+    // ---- status list and recent chains ------------------------------------------------------
+    std::string StatusList;
+    std::vector<std::string> RecentChains;
+    void AddStatus(const std::string& word);
+    void ClearStatus() { StatusList.clear(); }
+    void AddRecentChain(const std::string& chain);
+    std::string GetRecentChains() const;
+    void SetRecentChains(std::string_view text);
+    uint8_t GetLanguage() const { return Options.Language; }
+
+    // ---- dictionary -------------------------------------------------------------------------
+    std::string DictText;
+    std::vector<const char*> DictEntries;
+    int32_t DictCount = 0; // entries
+    int32_t DictStep = 0;
+    bool DictionaryUsable = true;
+    bool DictionaryLoaded() const { return DictStep != 0 || DictLoadTried; }
+    void LoadDictionary();
+    // The word is bytes up to a blank.
+    bool InDictionary(const uint8_t* word) const;
+
+    // ---- word extraction and scoring ------------------------------------------------------
+    std::vector<uint8_t> WordBuffer;
+    std::vector<uint8_t> WordScratch;
+    int32_t WordCount = 0;
+    int32_t LetterCount = 0;
+    std::string WordSample;
+    int32_t PlausiblePercent = 0;
+    int32_t DictPercent = 0;
+    int32_t PlausibleThreshold = 0;
+    int32_t DictThreshold = 0;
+    std::vector<int32_t> WordEnds; // text positions from 1
+    std::vector<int32_t> WordLengths;
+    std::vector<uint8_t> WordSeparators;
+    std::vector<int32_t> WordFragments;
+    std::string BestDigits;
+    std::string CurrentDigits;
+    bool ExpressMode = false;
+    bool FragmentMode = false;
+    int32_t CandidateCount = 0;
+    // Stop scoring a candidate (outside fragment mode) once it can neither pass nor become the
+    // best; the results are the same either way.
+    bool EarlyExit = true;
+
+    const std::vector<uint8_t>& PrepareWords(std::string_view text);
+    bool TestCandidate(const uint8_t* composed, std::string_view chain);
+    void UpdateProgressLabel(std::string_view chain);
+
+    // ---- candidates and fragments -----------------------------------------------------------
+    int32_t BestTotal = 0;
+    int32_t BestDict = 0;
+    std::string BestChain;
+    std::vector<CandidateEntry> Candidates;
+    std::vector<CandidateEntry> Fragments;
+    void AddCandidate(int32_t total, int32_t dict, std::string_view chain);
+    void ClearCandidates();
+    void ApplyFragments(std::string& text);
+
+    // ---- chain search -----------------------------------------------------------------------
+    std::array<ComposedTable, 10> DepthBuffers{};
+    bool FullStepsOn = true;
+    bool LettersOnlyStepsOn = true;
+    bool FixedStepsOn = false;
+    bool SearchRunning = false;
+    int32_t FragmentCount = 0;
+    bool SearchChains(const uint8_t* source, int level, std::string_view chain);
+    // True when a stored recent chain may be applied to the current list.
+    bool IsUsableChain(std::string_view chain) const;
+
+    EngineOptions Options; // the copy taken at the start of the running recognition
+
+private:
+    bool Busy = false;
+    bool Recognizing = false;
+    bool DictLoadTried = false;
+    std::string SearchChain; // the chain being built; its capacity is reserved once
+    // The last candidate that passed: the driver makes it the chain found.
+    std::string PassedChain;
+    int32_t PassedTotal = 0;
+    int32_t PassedDict = 0;
+
+    // Decodes and judges the words with DecodeTable as it stands.
+    bool ScoreCandidate(std::string_view chain);
+    bool SearchLevel(const uint8_t* source, int level);
+    bool TryStep(const uint8_t* source, int level, char first, char second);
+    void BuildFragmentArrays(std::string_view text);
+    bool RunAcceptable(const std::string& digits, int from, int to) const;
+    int RunEnd(int from, int level) const;
+    void RecognizeWords(std::string& text);
+    void TransliterationFallback(std::string& text);
+    void FinishRecognition();
+};
+
+} // namespace mv

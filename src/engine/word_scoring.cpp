@@ -1,0 +1,351 @@
+// Word extraction and candidate scoring: how Russian the words of a candidate decoding look.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/engine.h"
+
+namespace mv {
+
+const std::array<int32_t, 5> kPlausiblePercents = {90, 80, 90, 95, 100};
+const std::array<int32_t, 5> kDictPercents = {0, 0, 0, 50, 70};
+
+const std::array<uint32_t, 32> InitialPairs = {
+    0x207FFFDE, 0xD80949B1, 0x9DEFFDFF, 0xC0097935, 0xD80979E5, 0x4333BEFE, 0x4009717F, 0xC809793D,
+    0x432FFCFE, 0x00004020, 0x700F6925, 0xD808416B, 0xEBAB69A9, 0xE8094121, 0x83F7BEDF, 0xF9AF6921,
+    0xF80C4175, 0xEDFFFDFF, 0xDA0BDD25, 0xC3F7BEFE, 0x080D4921, 0x00097925, 0x08084125, 0x100D5925,
+    0x100DFD25, 0x00080121, 0x00000000, 0x00000000, 0x00000000, 0x0137FEDE, 0x0097B4DE, 0x03A7BF9E};
+
+const std::array<uint32_t, 32> GeneralPairs = {
+    0xE3FFFFFF, 0xDF2FFDB3, 0x9FEFFDFF, 0xC08B7D35, 0xDDEFFDFF, 0xC3FFFFFF, 0x40897D7F, 0xDCC97D7F,
+    0xC3F7FFFF, 0x01867C3C, 0x714F7DFF, 0xD88E7D7D, 0xFBABFDAF, 0xFBFF65BF, 0xE3FFFFFF, 0xF9AFED29,
+    0xF9FFFDFF, 0xFDFFFDFF, 0xDA9FFDFF, 0xC3F7BEFF, 0x081D5921, 0x202F7D35, 0x08485525, 0x118D7D25,
+    0x500DFD25, 0x10082121, 0x80000020, 0x81AFBFFE, 0xC1D634BE, 0x0137FEDE, 0x4297B4DE, 0xC3EFBFFE};
+
+uint8_t NormalizeLetter(uint8_t c) {
+    if (c == 0xA8 || c == 0xB8) return 0xE5;
+    if (c >= 0xC0 && c <= 0xDF) return static_cast<uint8_t>(c + 0x20);
+    return c;
+}
+
+int GetLetterCase(uint8_t c) {
+    if ((c >= 0xC0 && c <= 0xDF) || c == 0xA8) return 2;
+    if (c >= 0xE0 || c == 0xB8) return 1;
+    return 0;
+}
+
+uint8_t SeparatorStrength(uint8_t c, uint8_t gapSoFar) {
+    switch (c) {
+    case 0x0D:
+        return (gapSoFar & 1) ? 16 : 1;
+    case '.':
+    case '!':
+    case '?':
+        return 8;
+    case '"':
+    case '-':
+    case ':':
+        return 4;
+    case '(':
+    case ')':
+    case ',':
+    case ';':
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+enum LetterKind : uint8_t { kNoLetter = 0, kVowel, kConsonant, kSign };
+
+// Everything the word rules ask of one byte, looked up once.
+struct LetterInfo {
+    uint8_t Kind = kNoLetter;
+    uint8_t Case = 0;
+    uint8_t Index = 0; // NormalizeLetter(c) - 0xE0 for letters
+};
+
+std::array<LetterInfo, 256> MakeLetterInfo() {
+    std::array<LetterInfo, 256> info{};
+    static constexpr uint8_t vowels[] = {0xC0, 0xC5, 0xC8, 0xCE, 0xD3, 0xDB, 0xDD,
+                                         0xDE, 0xDF, 0xA8, 0xE0, 0xE5, 0xE8, 0xEE,
+                                         0xF3, 0xFB, 0xFD, 0xFE, 0xFF, 0xB8};
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        info[c].Kind = kConsonant;
+    for (uint8_t c : vowels)
+        info[c].Kind = kVowel;
+    for (uint8_t c : {0xDA, 0xDC, 0xFA, 0xFC})
+        info[c].Kind = kSign;
+    for (int c = 0; c < 256; ++c) {
+        const auto b = static_cast<uint8_t>(c);
+        info[c].Case = static_cast<uint8_t>(GetLetterCase(b));
+        if (info[c].Kind != kNoLetter)
+            info[c].Index = static_cast<uint8_t>(NormalizeLetter(b) - 0xE0);
+    }
+    return info;
+}
+
+const std::array<LetterInfo, 256> kLetterInfo = MakeLetterInfo();
+
+// A word is kept when it has two bytes or more and no byte three times in a row.
+bool PassesWordTest(const uint8_t* word, size_t length) {
+    if (length < 2) return false;
+    for (size_t i = 2; i < length; ++i)
+        if (word[i] == word[i - 1] && word[i] == word[i - 2]) return false;
+    return true;
+}
+
+int64_t PercentOf(int32_t percent, int32_t count) {
+    return static_cast<int64_t>(percent) * count / 100;
+}
+
+} // namespace
+
+bool IsPlausibleWord(const uint8_t* word) {
+    // Letter pass: vowel and consonant runs, sign letters only after a consonant.
+    int vowelRun = 0;
+    int consonantRun = 0;
+    bool hasVowel = false;
+    const uint8_t* p = word;
+    for (; *p != ' '; ++p) {
+        switch (kLetterInfo[*p].Kind) {
+        case kVowel:
+            hasVowel = true;
+            consonantRun = 0;
+            if (++vowelRun == 4) return false;
+            break;
+        case kConsonant:
+            vowelRun = 0;
+            if (++consonantRun == 5) return false;
+            break;
+        case kSign:
+            if (consonantRun == 0) return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    if (!hasVowel) return false;
+    const size_t length = static_cast<size_t>(p - word);
+    if (length < 2) return false;
+    // All capitals, all small, or one capital followed by small letters.
+    const uint8_t c1 = kLetterInfo[word[0]].Case;
+    const uint8_t c2 = kLetterInfo[word[1]].Case;
+    if (c2 > c1) return false;
+    for (size_t k = 2; k < length; ++k)
+        if (kLetterInfo[word[k]].Case != c2) return false;
+    uint32_t first = kLetterInfo[word[0]].Index;
+    if (!(FirstLetterMask >> first & 1u)) return false;
+    uint32_t next = kLetterInfo[word[1]].Index;
+    if (!(InitialPairs[first] >> next & 1u)) return false;
+    for (size_t k = 2; k < length; ++k) {
+        first = next;
+        next = kLetterInfo[word[k]].Index;
+        if (!(GeneralPairs[first] >> next & 1u)) return false;
+    }
+    return true;
+}
+
+const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
+    WordBuffer.assign(text.size() + 2, 0);
+    WordSample.clear();
+    WordCount = 0;
+    LetterCount = 0;
+    const bool wordLimit = ExpressMode || (Options.CheckBox5 && !FragmentMode);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    size_t out = 0;
+    size_t start = 0;
+    size_t length = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && bytes[i] >= 0x80) {
+            if (length++ == 0) start = i;
+            continue;
+        }
+        if (length == 0) continue;
+        if (PassesWordTest(bytes + start, length)) {
+            LetterCount += static_cast<int32_t>(length);
+            ++WordCount;
+            std::memcpy(WordBuffer.data() + out, bytes + start, length);
+            out += length;
+            WordBuffer[out++] = ' ';
+            if (WordCount <= 199) {
+                WordSample.append(text.substr(start, length));
+                WordSample.push_back(' ');
+            }
+        }
+        length = 0;
+        if (wordLimit && WordCount == 100) break;
+    }
+    WordBuffer[out] = 0;
+
+    const int level = std::clamp(Options.Track, 0, 4);
+    PlausiblePercent = kPlausiblePercents[level];
+    PlausibleThreshold = static_cast<int32_t>(PercentOf(PlausiblePercent, LetterCount));
+    if (DictionaryUsable) {
+        DictPercent = kDictPercents[level];
+        DictThreshold = static_cast<int32_t>(PercentOf(DictPercent, LetterCount));
+    } else {
+        DictPercent = 0;
+        DictThreshold = 0;
+    }
+
+    if (FragmentMode) {
+        BuildFragmentArrays(text);
+    } else {
+        BestDigits.clear();
+        CurrentDigits.clear();
+    }
+    WordScratch.assign(static_cast<size_t>(WordCount) + static_cast<size_t>(LetterCount) + 2, 0);
+    return WordBuffer;
+}
+
+void Engine::BuildFragmentArrays(std::string_view text) {
+    const auto count = static_cast<size_t>(WordCount);
+    BestDigits.assign(count, '0');
+    CurrentDigits.assign(count, '0');
+    WordEnds.assign(count + 1, 0);
+    WordFragments.assign(count + 1, 0);
+    WordLengths.assign(count + 1, 0);
+    WordSeparators.assign(count + 1, 0);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t n = text.size();
+    // Positions count from 1, as the cut points do.
+    size_t k = 1;
+    size_t pos = 1;
+    while (k <= count && pos <= n) {
+        for (; pos <= n && bytes[pos - 1] < 0x80; ++pos) {
+            const uint8_t s = SeparatorStrength(bytes[pos - 1], WordSeparators[k]);
+            if (s > 0) {
+                if (s > WordSeparators[k]) WordEnds[k - 1] = static_cast<int32_t>(pos);
+                WordSeparators[k] |= s;
+            }
+        }
+        const size_t start = pos;
+        while (pos <= n && bytes[pos - 1] >= 0x80)
+            ++pos;
+        const size_t length = pos - start;
+        if (length > 0 && PassesWordTest(bytes + start - 1, length)) {
+            WordEnds[k] = static_cast<int32_t>(pos);
+            WordLengths[k] = static_cast<int32_t>(length);
+            ++k;
+            if (k <= count) WordSeparators[k] = 0;
+        }
+    }
+    WordEnds[0] = 1;
+    WordEnds[count] = static_cast<int32_t>(n + 1);
+}
+
+void Engine::UpdateProgressLabel(std::string_view chain) {
+    if (!Recognizing || !LabelRefreshDue) return;
+    std::string_view rest = chain.substr(0, chain.size() >= 2 ? chain.size() - 2 : 0);
+    if (rest == LastShownChain) return;
+    std::string label;
+    for (size_t i = 0, step = 1; i + 1 < rest.size(); i += 2, ++step) {
+        label += Tables.GetStepName(rest[i], rest[i + 1]);
+        label += step == 4 ? "\r\n" : "   ";
+    }
+    if (Callbacks.ProgressLabel) Callbacks.ProgressLabel(label);
+    LastShownChain.assign(rest);
+    LabelRefreshDue = false;
+}
+
+bool Engine::TestCandidate(const uint8_t* composed, std::string_view chain) {
+    // Invert the composed chain: later codes of the frequency order win.
+    uint8_t* decode = Decoder.DecodeTable.data();
+    for (int c = 0x80; c < 0x100; ++c)
+        decode[c] = static_cast<uint8_t>(c);
+    for (uint8_t c : LetterFrequencyOrder)
+        decode[composed[c - 0x80]] = c;
+    return ScoreCandidate(chain);
+}
+
+bool Engine::ScoreCandidate(std::string_view chain) {
+    ++CandidateCount;
+    UpdateProgressLabel(chain);
+
+    const uint8_t* decode = Decoder.DecodeTable.data();
+    const uint8_t* word = WordBuffer.data();
+    uint8_t* scratch = WordScratch.data();
+    int32_t total = 0;
+    int32_t dict = 0;
+    int32_t remaining = LetterCount;
+    int implausibleRun = 0;
+    const bool earlyExit = EarlyExit && !FragmentMode;
+
+    for (int32_t j = 1; j <= WordCount; ++j) {
+        int32_t length = 0;
+        if (FragmentMode && WordFragments[j] != 0) {
+            while (word[length] != ' ')
+                ++length;
+            word += length + 1;
+            CurrentDigits[j - 1] = '0';
+            continue;
+        }
+        while (word[length] != ' ') {
+            scratch[length] = decode[word[length]];
+            ++length;
+        }
+        scratch[length] = ' ';
+        word += length + 1;
+
+        const bool plausible = IsPlausibleWord(scratch);
+        if (ExpressMode) {
+            if (plausible) {
+                total += length;
+                implausibleRun = 0;
+            } else if (++implausibleRun == 3) {
+                return false;
+            }
+        } else {
+            char digit = '0';
+            if (plausible) {
+                total += length;
+                digit = '1';
+                if (InDictionary(scratch)) {
+                    dict += length;
+                    digit = '3';
+                }
+                if (kLetterInfo[scratch[1]].Case == 1) ++digit;
+            }
+            if (FragmentMode) CurrentDigits[j - 1] = digit;
+        }
+        if (earlyExit) {
+            remaining -= length;
+            const int32_t maxTotal = total + remaining;
+            const int32_t maxDict = ExpressMode ? dict : dict + remaining;
+            const bool canPass = maxTotal >= PlausibleThreshold && maxDict >= DictThreshold;
+            const bool canRegister = maxTotal >= BestTotal && maxDict >= BestDict &&
+                                     (maxTotal > BestTotal || maxDict > BestDict);
+            if (!canPass && !canRegister) return false;
+        }
+    }
+
+    bool improves = false;
+    if (FragmentMode) {
+        for (int32_t j = 2; j <= WordCount - 1; ++j)
+            if (CurrentDigits[j - 1] != '0' && CurrentDigits[j - 2] == '0' &&
+                CurrentDigits[j] == '0')
+                CurrentDigits[j - 1] = '0';
+        for (int32_t j = 1; j < WordCount && !improves; ++j)
+            improves = WordFragments[j] == 0 && WordFragments[j + 1] == 0 &&
+                       CurrentDigits[j - 1] > BestDigits[j - 1] && CurrentDigits[j] > BestDigits[j];
+    }
+    if (improves ||
+        (total >= BestTotal && dict >= BestDict && (total > BestTotal || dict > BestDict))) {
+        try {
+            AddCandidate(total, dict, chain);
+        } catch (const std::exception&) {
+            // Memory ran out while keeping the candidate: it is simply not kept, and whether it
+            // passes does not depend on that.
+        }
+    }
+    if (total < PlausibleThreshold || dict < DictThreshold) return false;
+    PassedChain.assign(chain);
+    PassedTotal = total;
+    PassedDict = dict;
+    return true;
+}
+
+} // namespace mv

@@ -1,0 +1,120 @@
+// Engines for the tests: the shipped encoding list (A=WIN, B=KOI, C=DOS, D=ISO, E=MAC detected),
+// a dictionary written into a temporary file or the shipped one, and callbacks that record what
+// the engine asked of the windows.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "encodings/coding_list.h"
+#include "encodings/cp1251.h"
+#include "engine/engine.h"
+
+namespace mv::test {
+
+inline const CodingList& ShippedList() {
+    static const CodingList list = [] {
+        CodingStore store;
+        const auto path = std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.ncd";
+        store.Load(path, path, [](const std::string& text, unsigned) {
+            ADD_FAILURE() << "unexpected message: " << text;
+            return 1;
+        });
+        return store.CodeList;
+    }();
+    return list;
+}
+
+inline std::filesystem::path ShippedDictionary() {
+    return MORVENKAL_VCB_FILE;
+}
+
+// Windows-1251 bytes of a UTF-8 literal.
+inline std::string W(const char* utf8) {
+    return Utf8ToWin1251(utf8);
+}
+
+// A file in the test's own temporary folder, removed with the fixture.
+class TempFiles {
+public:
+    TempFiles() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mv_engine_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+        std::filesystem::create_directories(dir_);
+    }
+    ~TempFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::filesystem::path Dir() const { return dir_; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path dir_;
+};
+
+// What the engine reported through its callbacks.
+struct Recorded {
+    std::vector<std::string> messages;
+    int progressShown = 0;
+    int progressClosed = 0;
+    int pumps = 0;
+    std::string status;
+    std::string time;
+};
+
+inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& dictionary,
+                                          Recorded* recorded = nullptr) {
+    auto engine = std::make_unique<Engine>();
+    engine->Tables.ApplyCodings(ShippedList());
+    engine->DictionaryPath = dictionary;
+    if (recorded) {
+        engine->Callbacks.ShowMessageBox = [recorded](const std::string& text, unsigned) {
+            recorded->messages.push_back(text);
+            return 1;
+        };
+        engine->Callbacks.ShowProgress = [recorded] { ++recorded->progressShown; };
+        engine->Callbacks.CloseProgress = [recorded] { ++recorded->progressClosed; };
+        engine->Callbacks.PumpMessages = [recorded] { ++recorded->pumps; };
+        engine->Callbacks.ShowStatus = [recorded](const std::string& s) { recorded->status = s; };
+        engine->Callbacks.ShowTime = [recorded](const std::string& s) { recorded->time = s; };
+    }
+    return engine;
+}
+
+// Garbles a Windows-1251 text with a chain, step by step, through the engine's own tables.
+inline std::string Garble(const Engine& engine, std::string text, const std::string& chain) {
+    for (size_t i = 0; i + 1 < chain.size(); i += 2)
+        engine.Tables.TranslateString(text, chain[i], chain[i + 1]);
+    return text;
+}
+
+// A Russian text of ordinary words (Windows-1251), and the dictionary of its word forms.
+inline std::string SampleText() {
+    return W("Мороз и солнце; день чудесный! Ещё ты дремлешь, друг прелестный. Пора, красавица, "
+             "проснись: открой сомкнуты негой взоры навстречу северной Авроры, звездою севера "
+             "явись. Вечор, ты помнишь, вьюга злилась, на мутном небе мгла носилась; луна, как "
+             "бледное пятно, сквозь тучи мрачные желтела, и ты печальная сидела.");
+}
+
+inline std::string SampleDictionary() {
+    return W("авроры\nбеле\nбледное\nвзоры\nвечор\nвьюга\nдень\nдремлешь\nдруг\nещё\nжелтела\n"
+             "звездою\nзлилась\nи\nкак\nкрасавица\nлуна\nмгла\nмороз\nмрачные\nмутном\nна\n"
+             "навстречу\nнебе\nнегой\nносилась\nоткрой\nпечальная\nпомнишь\nпора\nпрелестный\n"
+             "проснись\nпятно\nсевера\nсеверной\nсидела\nсквозь\nсолнце\nсомкнуты\nты\nтучи\n"
+             "чудесный\nявись\n");
+}
+
+} // namespace mv::test

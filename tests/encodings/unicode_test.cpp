@@ -1,0 +1,135 @@
+// The Windows-1251 <-> UTF-16 character conversions and the load-time repair.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "encodings/unicode.h"
+
+namespace mv {
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned> values) {
+    std::string s;
+    for (unsigned v : values)
+        s += static_cast<char>(v);
+    return s;
+}
+
+TEST(UnicodeToAnsiCharTest, Units) {
+    const std::pair<uint16_t, uint8_t> cases[] = {
+        {0x2116, 0xB9},
+        {0x00E9, 0xE9},
+        {0x0041, 0x41},
+        {0x0410, 0xC0},
+        {0x044F, 0xFF},
+        {0x0401, 0xA8},
+        {0x0451, 0xB8},
+        {0x0400, 0xA0},
+        {0x040D, 0x96},
+        {0x0450, 0xB9},
+        {0x045D, 0xA7},
+        {0x040E, 0xA1},
+        {0x045F, 0x9F},
+        {0x0152, 0x8C},
+        {0x0192, 0x83},
+        {0x02DC, 0x98},
+        {0x201B, 0x91},
+        {0x201E, 0x84},
+        {0x2026, 0x85},
+        {0x203A, 0x9B},
+        {0x2122, 0x99},
+        {0xFEFF, 0x20},
+        {0x4E2D, 0x2D},
+        // the Windows-1251 characters that must not land on an unrelated low byte
+        {0x2013, 0x96},
+        {0x2014, 0x97},
+        {0x0490, 0xA5},
+        {0x0491, 0xB4},
+        {0x20AC, 0x88}};
+    for (const auto& [unit, byte] : cases)
+        EXPECT_EQ(UnicodeToAnsiChar(unit), byte) << std::hex << unit;
+}
+
+TEST(AnsiToUnicodeCharTest, FollowsTheCodePageAndLosesNothing) {
+    const std::pair<uint8_t, std::string> cases[] = {
+        {0xAB, Bytes({0xAB, 0x00})}, {0xBB, Bytes({0xBB, 0x00})}, {0xC0, Bytes({0x10, 0x04})},
+        {0x41, Bytes({0x41, 0x00})}, {0x88, Bytes({0xAC, 0x20})}, {0x96, Bytes({0x13, 0x20})},
+        {0x97, Bytes({0x14, 0x20})}, {0x98, Bytes({0x98, 0x00})}, {0xB9, Bytes({0x16, 0x21})},
+        {0xA8, Bytes({0x01, 0x04})}, {0x00, Bytes({0x00, 0x00})}};
+    for (const auto& [byte, unit] : cases)
+        EXPECT_EQ(AnsiToUnicodeChar(byte), unit) << int(byte);
+    for (int b = 0; b < 256; ++b) {
+        const std::string unit = AnsiToUnicodeChar(static_cast<uint8_t>(b));
+        ASSERT_EQ(unit.size(), 2u);
+        const auto value = static_cast<uint16_t>(static_cast<uint8_t>(unit[0]) |
+                                                 (static_cast<uint8_t>(unit[1]) << 8));
+        EXPECT_EQ(UnicodeToAnsiChar(value), b);
+    }
+}
+
+struct RepairCase {
+    const char* what;
+    std::string input;
+    std::string output;
+    std::vector<std::string> statuses;
+};
+
+TEST(FixUnicodeAndLineEndsTest, Cases) {
+    const RepairCase cases[] = {
+        {"byte-order mark and two letters",
+         Bytes({0xFF, 0xFE, 0x2F, 0x04, 0x10, 0x04}),
+         "\xDF\xC0",
+         {"unicode"}},
+        {"UTF-16LE with CR LF",
+         Bytes({0xFF, 0xFE, 'A', 0, '\r', 0, '\n', 0, 'B', 0}),
+         "A\r\nB",
+         {"unicode"}},
+        {"8-bit with LF", "a\nb\n", "a\r\nb\r\n", {"eol"}},
+        {"8-bit with LF CR", "a\n\rb\n\r", "a\r\nb\r\n", {}},
+        {"CR LF CR LF gains nothing", "a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n", {}},
+        {"lone CR", "a\rb", "a\r\nb", {"eol"}},
+        {"CR before CR LF", "a\r\r\nb", "a\r\n\r\nb", {"eol"}},
+        {"LF CR LF", "a\n\r\nb", "a\r\n\r\nb", {"eol"}},
+        {"plain text", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xCF\xF0\xE8\xE2\xE5\xF2", {}},
+        {"8-bit then UTF-16LE",
+         Bytes({'a', 'b', 'c', 0x1F, 0x04, 0x1E, 0x04}),
+         "abc\xCF\xCE",
+         {"unicode"}},
+        {"U+0000 becomes one blank", Bytes({'A', 0, 0, 0, 0, 0, 'B', 0}), "A B", {"unicode"}},
+        {"U+0000 after a blank", Bytes({' ', 0, 0, 0, 'B', 0}), " B", {"unicode"}},
+        {"U+0000 at the start", Bytes({0, 0, 'A', 0}), " A", {"unicode"}},
+        {"mark in the middle", Bytes({'A', 0, 0xFF, 0xFE, 'B', 0}), "AB", {"unicode"}},
+        {"dash inside a UTF-16LE run",
+         Bytes({0x10, 0x04, 0x14, 0x20, 0x10, 0x04}),
+         "\xC0\x97\xC0",
+         {"unicode"}},
+        {"numero inside a run",
+         Bytes({0x10, 0x04, 0x16, 0x21, '1', 0}),
+         "\xC0\xB9"
+         "1",
+         {"unicode"}},
+        {"NUL first and no wide unit", Bytes({0, 'a', 'b'}), "", {}},
+        {"a byte before a NUL is a two-byte unit", Bytes({'a', 'b', 1, 0}), "ab\x01", {"unicode"}},
+        {"empty", "", "", {}},
+    };
+    for (const RepairCase& c : cases) {
+        std::vector<std::string> statuses;
+        const std::string result = FixUnicodeAndLineEnds(
+            c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); });
+        EXPECT_EQ(result, c.output) << c.what;
+        EXPECT_EQ(statuses, c.statuses) << c.what;
+    }
+}
+
+TEST(FixUnicodeAndLineEndsTest, OffLeavesTheTextUpToItsFirstNul) {
+    bool called = false;
+    const std::string result =
+        FixUnicodeAndLineEnds(Bytes({'a', '\n', 0x10, 0x04, 0, 'x'}), false,
+                              [&called](const std::string&) { called = true; });
+    EXPECT_EQ(result, Bytes({'a', '\n', 0x10, 0x04}));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(FixUnicodeAndLineEnds("a\nb", true, {}), "a\r\nb");
+}
+
+} // namespace
+} // namespace mv

@@ -101,16 +101,17 @@ inline std::string Garble(const Engine& engine, std::string text, const std::str
     return text;
 }
 
-// A Russian text of ordinary words (Windows-1251), and the dictionary of its word forms.
+// A Russian text of ordinary words (Windows-1251), and the dictionary of its word forms. It has
+// no ё, which some chains of two steps cannot bring back.
 inline std::string SampleText() {
-    return W("Мороз и солнце; день чудесный! Ещё ты дремлешь, друг прелестный. Пора, красавица, "
+    return W("Мороз и солнце; день чудесный! Еще ты дремлешь, друг прелестный. Пора, красавица, "
              "проснись: открой сомкнуты негой взоры навстречу северной Авроры, звездою севера "
              "явись. Вечор, ты помнишь, вьюга злилась, на мутном небе мгла носилась; луна, как "
              "бледное пятно, сквозь тучи мрачные желтела, и ты печальная сидела.");
 }
 
 inline std::string SampleDictionary() {
-    return W("авроры\nбеле\nбледное\nвзоры\nвечор\nвьюга\nдень\nдремлешь\nдруг\nещё\nжелтела\n"
+    return W("авроры\nбеле\nбледное\nвзоры\nвечор\nвьюга\nдень\nдремлешь\nдруг\nеще\nжелтела\n"
              "звездою\nзлилась\nи\nкак\nкрасавица\nлуна\nмгла\nмороз\nмрачные\nмутном\nна\n"
              "навстречу\nнебе\nнегой\nносилась\nоткрой\nпечальная\nпомнишь\nпора\nпрелестный\n"
              "проснись\nпятно\nсевера\nсеверной\nсидела\nсквозь\nсолнце\nсомкнуты\nты\nтучи\n"

@@ -1,0 +1,138 @@
+// Loading the dictionary file and looking words up in it.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace mv::test {
+namespace {
+
+class DictionaryTest : public ::testing::Test {
+protected:
+    TempFiles files;
+    Recorded recorded;
+
+    std::unique_ptr<Engine> Load(const std::string& fileText) {
+        auto engine = MakeEngine(files.Write("d.vcb", fileText), &recorded);
+        engine->LoadDictionary();
+        return engine;
+    }
+    static bool Has(const Engine& engine, const std::string& word) {
+        const std::string w = word + " ";
+        return engine.InDictionary(reinterpret_cast<const uint8_t*>(w.c_str()));
+    }
+};
+
+TEST_F(DictionaryTest, EveryEntryOfEverySizeIsFound) {
+    const char* words[] = {"ад",  "бок", "вол", "газ", "дом", "ель", "ёж",  "жук", "зал",
+                           "ива", "йод", "кот", "лес", "мох", "нос", "оса", "пёс", "рак",
+                           "сом", "тол", "ум",  "фа",  "хор", "цех", "чай", "шар", "щи"};
+    for (int n : {1, 2, 3, 4, 5, 8, 9, 16, 17, 27}) {
+        std::string file;
+        for (int i = 0; i < n; ++i)
+            file += W(words[i]) + "\r\n";
+        auto engine = Load(file);
+        ASSERT_EQ(engine->DictCount, n);
+        EXPECT_GE(2 * engine->DictStep, n + 1);
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(Has(*engine, W(words[i]))) << n << " " << words[i];
+        EXPECT_FALSE(Has(*engine, W("яма")));
+        EXPECT_FALSE(Has(*engine, W("аа")));
+    }
+    EXPECT_TRUE(recorded.messages.empty());
+}
+
+TEST_F(DictionaryTest, CaseAndYo) {
+    // Only bit 0x20 folds the case of the word's letters, which leaves a capital Ё as it is.
+    auto engine = Load(W("ЁЖ\nКот\nелка\nёлка\n"));
+    struct Case {
+        const char* word;
+        bool found;
+    } cases[] = {{"кот", true},  {"КОТ", true},   {"Кот", true},   {"ёж", true},   {"ЁЖ", false},
+                 {"ёлка", true}, {"Ёлка", false}, {"ЁЛКА", false}, {"елка", true}, {"кит", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Has(*engine, W(c.word)), c.found) << c.word;
+}
+
+TEST_F(DictionaryTest, PrefixEntries) {
+    auto engine = Load(W("кот*\nмама\n*\n*лес\nабв\nябл\n"));
+    EXPECT_TRUE(Has(*engine, W("кот")));
+    EXPECT_TRUE(Has(*engine, W("котёнок")));
+    EXPECT_TRUE(Has(*engine, W("кота")));
+    EXPECT_FALSE(Has(*engine, W("ко")));
+    EXPECT_FALSE(Has(*engine, W("лес")));
+    EXPECT_FALSE(Has(*engine, W("пёс")));
+    EXPECT_TRUE(Has(*engine, W("мама")));
+}
+
+TEST_F(DictionaryTest, CommentsAndEmptyLines) {
+    auto engine = Load(W("\n\n; первая строка\n; вторая\nкот\n"));
+    EXPECT_EQ(engine->DictCount, 1);
+    EXPECT_TRUE(Has(*engine, W("кот")));
+    EXPECT_FALSE(Has(*engine, W("первая")));
+
+    // A single comment line stays; its first run becomes an entry.
+    engine = Load(W("; словарь пуст"));
+    EXPECT_EQ(engine->DictCount, 1);
+    EXPECT_TRUE(Has(*engine, W("словарь")));
+
+    engine = Load("");
+    EXPECT_EQ(engine->DictCount, 0);
+    EXPECT_TRUE(engine->DictionaryUsable);
+    EXPECT_FALSE(Has(*engine, W("кот")));
+    EXPECT_TRUE(recorded.messages.empty());
+}
+
+TEST_F(DictionaryTest, UnsortedFileAndLinesWithTwoRuns) {
+    // Two runs on one line give two entries, and the scan takes as many runs as there are
+    // lines, so the last line is lost; the entries are put in order again so that the second run
+    // of the line can be found.
+    auto engine = Load(W("яма\nлес,арбуз\nдом\r\nкот\rбаня"));
+    EXPECT_EQ(engine->DictCount, 5);
+    for (const char* w : {"арбуз", "лес", "дом", "кот", "баня"})
+        EXPECT_TRUE(Has(*engine, W(w))) << w;
+    EXPECT_FALSE(Has(*engine, W("яма")));
+}
+
+TEST_F(DictionaryTest, NulEndsTheText) {
+    auto engine = Load(W("дом\nкот") + std::string(1, '\0') + W("\nлес\n"));
+    EXPECT_TRUE(Has(*engine, W("кот")));
+    EXPECT_FALSE(Has(*engine, W("лес")));
+}
+
+TEST_F(DictionaryTest, MissingFileIsReportedOnceAndRecognitionGoesOn) {
+    auto engine = MakeEngine(files.Dir() / "none.vcb", &recorded);
+    std::string text = SampleText();
+    EngineOptions options;
+    options.Track = 4;
+    engine->RecognizeText(text, options);
+    engine->RecognizeText(text, options);
+    ASSERT_EQ(recorded.messages.size(), 1u);
+    EXPECT_EQ(recorded.messages[0].rfind(W("Ошибка загрузки словаря: "), 0), 0u);
+    EXPECT_NE(recorded.messages[0].find("none.vcb"), std::string::npos);
+    EXPECT_FALSE(engine->DictionaryUsable);
+    EXPECT_EQ(engine->DictThreshold, 0);
+    EXPECT_EQ(text, SampleText());
+
+    Recorded english;
+    auto other = MakeEngine(files.Dir() / "none.vcb", &english);
+    options.Language = 1;
+    other->RecognizeText(text, options);
+    ASSERT_EQ(english.messages.size(), 1u);
+    EXPECT_EQ(english.messages[0].rfind("Can't load dictionary file: ", 0), 0u);
+}
+
+TEST(ShippedDictionary, KnowsCommonWords) {
+    if (!std::filesystem::exists(ShippedDictionary())) GTEST_SKIP() << "no shipped dictionary";
+    Recorded recorded;
+    auto engine = MakeEngine(ShippedDictionary(), &recorded);
+    engine->LoadDictionary();
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_GT(engine->DictCount, 100000);
+    for (const char* w : {"мороз", "солнце", "чудесный", "Пора", "ЗВЕЗДОЮ", "ещё"}) {
+        const std::string word = W(w) + " ";
+        EXPECT_TRUE(engine->InDictionary(reinterpret_cast<const uint8_t*>(word.c_str()))) << w;
+    }
+}
+
+} // namespace
+} // namespace mv::test

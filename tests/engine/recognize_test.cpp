@@ -1,0 +1,342 @@
+// The recognition driver end to end with the shipped encoding list, the recent chains, the chain
+// search and the batch dialog's detection.
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace mv::test {
+namespace {
+
+class RecognizeTest : public ::testing::Test {
+protected:
+    TempFiles files;
+    Recorded recorded;
+    std::unique_ptr<Engine> engine =
+        MakeEngine(files.Write("d.vcb", SampleDictionary()), &recorded);
+    EngineOptions options;
+};
+
+TEST_F(RecognizeTest, ReadableTextStaysAsItIs) {
+    std::string text = SampleText();
+    EXPECT_TRUE(engine->RecognizeText(text, options));
+    EXPECT_EQ(text, SampleText());
+    EXPECT_EQ(recorded.status, W("Без преобразований."));
+    EXPECT_EQ(recorded.progressShown, 0);
+    EXPECT_EQ(recorded.progressClosed, 1);
+    EXPECT_EQ(recorded.time, "0:00:00");
+    EXPECT_FALSE(engine->SearchRunning);
+    EXPECT_TRUE(engine->WordBuffer.empty());
+
+    options.Language = 1;
+    engine->ClearStatus();
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(recorded.status, "No convertions.");
+}
+
+TEST_F(RecognizeTest, OneStepPassesAmongTheSingleSteps) {
+    for (const std::string chain : {"AB", "AC", "BA", "AE", "ad"}) {
+        std::string text = Garble(*engine, SampleText(), chain);
+        engine->ClearStatus();
+        engine->RecognizeText(text, options);
+        EXPECT_EQ(text, SampleText()) << chain;
+        EXPECT_EQ(recorded.progressShown, 0) << chain;
+        EXPECT_TRUE(engine->RecentChains.empty());
+        EXPECT_NE(recorded.status.find("\x97>"), std::string::npos) << recorded.status;
+    }
+    std::string text = Garble(*engine, SampleText(), "AB");
+    engine->ClearStatus();
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(engine->BestChain, "AB");
+    EXPECT_EQ(recorded.status.substr(0, 12), "WIN\x97>KOI   (");
+    EXPECT_EQ(recorded.status.back(), ')');
+}
+
+TEST_F(RecognizeTest, TwoStepsWithTheDialogThenFromTheRecentChains) {
+    std::string text = Garble(*engine, SampleText(), "ABAC");
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(text, SampleText());
+    EXPECT_EQ(recorded.progressShown, 1);
+    ASSERT_EQ(engine->RecentChains.size(), 1u);
+    const std::string found = engine->RecentChains[0];
+    EXPECT_EQ(found.size(), 4u);
+
+    // The second time the recent chain decodes it before the deep search.
+    text = Garble(*engine, SampleText(), found);
+    engine->ClearStatus();
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(text, SampleText());
+    EXPECT_EQ(recorded.progressShown, 1);
+    EXPECT_EQ(engine->RecentChains.size(), 1u);
+}
+
+TEST_F(RecognizeTest, DepthOneShowsAndClosesTheDialog) {
+    options.DepthTrack = 1;
+    const std::string garbled = Garble(*engine, SampleText(), "ABAC");
+    std::string text = garbled;
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(recorded.progressShown, 1);
+    EXPECT_EQ(recorded.progressClosed, 1);
+    EXPECT_TRUE(engine->RecentChains.empty());
+    // The best single step tried decodes the text although none passed.
+    std::string expected = garbled;
+    engine->Decoder.DecodeWithChain(engine->Tables, expected, engine->BestChain);
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(RecognizeTest, CandidateCountInTheStatus) {
+    std::string text = SampleText();
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(engine->CandidateCount, 1);
+    EXPECT_EQ(recorded.status, W("Без преобразований."));
+
+    text = Garble(*engine, SampleText(), "BA");
+    engine->ClearStatus();
+    engine->RecognizeText(text, options);
+    const std::string count = " (" + std::to_string(engine->CandidateCount) + ")";
+    EXPECT_GT(engine->CandidateCount, 1);
+    EXPECT_EQ(recorded.status.substr(recorded.status.size() - count.size()), count);
+    EXPECT_EQ(recorded.status.find(", ("), std::string::npos);
+}
+
+TEST_F(RecognizeTest, ExpressModeAndStrictLevels) {
+    for (int level : {0, 1, 2, 3, 4}) {
+        options.Track = level;
+        std::string text = Garble(*engine, SampleText(), "AD");
+        engine->ClearStatus();
+        engine->RecognizeText(text, options);
+        EXPECT_EQ(text, SampleText()) << level;
+    }
+}
+
+TEST_F(RecognizeTest, PrePassesRunInOrderAndOnlyWhenOn) {
+    std::vector<std::string> calls;
+    auto pass = [&](const char* name) {
+        return [&calls, name](std::string&, const StatusFn& add) {
+            calls.push_back(name);
+            add(name);
+        };
+    };
+    engine->Hooks.DecodeInsertions = pass("enc");
+    engine->Hooks.HtmlToText = pass("html");
+    engine->Hooks.DecodeQuotedPrintable = pass("qp");
+    std::string text = SampleText();
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enc", "html", "qp"}));
+    EXPECT_EQ(recorded.status, "enc, html, qp, " + W("Без преобразований."));
+
+    calls.clear();
+    options.CheckBox7 = options.AutoBox = options.CheckBox3 = false;
+    engine->RecognizeText(text, options);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(RecognizeTest, BusyEngineRefusesToStart) {
+    std::string inner = Garble(*engine, SampleText(), "AB");
+    int refused = 0;
+    engine->Hooks.DecodeInsertions = [&](std::string&, const StatusFn&) {
+        std::string copy = inner;
+        if (!engine->RecognizeText(copy, options) && copy == inner) ++refused;
+        ComposedTable work{};
+        if (engine->DetectEncoding(inner, options, IdentityComposedTable(), work) == -1) ++refused;
+    };
+    std::string text = SampleText();
+    EXPECT_TRUE(engine->IsBusy() == false);
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(refused, 2);
+    EXPECT_FALSE(engine->IsBusy());
+}
+
+TEST_F(RecognizeTest, NoCyrillicWords) {
+    std::string text = "Hello, world";
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(text, "Hello, world");
+    EXPECT_EQ(recorded.status, W("В тексте русских слов не обнаружено."));
+}
+
+TEST_F(RecognizeTest, TransliterationFallback) {
+    // Two schemes: one that reads the Latin text as Russian, one that leaves it as it is.
+    std::vector<std::string> selected;
+    std::string current = "old";
+    engine->Hooks.SchemeNames = [] { return std::vector<std::string>{"bad", "good"}; };
+    engine->Hooks.CurrentScheme = [&] { return current; };
+    engine->Hooks.SelectScheme = [&](const std::string& name) {
+        current = name;
+        selected.push_back(name);
+    };
+    engine->Hooks.TransliterateToCyrillic = [&](std::string& text) {
+        if (current == "good" && text == "moroz i solnce") text = W("мороз и солнце");
+    };
+    std::string text = "moroz i solnce";
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(text, W("мороз и солнце"));
+    EXPECT_EQ(recorded.status, "lat (good) ->win");
+    EXPECT_EQ(selected, (std::vector<std::string>{"bad", "good", "good", "old"}));
+    EXPECT_EQ(current, "old");
+
+    options.CheckBox2 = false;
+    text = "moroz i solnce";
+    engine->ClearStatus();
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(text, "moroz i solnce");
+    EXPECT_EQ(recorded.status, W("В тексте русских слов не обнаружено."));
+}
+
+TEST(RecentChains, SetGetAndAdd) {
+    Engine engine;
+    engine.SetRecentChains("AB1E;;baAC;");
+    ASSERT_EQ(engine.RecentChains.size(), 3u);
+    EXPECT_EQ(engine.RecentChains[1], "");
+    EXPECT_EQ(engine.GetRecentChains(), "AB1E;;baAC;");
+
+    engine.SetRecentChains("ABBA;CDDC");
+    EXPECT_EQ(engine.RecentChains, (std::vector<std::string>{"ABBA", "CDDC"}));
+    engine.SetRecentChains("");
+    EXPECT_TRUE(engine.RecentChains.empty());
+
+    engine.AddRecentChain("AB");
+    EXPECT_TRUE(engine.RecentChains.empty());
+    for (int i = 0; i < 11; ++i)
+        engine.AddRecentChain(std::string("AB1") + static_cast<char>('A' + i));
+    ASSERT_EQ(engine.RecentChains.size(), 10u);
+    EXPECT_EQ(engine.RecentChains.front(), "AB1K");
+    EXPECT_EQ(engine.RecentChains.back(), "AB1B");
+    engine.AddRecentChain("AB1E");
+    EXPECT_EQ(engine.RecentChains.front(), "AB1E");
+    EXPECT_EQ(engine.RecentChains.size(), 10u);
+    EXPECT_EQ(std::count(engine.RecentChains.begin(), engine.RecentChains.end(), "AB1E"), 1);
+}
+
+TEST_F(RecognizeTest, BadRecentChainsAreSkipped) {
+    // Each of these would name no table or overrun the depth buffers.
+    engine->SetRecentChains(";A;ABC;AZBA;ABaB;2A1a;zaAB;" + std::string(22, 'A') + ";ABAC;");
+    const std::string good = "ABAC";
+    for (const std::string& chain : engine->RecentChains)
+        EXPECT_EQ(engine->IsUsableChain(chain), chain == good) << chain;
+    std::string text = Garble(*engine, SampleText(), good);
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(text, SampleText());
+    EXPECT_EQ(recorded.progressShown, 0);
+    EXPECT_TRUE(engine->IsUsableChain("1A1Z"));
+    EXPECT_TRUE(engine->IsUsableChain("eaAE"));
+}
+
+TEST_F(RecognizeTest, FixedStepsNeverFollowTheirInverse) {
+    // A text that no chain decodes, so the search runs through every chain of two steps.
+    std::string text = W("ааб ввг ддж жжз ззи ккл ллм ммн ннп ппр");
+    options.CheckBox14 = options.CheckBox15 = false;
+    options.CheckBox16 = true;
+    options.DepthTrack = 2;
+    std::set<std::string> labels;
+    engine->LabelRefreshDue = true;
+    engine->Callbacks.PumpMessages = [&] { engine->LabelRefreshDue = true; };
+    std::vector<std::string> chains;
+    engine->Callbacks.ProgressLabel = [&](const std::string& label) { labels.insert(label); };
+    engine->RecognizeText(text, options);
+    // 26 single steps, then 26 first steps with 25 second steps each.
+    EXPECT_EQ(engine->CandidateCount, 1 + 26 + 26 * 25);
+    EXPECT_EQ(labels.size(), 27u); // the empty prefix and each first step
+}
+
+TEST(ChainSearch, FixedOrderAndExclusion) {
+    TempFiles files;
+    auto engine = MakeEngine(files.Write("d.vcb", ""));
+    engine->FullStepsOn = engine->LettersOnlyStepsOn = false;
+    engine->FixedStepsOn = true;
+    engine->SearchRunning = true;
+    engine->PrepareWords(W("ааб ввг ддж"));
+    std::vector<std::string> seen;
+    engine->Callbacks.PumpMessages = [] {};
+    // Every chain tried reaches the progress label when a refresh is due.
+    engine->Callbacks.ProgressLabel = [](const std::string&) {};
+    engine->SearchChains(IdentityComposedTable().data(), 0, "1S");
+    EXPECT_EQ(engine->CandidateCount, 25);
+    EXPECT_EQ(FixedInverse('S'), 'L');
+    EXPECT_EQ(FixedInverse('Q'), 'D');
+    EXPECT_EQ(FixedInverse('U'), 'V');
+    for (char c = 'A'; c <= 'Z'; ++c)
+        EXPECT_EQ(FixedInverse(FixedInverse(c)), c);
+}
+
+TEST_F(RecognizeTest, StopButtonAndEscape) {
+    std::string text = W("ааб ввг ддж жжз ззи ккл ллм ммн ннп ппр");
+    int pumps = 0;
+    engine->Callbacks.PumpMessages = [&] {
+        if (++pumps == 100) engine->AbortSearch();
+    };
+    options.DepthTrack = 4;
+    engine->RecognizeText(text, options);
+    EXPECT_LT(engine->CandidateCount, 100 * 41);
+    EXPECT_FALSE(engine->SearchRunning);
+}
+
+TEST_F(RecognizeTest, DetectEncoding) {
+    ComposedTable work{};
+    const std::string koi = Garble(*engine, SampleText(), "AB");
+    EXPECT_EQ(engine->DetectEncoding(koi, options, IdentityComposedTable(), work), 1);
+    EXPECT_EQ(engine->DetectEncoding(SampleText(), options, IdentityComposedTable(), work), 0);
+    const std::string mac = Garble(*engine, SampleText(), "AE");
+    EXPECT_EQ(engine->DetectEncoding(mac, options, IdentityComposedTable(), work), 4);
+    EXPECT_EQ(engine->DetectEncoding("plain ASCII text", options, IdentityComposedTable(), work),
+              -1);
+    EXPECT_EQ(engine->DetectEncoding(W("ааб ввг ддж"), options, IdentityComposedTable(), work), -3);
+    // Express level does not make the detection express, nor does it pump or show anything.
+    options.Track = 0;
+    EXPECT_EQ(engine->DetectEncoding(koi, options, IdentityComposedTable(), work), 1);
+    EXPECT_FALSE(engine->ExpressMode);
+    EXPECT_EQ(recorded.pumps, 0);
+    EXPECT_EQ(recorded.progressShown, 0);
+}
+
+TEST_F(RecognizeTest, EarlyExitChangesNothing) {
+    // Score every chain of up to two steps on several garbled texts, with and without the early
+    // exit, and compare what each candidate gave.
+    auto other = MakeEngine(files.Write("d2.vcb", SampleDictionary()));
+    other->EarlyExit = false;
+    std::vector<std::string> steps;
+    for (char f = 'A'; f <= 'E'; ++f)
+        for (char t = 'A'; t <= 'E'; ++t)
+            if (f != t) {
+                steps.push_back({f, t});
+                steps.push_back({static_cast<char>(f + 32), static_cast<char>(t + 32)});
+            }
+    for (char x = 'A'; x <= 'Z'; ++x)
+        steps.push_back({'1', x});
+    const std::string texts[] = {
+        SampleText(), Garble(*engine, SampleText(), "AB"), Garble(*engine, SampleText(), "ACbd"),
+        W("ааб ввг ддж жжз ззи ккл"), Garble(*engine, SampleText().substr(0, 90), "1D")};
+    long compared = 0;
+    for (int level : {0, 2, 4}) {
+        for (const std::string& text : texts) {
+            for (Engine* e : {engine.get(), other.get()}) {
+                e->Options.Track = level;
+                e->ExpressMode = level == 0;
+                e->FragmentMode = false;
+                if (!e->DictionaryLoaded()) e->LoadDictionary();
+                e->PrepareWords(text);
+                e->BestTotal = e->BestDict = 0;
+                e->BestChain.clear();
+            }
+            for (const std::string& s1 : steps)
+                for (const std::string& s2 : steps) {
+                    ComposedTable a{}, b{};
+                    engine->Tables.TranslateBuffer(IdentityComposedTable().data(), a.data(), s1[0],
+                                                   s1[1]);
+                    engine->Tables.TranslateBuffer(a.data(), b.data(), s2[0], s2[1]);
+                    const std::string chain = s1 + s2;
+                    const bool r1 = engine->TestCandidate(b.data(), chain);
+                    const bool r2 = other->TestCandidate(b.data(), chain);
+                    ASSERT_EQ(r1, r2) << chain;
+                    ASSERT_EQ(engine->BestChain, other->BestChain) << chain;
+                    ASSERT_EQ(engine->BestTotal, other->BestTotal) << chain;
+                    ASSERT_EQ(engine->BestDict, other->BestDict) << chain;
+                    ++compared;
+                }
+        }
+    }
+    EXPECT_EQ(compared, 3L * 5 * 66 * 66);
+}
+
+} // namespace
+} // namespace mv::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
 #include "platform/core/safe_file.h"
 
@@ -107,15 +108,9 @@ int TCoding::CellValue(int cell) const {
     if (cell < 0 || cell >= 128) return -1;
     const std::size_t at = static_cast<std::size_t>(cell) * 2;
     if (at + 1 >= Table.size()) return -1;
-    const char first = Table[at];
-    const char second = Table[at + 1];
-    auto isHex = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    };
     // A cell is defined only by two hexadecimal digits, so no value outside 0..255 ever comes
     // out of it.
-    if (!isHex(first) || !isHex(second)) return -1;
-    return HexDigitValue(first) * 16 + HexDigitValue(second);
+    return CellTextToBankIndex(Table[at], Table[at + 1]);
 }
 
 int HexDigitValue(char c) {

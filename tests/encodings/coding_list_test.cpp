@@ -3,13 +3,12 @@
 #include <fstream>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "encodings/char_bank.h"
 #include "encodings/coding_list.h"
 #include "platform/core/safe_file.h"
+#include "platform/temp_folder.h"
 
 namespace mv {
 namespace {
@@ -47,22 +46,7 @@ struct MessageRecorder {
     }
 };
 
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("mv-coding-list-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path File(const std::string& name) const { return dir_ / name; }
-    static void Write(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    fs::path dir_;
-};
+using test::TempFolder;
 
 TEST(HexDigitValue, DigitsOfEitherCaseAndTheRuleForOtherCharacters) {
     const std::pair<char, int> cases[] = {{'0', 0},   {'9', 9},   {'A', 10},  {'F', 15},

@@ -3,6 +3,8 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
+#include "platform/core/safe_file.h"
+#include "platform/temp_folder.h"
 #include "shipped_list.h"
 
 namespace mv {
@@ -28,6 +30,15 @@ TEST(ShippedList, PassesTheChecksAndHasTheBaseEncodingFirst) {
         EXPECT_EQ(list[0].CellValue(code - 0x80), code - 0xC0);
     EXPECT_EQ(list[0].CellValue(0xA8 - 0x80), 0x40);
     EXPECT_EQ(list[0].CellValue(0xB8 - 0x80), 0x50);
+}
+
+class ShippedFile : public test::TempFolder {};
+
+TEST_F(ShippedFile, SavingItUnchangedWritesTheSameBytes) {
+    CodingStore store;
+    store.Load(test::ShippedNcdPath(), File("saved.ncd"), {});
+    ASSERT_TRUE(store.SaveFile(store.SavedText));
+    EXPECT_EQ(ReadWholeFile(File("saved.ncd")), ReadWholeFile(test::ShippedNcdPath()));
 }
 
 TEST(ShippedList, GivesTheLettersOfTheFirstRunButtons) {

@@ -3,30 +3,21 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/core/safe_file.h"
+#include "platform/temp_folder.h"
 
 namespace mv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SafeFile : public ::testing::Test {
+class SafeFile : public test::TempFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("mv-safe-file-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::size_t EntriesIn(const fs::path& folder) const {
+    static std::size_t EntriesIn(const fs::path& folder) {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
     }
-    fs::path dir_;
 };
 
 TEST_F(SafeFile, WriteReplacesTheOldFileAndReadGivesEveryByte) {

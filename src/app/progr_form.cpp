@@ -1,0 +1,215 @@
+#include "app/progr_form.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/find_animation.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+// The design's frame around the client area: 245 outer for 218 inside.
+constexpr int DesignFrameHeight = 27;
+
+const char* const CaptionText[2] = {"Идет распознавание кодировки...",
+                                    "Autodetection in progress..."};
+const char* const StopText[2] = {"Прервать", "Abort"};
+const char* const DetailsText[2] = {"Лучший результат", "Best result"};
+
+// A label and a memo break lines at LF alone.
+QString FromAnsiLines(const std::string& text) {
+    QString result = FromAnsi(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return result;
+}
+} // namespace
+
+int ScaledFormHeight(int height96, int pixelsPerInch) {
+    return height96 * pixelsPerInch / 96;
+}
+
+TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
+    setObjectName(QStringLiteral("ProgrForm"));
+    setWindowTitle(QString::fromUtf8(CaptionText[0]));
+    setProperty("helpContext", 5);
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    setModal(false);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Raised);
+    Bevel1->setGeometry(4, 8, 373, 55);
+
+    Animate1 = new TAnimate(this);
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+    Animate1->setGeometry(6, 10, 80, 50);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(94, 24, 275, 27);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    DetBtn = new QPushButton(this);
+    DetBtn->setObjectName(QStringLiteral("DetBtn"));
+    DetBtn->setGeometry(4, 68, 147, 29);
+    DetBtn->setToolTip(QStringLiteral("Показать лучшую из проверенных кодировок"));
+    DetBtn->setAutoDefault(false);
+    StopBtn = new QPushButton(QString::fromUtf8(StopText[0]), this);
+    StopBtn->setObjectName(QStringLiteral("StopBtn"));
+    StopBtn->setGeometry(230, 68, 147, 29);
+    StopBtn->setToolTip(QStringLiteral("Прервать распознавание"));
+    StopBtn->setAutoDefault(false);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(4, 103, 373, 112);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setBackgroundRole(QPalette::Window);
+    Memo1->viewport()->setBackgroundRole(QPalette::Window);
+
+    setTabOrder(DetBtn, StopBtn);
+    setTabOrder(StopBtn, Memo1);
+
+    Timer1.setInterval(150);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(StopBtn, &QPushButton::clicked, this, [this] { StopBtnClick(); });
+    connect(DetBtn, &QPushButton::clicked, this, [this] { DetBtnClick(); });
+
+    setFixedWidth(381);
+    FormCreate();
+}
+
+TProgrForm::~TProgrForm() = default;
+
+void TProgrForm::FormCreate() {
+    DetailsShown = true;
+    SetDetailsVisible(false);
+}
+
+void TProgrForm::ApplyFormHeight(int height96) {
+    const int ppi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    CurrentFormHeight = ScaledFormHeight(height96, ppi);
+    setFixedHeight(CurrentFormHeight - ScaledFormHeight(DesignFrameHeight, ppi));
+}
+
+void TProgrForm::SetProgressLabel(const std::string& text) {
+    Label1->setText(FromAnsiLines(text));
+}
+
+void TProgrForm::ShowBestResult() {
+    if (!DetailsShown) return;
+    const std::string header = BestResultHeader ? BestResultHeader() : std::string();
+    const std::string sample = BestResultSample ? BestResultSample() : std::string();
+    const QFontMetrics metrics(font());
+    const std::string wrapped =
+        WrapBestResultSample(sample, Memo1->width() - 20, [&metrics](const std::string& piece) {
+            return metrics.horizontalAdvance(FromAnsi(piece));
+        });
+    Memo1->setPlainText(FromAnsiLines(header + wrapped));
+}
+
+void TProgrForm::SetDetailsVisible(bool shown) {
+    if (shown == DetailsShown) return;
+    ApplyFormHeight(shown ? ExpandedHeight : CollapsedHeight);
+    Memo1->setVisible(shown);
+    DetailsShown = shown;
+    if (OnDetailsShown) OnDetailsShown(shown);
+    UpdateDetailsButton();
+    if (shown) ShowBestResult();
+}
+
+void TProgrForm::UpdateDetailsButton() {
+    const QString base = QString::fromUtf8(DetailsText[Language == 1 ? 1 : 0]);
+    DetBtn->setText(DetailsShown ? QStringLiteral("<< ") + base : base + QStringLiteral(" >>"));
+}
+
+void TProgrForm::SetLanguage(int language) {
+    if (language == Language) return;
+    const int index = language == 1 ? 1 : 0;
+    setWindowTitle(QString::fromUtf8(CaptionText[index]));
+    StopBtn->setText(QString::fromUtf8(StopText[index]));
+    Language = language;
+    UpdateDetailsButton();
+}
+
+void TProgrForm::CloseDialog() {
+    if (isVisible()) {
+        close();
+        return;
+    }
+    if (FormCloseQuery()) FormClose();
+}
+
+void TProgrForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TProgrForm::FormShow() {
+    if (MainWindow) MainWindow->setEnabled(false);
+    Timer1.start();
+    if (OnLabelRefreshDue) OnLabelRefreshDue();
+    Animate1->StopFrame = 14;
+    Animate1->SetActive(true);
+    DetBtn->setEnabled(!ExpressMode);
+    SetDetailsVisible(DetailsShown && !ExpressMode);
+    if (ExpressMode)
+        StopBtn->setFocus();
+    else
+        DetBtn->setFocus();
+}
+
+bool TProgrForm::FormCloseQuery() {
+    if (MainWindow) MainWindow->setEnabled(true);
+    return true;
+}
+
+void TProgrForm::FormClose() {
+    if (OnAbort) OnAbort();
+    Timer1.stop();
+    Animate1->SetActive(false);
+}
+
+void TProgrForm::closeEvent(QCloseEvent* event) {
+    // Not the dialog's own close handling, which would reject and hide without telling us.
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TProgrForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TProgrForm::StopBtnClick() {
+    // The dialog stays open: the search closes it when it has ended.
+    if (OnStop) OnStop();
+}
+
+void TProgrForm::DetBtnClick() {
+    SetDetailsVisible(!DetailsShown);
+}
+
+void TProgrForm::Timer1Timer() {
+    if (OnLabelRefreshDue) OnLabelRefreshDue();
+}
+
+} // namespace mv

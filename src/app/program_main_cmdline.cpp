@@ -1,0 +1,46 @@
+#include "app/program_main.h"
+
+namespace mv {
+
+namespace {
+std::string& CommandLineStore() {
+    static std::string line;
+    return line;
+}
+} // namespace
+
+std::string GetCmdLineArgs(std::string_view line) {
+    if (!line.empty() && line.front() == '"') {
+        const size_t close = line.find('"', 1);
+        line.remove_prefix(close == std::string_view::npos ? 1 : close + 1);
+    }
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return {};
+    line.remove_prefix(blank + 1);
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(line.substr(first));
+}
+
+std::string GetCmdLineArgs() {
+    return GetCmdLineArgs(ProcessCommandLine());
+}
+
+std::string BuildCommandLine(const std::string& programPath, const std::vector<std::string>& args) {
+    std::string line = "\"" + programPath + "\" ";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) line += ' ';
+        line += args[i];
+    }
+    return line;
+}
+
+void SetProcessCommandLine(std::string commandLine) {
+    CommandLineStore() = std::move(commandLine);
+}
+
+const std::string& ProcessCommandLine() {
+    return CommandLineStore();
+}
+
+} // namespace mv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "converters/lat_un.h"
 #include "encodings/cp1251.h"
 
 namespace mv {
@@ -36,15 +37,10 @@ unsigned char Byte(char c) {
     return static_cast<unsigned char>(c);
 }
 
-unsigned char UpperAscii(char c) {
-    const unsigned char b = Byte(c);
-    return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
-
 bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
     if (line.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (UpperAscii(line[i]) != UpperAscii(prefix[i])) return false;
+        if (UpCaseChar(Byte(line[i])) != UpCaseChar(Byte(prefix[i]))) return false;
     return true;
 }
 
@@ -114,7 +110,7 @@ std::size_t PosNoCase(std::string_view key, std::string_view line, std::size_t s
     if (key.empty() || start > line.size() || line.size() - start < key.size()) return npos;
     for (std::size_t pos = start; pos + key.size() <= line.size(); ++pos) {
         std::size_t i = 0;
-        while (i < key.size() && AnsiUpperChar(Byte(line[pos + i])) == AnsiUpperChar(Byte(key[i])))
+        while (i < key.size() && UpCaseChar(Byte(line[pos + i])) == UpCaseChar(Byte(key[i])))
             ++i;
         if (i == key.size()) return pos;
     }
@@ -303,47 +299,35 @@ void Decods::DecodeUUXX(std::string_view block) {
     }
 }
 
-void Decods::DecodeBase64(std::string_view block) {
-    decodedData_.clear();
+std::string Decods::UnpackGroups(std::string_view chars) const {
+    std::string out;
     unsigned char s[4] = {0, 0, 0, 0};
     std::size_t count = 0;
-    for (const char c : block) {
+    for (const char c : chars) {
         if (c == '\r' || c == '\n') continue;
         const unsigned char v = alphabetTable_[Byte(c)];
-        if (v > 63) break; // the pad (or a stray character) ends the data
+        if (v > 63) break; // the pad, the closing ":" or a stray character ends the data
         s[count++] = v;
         if (count == 4) {
-            PutGroup(s, 3, decodedData_);
+            PutGroup(s, 3, out);
             count = 0;
         }
     }
     if (count > 0) {
         std::fill(s + count, s + 4, 0);
-        PutGroup(s, BytesOfPartialGroup(count), decodedData_);
+        PutGroup(s, BytesOfPartialGroup(count), out);
     }
+    return out;
+}
+
+void Decods::DecodeBase64(std::string_view block) {
+    decodedData_ = UnpackGroups(block);
 }
 
 void Decods::DecodeBinHex(std::string_view block) {
     decodedData_.clear();
-    // Six-bit groups up to the closing ":".
-    std::string stream;
-    unsigned char s[4] = {0, 0, 0, 0};
-    std::size_t count = 0;
-    for (std::size_t pos = block.starts_with(':') ? 1 : 0; pos < block.size(); ++pos) {
-        const char c = block[pos];
-        if (c == '\r' || c == '\n') continue;
-        const unsigned char v = alphabetTable_[Byte(c)];
-        if (v > 63) break;
-        s[count++] = v;
-        if (count == 4) {
-            PutGroup(s, 3, stream);
-            count = 0;
-        }
-    }
-    if (count > 0) {
-        std::fill(s + count, s + 4, 0);
-        PutGroup(s, BytesOfPartialGroup(count), stream);
-    }
+    if (block.starts_with(':')) block.remove_prefix(1);
+    const std::string stream = UnpackGroups(block);
 
     // Run-length expansion. The header (name length, name, type, creator, flags, the fork
     // lengths) tells where the data fork ends; nothing past it is needed, and the ceiling keeps a

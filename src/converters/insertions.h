@@ -99,6 +99,9 @@ public:
 
 private:
     bool LineFits(std::string_view line) const;
+    // Six-bit values in groups of four across line ends, up to the first character outside the
+    // alphabet, as bytes.
+    std::string UnpackGroups(std::string_view chars) const;
     std::size_t MeasureBinHex(std::string_view text, std::size_t start) const;
     std::size_t RemovalStart(std::string_view text, std::size_t blockStart);
 

@@ -136,22 +136,16 @@ std::string BinHexBlock(std::string_view coded) {
     return out;
 }
 
-TEST(Insertions, UuencodedFileBecomesAttachment) {
-    const Outcome out = Decode(Fixture("report_uu.txt"));
-    EXPECT_EQ(out.text, "Hello,\r\n\r\nthe report is below.\r\n\r\n\r\nBye\r\n");
-    EXPECT_EQ(out.status, Words{"uu"});
-    ASSERT_EQ(out.files.size(), 1u);
-    EXPECT_EQ(out.files[0].name, "report.doc");
-    EXPECT_EQ(out.files[0].data, Fixture("report.doc"));
-}
-
-TEST(Insertions, XxencodedFileBecomesAttachment) {
-    const Outcome out = Decode(Fixture("report_xx.txt"));
-    EXPECT_EQ(out.text, "Hello,\r\n\r\nthe report is below.\r\n\r\n\r\nBye\r\n");
-    EXPECT_EQ(out.status, Words{"xx"});
-    ASSERT_EQ(out.files.size(), 1u);
-    EXPECT_EQ(out.files[0].name, "report.doc");
-    EXPECT_EQ(out.files[0].data, Fixture("report.doc"));
+TEST(Insertions, EncodedFileBecomesAttachment) {
+    for (const auto& [fixture, word] :
+         {std::pair{"report_uu.txt", "uu"}, {"report_xx.txt", "xx"}}) {
+        const Outcome out = Decode(Fixture(fixture));
+        EXPECT_EQ(out.text, "Hello,\r\n\r\nthe report is below.\r\n\r\n\r\nBye\r\n") << fixture;
+        EXPECT_EQ(out.status, Words{word}) << fixture;
+        ASSERT_EQ(out.files.size(), 1u) << fixture;
+        EXPECT_EQ(out.files[0].name, "report.doc") << fixture;
+        EXPECT_EQ(out.files[0].data, Fixture("report.doc")) << fixture;
+    }
 }
 
 TEST(Insertions, DataLineBeginningWithEndIsData) {
@@ -278,6 +272,8 @@ TEST(Insertions, HeaderLookUp) {
          "Content-Type: a; name=far.bin\r\n1\r\n2\r\n3\r\n4\r\n", ""},
         {"EmptyLinesCount", "Content-Type: a\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
          "Content-Type: a\r\n\r\n\r\n\r\n\r\n\r\n\r\n", ""},
+        {"ContentLineFirstInText", "Content-Type: a; name=x.bin\r\n",
+         "Content-Type: a; name=x.bin\r\n", "x.bin"},
         {"FifthLineUpReached", "Hi\r\nContent-Type: a\r\n\r\n\r\n\r\n\r\n\r\n", "Hi\r\n", ""},
         {"ContentCaseMatters", "content-type: a\r\nCONTENT-X: b\r\nx\r\n",
          "content-type: a\r\nCONTENT-X: b\r\nx\r\n", ""},
@@ -378,25 +374,23 @@ TEST(Insertions, MeasureBlock) {
 }
 
 TEST(Insertions, AlphabetTable) {
+    struct Case {
+        int kind;
+        unsigned char c;
+        int value;
+    };
+    const Case cases[] = {
+        {mv::kUUEncode, '`', 0},   {mv::kUUEncode, '!', 1},  {mv::kUUEncode, '_', 63},
+        {mv::kUUEncode, ' ', 255}, {mv::kXXEncode, '+', 0},  {mv::kXXEncode, 'h', 45},
+        {mv::kXXEncode, 'z', 63},  {mv::kBase64, '/', 63},   {mv::kBase64, '=', 128},
+        {mv::kBinHex, '!', 0},     {mv::kBinHex, 'r', 63},   {mv::kBinHex, '7', 255},
+        {mv::kBinHex, '=', 255},   {mv::kBinHex, 0xC0, 255}, {0, 'A', 255},
+    };
     Decods d;
-    d.SetAlphabet(mv::kUUEncode);
-    EXPECT_EQ(d.AlphabetValue('`'), 0);
-    EXPECT_EQ(d.AlphabetValue('!'), 1);
-    EXPECT_EQ(d.AlphabetValue('_'), 63);
-    EXPECT_EQ(d.AlphabetValue(' '), 255);
-    d.SetAlphabet(mv::kXXEncode);
-    EXPECT_EQ(d.AlphabetValue('+'), 0);
-    EXPECT_EQ(d.AlphabetValue('h'), 45);
-    EXPECT_EQ(d.AlphabetValue('z'), 63);
-    d.SetAlphabet(mv::kBase64);
-    EXPECT_EQ(d.AlphabetValue('/'), 63);
-    EXPECT_EQ(d.AlphabetValue('='), 128);
-    d.SetAlphabet(mv::kBinHex);
-    EXPECT_EQ(d.AlphabetValue('!'), 0);
-    EXPECT_EQ(d.AlphabetValue('r'), 63);
-    EXPECT_EQ(d.AlphabetValue('7'), 255);
-    EXPECT_EQ(d.AlphabetValue('='), 255);
-    EXPECT_EQ(d.AlphabetValue(0xC0), 255);
+    for (const Case& c : cases) {
+        d.SetAlphabet(c.kind);
+        EXPECT_EQ(d.AlphabetValue(c.c), c.value) << c.kind << " " << c.c;
+    }
 }
 
 TEST(Insertions, DecodersStopQuietly) {

@@ -107,13 +107,9 @@ std::uint32_t BigEndian32(std::string_view s, std::size_t pos) {
 } // namespace
 
 std::size_t PosNoCase(std::string_view key, std::string_view line, std::size_t start) {
-    if (key.empty() || start > line.size() || line.size() - start < key.size()) return npos;
-    for (std::size_t pos = start; pos + key.size() <= line.size(); ++pos) {
-        std::size_t i = 0;
-        while (i < key.size() && UpCaseChar(Byte(line[pos + i])) == UpCaseChar(Byte(key[i])))
-            ++i;
-        if (i == key.size()) return pos;
-    }
+    if (key.empty()) return npos;
+    for (std::size_t pos = start; pos < line.size() && line.size() - pos >= key.size(); ++pos)
+        if (StartsWithNoCase(line.substr(pos), key)) return pos;
     return npos;
 }
 

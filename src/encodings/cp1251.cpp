@@ -73,12 +73,14 @@ const CaseTables& Cases() {
     return tables;
 }
 
-// Unicode to byte for the units of the upper half (the lower half is ASCII).
+// Unicode to byte for every 16-bit unit, '?' where the code page has nothing: one lookup per
+// character, since whole texts cross the widget edge.
 struct ReverseTable {
-    std::array<std::pair<char16_t, unsigned char>, 128> entries{};
+    std::array<unsigned char, 0x10000> bytes{};
     ReverseTable() {
-        for (int i = 0; i < 128; ++i)
-            entries[i] = {kUpperHalf[i], static_cast<unsigned char>(0x80 + i)};
+        bytes.fill('?');
+        for (int b = 0; b < 256; ++b)
+            bytes[Win1251ToUnicode(static_cast<unsigned char>(b))] = static_cast<unsigned char>(b);
     }
 };
 
@@ -129,10 +131,7 @@ char16_t Win1251ToUnicode(unsigned char c) {
 }
 
 unsigned char UnicodeToWin1251(char32_t u) {
-    if (u < 0x80) return static_cast<unsigned char>(u);
-    for (const auto& [unit, byte] : Reverse().entries)
-        if (unit == u) return byte;
-    return '?';
+    return u < 0x10000 ? Reverse().bytes[u] : static_cast<unsigned char>('?');
 }
 
 std::u16string Win1251ToUtf16(std::string_view s) {

@@ -76,12 +76,22 @@ template <typename OnUnit> void ForEachUnit(const std::string& data, OnUnit onUn
 } // namespace
 
 uint8_t UnicodeToAnsiChar(uint16_t unit) {
-    if (unit >= 0x0410 && unit <= 0x044F) return static_cast<uint8_t>(unit - 0x0410 + 0xC0);
-    if (unit >= 0x0400 && unit <= 0x040F) return kCyrillic0400[unit - 0x0400];
-    if (unit >= 0x0450 && unit <= 0x045F) return kCyrillic0450[unit - 0x0450];
-    for (const UnitByte& entry : kSingleUnits)
-        if (entry.unit == unit) return entry.byte;
-    return static_cast<uint8_t>(unit & 0xFF);
+    // Built once: the repair of a loaded file asks for every unit of it.
+    static const std::array<uint8_t, 0x10000> table = [] {
+        std::array<uint8_t, 0x10000> t{};
+        for (std::size_t u = 0; u < t.size(); ++u)
+            t[u] = static_cast<uint8_t>(u & 0xFF);
+        for (int u = 0x0410; u <= 0x044F; ++u)
+            t[u] = static_cast<uint8_t>(u - 0x0410 + 0xC0);
+        for (int i = 0; i < 16; ++i) {
+            t[0x0400 + i] = kCyrillic0400[i];
+            t[0x0450 + i] = kCyrillic0450[i];
+        }
+        for (const UnitByte& entry : kSingleUnits)
+            t[entry.unit] = entry.byte;
+        return t;
+    }();
+    return table[unit];
 }
 
 std::string AnsiToUnicodeChar(uint8_t b) {

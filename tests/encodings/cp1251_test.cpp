@@ -24,7 +24,9 @@ TEST(Cp1251Case, PairsOfTheCodePage) {
     }
     for (int b = 0; b < 256; ++b) {
         const auto c = static_cast<unsigned char>(b);
-        if (AnsiLowerChar(c) != c) EXPECT_EQ(AnsiUpperChar(AnsiLowerChar(c)), c);
+        if (AnsiLowerChar(c) != c) {
+            EXPECT_EQ(AnsiUpperChar(AnsiLowerChar(c)), c);
+        }
     }
     EXPECT_EQ(AnsiUpperCase("Abc \xEF\xF0\xE8\xE2\xE5\xF2 \xB8\xE6"),
               "ABC \xCF\xD0\xC8\xC2\xC5\xD2 \xA8\xC6");

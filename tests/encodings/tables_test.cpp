@@ -75,7 +75,9 @@ TEST(ApplyCodingsTest, NamesLettersAndCounts) {
 TEST(ApplyCodingsTest, OnlyTwentySixEncodingsGetLetters) {
     CodingList list;
     for (int i = 0; i < 30; ++i) {
-        list.push_back(BaseLike("e" + std::to_string(i)));
+        std::string name = "e";
+        name += std::to_string(i); // appending, since "e" + string trips a false GCC warning
+        list.push_back(BaseLike(name));
         SetCell(list.back(), 0x80, BankIndexToCellText(0x60 + i).c_str());
     }
     ConversionTables tables;
@@ -130,7 +132,9 @@ TEST(ApplyCodingsTest, LettersOnlyTablesLeaveOtherSymbolsAndMissingOnesUnchanged
     EXPECT_EQ(full[0x91], 0x92);
     for (int b = 0; b < 256; ++b) {
         EXPECT_EQ(letters[b], b) << b;
-        if (b < 0x80) EXPECT_EQ(full[b], b);
+        if (b < 0x80) {
+            EXPECT_EQ(full[b], b);
+        }
     }
 }
 

@@ -261,10 +261,7 @@ TEST(Insertions, HeaderLookUp) {
          "Hi\r\nContent-Type: a; name=\"x y.bin\"\r\nContent-Transfer-Encoding: base64\r\n",
          "Hi\r\n", "x y.bin"},
         {"BoundaryEndsLookUp", "Content-Type: a; name=z.bin\r\n--b\r\n\r\n",
-         "Content-Type: a; "
-         "name=z.bin\r\n--b\r\n"
-         "\r\n",
-         ""},
+         "Content-Type: a; name=z.bin\r\n--b\r\n\r\n", ""},
         {"BoundaryDirectlyAbove", "Content-Type: a; name=z.bin\r\n--b\r\n",
          "Content-Type: a; name=z.bin\r\n--b\r\n", ""},
         {"OnlyFiveLinesUp",

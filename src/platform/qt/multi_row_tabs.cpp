@@ -1,0 +1,293 @@
+#include "platform/qt/multi_row_tabs.h"
+
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace mv {
+
+MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    left_ = new QToolButton(this);
+    right_ = new QToolButton(this);
+    left_->setArrowType(Qt::LeftArrow);
+    right_->setArrowType(Qt::RightArrow);
+    for (QToolButton* b : {left_, right_}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+    }
+    Relayout();
+    connect(left_, &QToolButton::clicked, this, [this] {
+        if (firstVisible_ > 0) --firstVisible_;
+        Relayout();
+    });
+    connect(right_, &QToolButton::clicked, this, [this] {
+        if (layout_.overflow && firstVisible_ + 1 < Count()) ++firstVisible_;
+        Relayout();
+    });
+}
+
+QString MultiRowTabBar::TabText(int index) const {
+    return index >= 0 && index < Count() ? tabs_[index] : QString();
+}
+
+void MultiRowTabBar::SetTabText(int index, const QString& text) {
+    if (index < 0 || index >= Count()) return;
+    tabs_[index] = text;
+    Relayout();
+}
+
+void MultiRowTabBar::SetTabs(const QStringList& texts) {
+    tabs_ = texts;
+    index_ = tabs_.isEmpty() ? -1 : 0;
+    hover_ = -1;
+    firstVisible_ = 0;
+    Relayout();
+}
+
+void MultiRowTabBar::AddTab(const QString& text) {
+    tabs_ << text;
+    if (index_ < 0) index_ = 0;
+    Relayout();
+}
+
+void MultiRowTabBar::RemoveTab(int index) {
+    if (index < 0 || index >= Count()) return;
+    tabs_.removeAt(index);
+    if (tabs_.isEmpty()) {
+        index_ = -1;
+    } else if (index < index_ || index_ >= Count()) {
+        index_ = std::max(0, index_ - 1);
+    }
+    hover_ = -1;
+    firstVisible_ = std::clamp(firstVisible_, 0, std::max(0, Count() - 1));
+    Relayout();
+}
+
+void MultiRowTabBar::Clear() {
+    SetTabs({});
+}
+
+void MultiRowTabBar::SetTabIndex(int index) {
+    if (index < -1 || index >= Count() || index == index_) return;
+    index_ = index;
+    if (!multiLine_ && index_ >= 0 && index_ < firstVisible_) firstVisible_ = index_;
+    Relayout();
+}
+
+void MultiRowTabBar::SetMultiLine(bool on) {
+    if (on == multiLine_) return;
+    multiLine_ = on;
+    firstVisible_ = 0;
+    Relayout();
+}
+
+void MultiRowTabBar::SetHotTrack(bool on) {
+    hotTrack_ = on;
+    update();
+}
+
+int MultiRowTabBar::RowHeight() const {
+    return fontMetrics().height() + 6;
+}
+
+int MultiRowTabBar::TabWidth(int index) const {
+    return fontMetrics().horizontalAdvance(tabs_[index]) + 16;
+}
+
+MultiRowTabBar::Layout MultiRowTabBar::Compute(int width) const {
+    Layout l;
+    l.rects.resize(tabs_.size());
+    if (tabs_.isEmpty()) return l;
+    const int h = RowHeight();
+    if (!multiLine_) {
+        l.rows = 1;
+        int x = 0;
+        for (int i = 0; i < Count(); ++i) {
+            const int w = TabWidth(i);
+            if (i < firstVisible_) {
+                l.rects[i] = QRect();
+                continue;
+            }
+            l.rects[i] = QRect(x, 0, w, h);
+            x += w;
+        }
+        l.overflow = x > width || firstVisible_ > 0;
+        return l;
+    }
+    // Fill rows from the left; a tab wider than the whole bar gets a row of its own.
+    std::vector<std::vector<int>> rows(1);
+    int x = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const int w = std::min(TabWidth(i), std::max(1, width));
+        if (x > 0 && x + w > width) {
+            rows.emplace_back();
+            x = 0;
+        }
+        rows.back().push_back(i);
+        x += w;
+    }
+    // The row of the selected tab goes next to the page, as the rows of a classic tab control
+    // turn.
+    int selectedRow = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (std::find(rows[r].begin(), rows[r].end(), index_) != rows[r].end()) {
+            selectedRow = static_cast<int>(r);
+        }
+    }
+    std::rotate(rows.begin(), rows.begin() + selectedRow + 1, rows.end());
+    l.rows = static_cast<int>(rows.size());
+    for (int r = 0; r < l.rows; ++r) {
+        int cx = 0;
+        const auto& row = rows[r];
+        // Once tabs wrap, every row is stretched to the full width.
+        int extra = 0;
+        if (l.rows > 1) {
+            int used = 0;
+            for (int i : row)
+                used += std::min(TabWidth(i), std::max(1, width));
+            extra = std::max(0, width - used);
+        }
+        for (size_t k = 0; k < row.size(); ++k) {
+            const int i = row[k];
+            int w = std::min(TabWidth(i), std::max(1, width));
+            if (extra > 0) {
+                const int share = extra / static_cast<int>(row.size() - k);
+                w += share;
+                extra -= share;
+            }
+            l.rects[i] = QRect(cx, r * h, w, h);
+            cx += w;
+        }
+    }
+    return l;
+}
+
+const MultiRowTabBar::Layout& MultiRowTabBar::Current() const {
+    if (layoutWidth_ != width()) {
+        layout_ = Compute(width());
+        layoutWidth_ = width();
+    }
+    return layout_;
+}
+
+int MultiRowTabBar::RowCount() const {
+    return Current().rows;
+}
+
+int MultiRowTabBar::heightForWidth(int width) const {
+    return Compute(width).rows * RowHeight();
+}
+
+QSize MultiRowTabBar::sizeHint() const {
+    const int w = width() > 0 ? width() : 200;
+    return {w, heightForWidth(w)};
+}
+
+QSize MultiRowTabBar::minimumSizeHint() const {
+    return {0, heightForWidth(width())};
+}
+
+void MultiRowTabBar::Relayout() {
+    const int available = width();
+    layout_ = Compute(available);
+    layoutWidth_ = available;
+    const bool arrows = !multiLine_ && layout_.overflow;
+    const int h = RowHeight();
+    if (arrows) {
+        left_->setGeometry(available - 2 * h, 0, h, h);
+        right_->setGeometry(available - h, 0, h, h);
+        left_->setEnabled(firstVisible_ > 0);
+        right_->setEnabled(firstVisible_ + 1 < Count());
+    }
+    left_->setVisible(arrows);
+    right_->setVisible(arrows);
+    const int height = layout_.rows * h;
+    if (height != this->height() || sizeHint().height() != height) updateGeometry();
+    setFixedHeight(height);
+    update();
+}
+
+QRect MultiRowTabBar::TabRect(int index) const {
+    const Layout& l = Current();
+    if (index < 0 || index >= static_cast<int>(l.rects.size())) return {};
+    return l.rects[index];
+}
+
+int MultiRowTabBar::TabAt(const QPoint& pos) const {
+    if (left_->isVisible() && pos.x() >= left_->x()) return -1;
+    const Layout& l = Current();
+    for (int i = 0; i < static_cast<int>(l.rects.size()); ++i) {
+        if (l.rects[i].contains(pos)) return i;
+    }
+    return -1;
+}
+
+void MultiRowTabBar::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Relayout();
+}
+
+void MultiRowTabBar::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) Relayout();
+}
+
+void MultiRowTabBar::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->ignore(); // the right button belongs to the window's popup menu
+        return;
+    }
+    const int i = TabAt(e->position().toPoint());
+    if (i < 0 || i == index_) return;
+    index_ = i;
+    Relayout();
+    emit CurrentChanged(i);
+    emit Change();
+}
+
+void MultiRowTabBar::mouseMoveEvent(QMouseEvent* e) {
+    const int i = TabAt(e->position().toPoint());
+    if (i != hover_) {
+        hover_ = i;
+        if (hotTrack_) update();
+    }
+}
+
+void MultiRowTabBar::leaveEvent(QEvent* e) {
+    hover_ = -1;
+    if (hotTrack_) update();
+    QWidget::leaveEvent(e);
+}
+
+void MultiRowTabBar::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    const int right = left_->isVisible() ? left_->x() : width();
+    p.setClipRect(QRect(0, 0, right, height()));
+    auto paintTab = [&](int i) {
+        const QRect r = layout_.rects[i];
+        if (r.isNull()) return;
+        QStyleOptionTab opt;
+        opt.initFrom(this);
+        opt.rect = r;
+        opt.text = tabs_[i];
+        opt.shape = QTabBar::RoundedNorth;
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        if (i == index_) opt.state |= QStyle::State_Selected;
+        if (hotTrack_ && i == hover_) opt.state |= QStyle::State_MouseOver;
+        opt.position = Count() == 1 ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Middle;
+        p.drawControl(QStyle::CE_TabBarTab, opt);
+    };
+    for (int i = 0; i < Count(); ++i) {
+        if (i != index_) paintTab(i);
+    }
+    if (index_ >= 0) paintTab(index_); // the selected tab overlaps its neighbours
+}
+
+} // namespace mv

@@ -10,18 +10,15 @@
 #include "converters/scheme_store.h"
 #include "encodings/cp1251.h"
 #include "platform/core/safe_file.h"
+#include "test_translit_text.h"
 
 namespace mv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string W(std::string_view utf8) {
-    return Utf8ToWin1251(utf8);
-}
-std::string U(std::string_view cp1251) {
-    return Win1251ToUtf8(cp1251);
-}
+using translit_test::U;
+using translit_test::W;
 
 // The lines of a file in UTF-8 for readable comparisons.
 std::string Lines(std::initializer_list<const char*> lines) {

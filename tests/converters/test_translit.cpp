@@ -7,17 +7,13 @@
 
 #include "converters/lat_un.h"
 #include "encodings/cp1251.h"
+#include "test_translit_text.h"
 
 namespace mv {
 namespace {
 
-// The tests are written in UTF-8; the engine works on Windows-1251.
-std::string W(std::string_view utf8) {
-    return Utf8ToWin1251(utf8);
-}
-std::string U(std::string_view cp1251) {
-    return Win1251ToUtf8(cp1251);
-}
+using translit_test::U;
+using translit_test::W;
 
 // Converts a UTF-8 text and gives the result back in UTF-8.
 std::string Convert(std::string_view text, bool toLatin, std::string_view scheme = "",

@@ -11,18 +11,15 @@
 #include "converters/scheme_store.h"
 #include "encodings/cp1251.h"
 #include "platform/core/safe_file.h"
+#include "test_translit_text.h"
 
 namespace mv {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string W(std::string_view utf8) {
-    return Utf8ToWin1251(utf8);
-}
-std::string U(std::string_view cp1251) {
-    return Win1251ToUtf8(cp1251);
-}
+using translit_test::U;
+using translit_test::W;
 
 const fs::path kShipped = fs::path(MORVENKAL_DATA_DIR) / "morvenkal.lat";
 const fs::path kFixtures = fs::path(MORVENKAL_TEST_DATA_DIR) / "converters" / "lat";
@@ -61,9 +58,8 @@ protected:
 
     void CheckWords(const char* scheme,
                     const std::vector<std::pair<const char*, const char*>>& cyrillicLatin) {
-        for (const auto& [cyrillic, latin] : cyrillicLatin) {
-            if (*latin != '\0') EXPECT_EQ(ConvertUtf8(scheme, cyrillic, true), latin) << cyrillic;
-        }
+        for (const auto& [cyrillic, latin] : cyrillicLatin)
+            EXPECT_EQ(ConvertUtf8(scheme, cyrillic, true), latin) << cyrillic;
     }
     void CheckReadBack(const char* scheme,
                        const std::vector<std::pair<const char*, const char*>>& latinCyrillic) {
@@ -80,8 +76,12 @@ TEST_F(ShippedSchemes, FileForm) {
     ASSERT_FALSE(data.empty());
     // CR LF only, no tabs.
     for (size_t i = 0; i < data.size(); ++i) {
-        if (data[i] == '\n') EXPECT_TRUE(i > 0 && data[i - 1] == '\r') << i;
-        if (data[i] == '\r') EXPECT_TRUE(i + 1 < data.size() && data[i + 1] == '\n') << i;
+        if (data[i] == '\n') {
+            EXPECT_TRUE(i > 0 && data[i - 1] == '\r') << i;
+        }
+        if (data[i] == '\r') {
+            EXPECT_TRUE(i + 1 < data.size() && data[i + 1] == '\n') << i;
+        }
         EXPECT_NE(data[i], '\t');
     }
     ASSERT_EQ(data.substr(data.size() - 2), "\r\n");

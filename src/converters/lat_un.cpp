@@ -58,6 +58,7 @@ bool IsCaseSensitiveScheme(std::string_view scheme) {
 
 void TLatRules::AddRuleToken(std::string_view token) {
     const size_t eq = token.find('=');
+    if (eq == std::string_view::npos) return;
     std::string_view key = token.substr(0, eq);
     std::string_view value = token.substr(eq + 1);
     if (key.empty() || value.empty()) return;

@@ -20,7 +20,7 @@ void WireConverters(Engine& engine, THtmlForm& html, TLatForm& lat,
         DecodeQuotedPrintable(text, addStatus);
     };
     hooks.SchemeNames = [&lat]() { return lat.GetSchemeNames(); };
-    hooks.CurrentScheme = [&lat]() { return lat.CurrentScheme(); };
+    hooks.CurrentScheme = [&lat]() { return lat.SchComboText(); };
     hooks.SelectScheme = [&lat](const std::string& name) { lat.SelectScheme(name); };
     hooks.TransliterateToCyrillic = [&lat](std::string& text) { lat.Transliterate(text, false); };
 }

@@ -1,12 +1,12 @@
 // The document tab bar: tabs wrap onto rows when multi-line is on, the selected row lies next to
-// the page, one line scrolls with arrows, and only the user's selection fires Change.
+// the page, one line scrolls with arrows, and only the user's selection fires currentChanged.
 #include "platform/qt/multi_row_tabs.h"
 
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
-using mv::MultiRowTabBar;
+using mv::MultiRowTabs;
 
 namespace {
 
@@ -39,104 +39,102 @@ private slots:
 };
 
 void TestPlatformTabs::emptyBarTakesNoRoom() {
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(300, 50);
-    QCOMPARE(bar.Count(), 0);
-    QCOMPARE(bar.TabIndex(), -1);
+    QCOMPARE(bar.count(), 0);
+    QCOMPARE(bar.currentIndex(), -1);
     QCOMPARE(bar.height(), 0);
     QCOMPARE(bar.heightForWidth(300), 0);
-    bar.SetTabs({"a", "b"});
+    bar.setTabs({"a", "b"});
     QVERIFY(bar.height() > 0);
-    bar.Clear();
+    bar.clear();
     QCOMPARE(bar.height(), 0);
-    QCOMPARE(bar.TabIndex(), -1);
+    QCOMPARE(bar.currentIndex(), -1);
 }
 
 void TestPlatformTabs::tabsWrapOntoRows() {
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(250, 20);
-    bar.SetTabs(Names(7));
-    QCOMPARE(bar.TabIndex(), 0);
-    QVERIFY(bar.MultiLine());
-    QVERIFY(bar.RowCount() > 1);
+    bar.setTabs(Names(7));
+    QCOMPARE(bar.currentIndex(), 0);
+    QVERIFY(bar.multiLine());
+    QVERIFY(bar.rowCount() > 1);
     QCOMPARE(bar.height(), bar.heightForWidth(250));
-    for (int i = 0; i < bar.Count(); ++i) {
-        const QRect r = bar.TabRect(i);
+    for (int i = 0; i < bar.count(); ++i) {
+        const QRect r = bar.tabRect(i);
         QVERIFY(!r.isEmpty());
         QVERIFY(r.left() >= 0 && r.right() < 250);
         for (int j = 0; j < i; ++j)
-            QVERIFY(!r.intersects(bar.TabRect(j)));
+            QVERIFY(!r.intersects(bar.tabRect(j)));
     }
     // Wider, fewer rows; one tab, one row.
-    const int rows = bar.RowCount();
+    const int rows = bar.rowCount();
     bar.resize(2000, 20);
-    QCOMPARE(bar.RowCount(), 1);
+    QCOMPARE(bar.rowCount(), 1);
     bar.resize(250, 20);
-    QCOMPARE(bar.RowCount(), rows);
-    bar.SetTabs({"x"});
-    QCOMPARE(bar.RowCount(), 1);
+    QCOMPARE(bar.rowCount(), rows);
+    bar.setTabs({"x"});
+    QCOMPARE(bar.rowCount(), 1);
 }
 
 void TestPlatformTabs::selectedRowLiesNextToThePage() {
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(250, 20);
-    bar.SetTabs(Names(7));
+    bar.setTabs(Names(7));
     bar.show();
-    QSignalSpy change(&bar, &MultiRowTabBar::Change);
-    QSignalSpy current(&bar, &MultiRowTabBar::CurrentChanged);
+    QSignalSpy current(&bar, &MultiRowTabs::currentChanged);
     const int bottom = bar.height();
-    QCOMPARE(bar.TabRect(0).bottom() + 1, bottom);
+    QCOMPARE(bar.tabRect(0).bottom() + 1, bottom);
     // Click a tab that is not on the bottom row: it becomes current and its row moves down.
     int other = -1;
-    for (int i = 0; i < bar.Count(); ++i) {
-        if (bar.TabRect(i).bottom() + 1 != bottom) other = i;
+    for (int i = 0; i < bar.count(); ++i) {
+        if (bar.tabRect(i).bottom() + 1 != bottom) other = i;
     }
     QVERIFY(other > 0);
-    Click(&bar, bar.TabRect(other).center());
-    QCOMPARE(bar.TabIndex(), other);
-    QCOMPARE(change.count(), 1);
+    Click(&bar, bar.tabRect(other).center());
+    QCOMPARE(bar.currentIndex(), other);
     QCOMPARE(current.count(), 1);
     QCOMPARE(current[0][0].toInt(), other);
-    QCOMPARE(bar.TabRect(other).bottom() + 1, bottom);
+    QCOMPARE(bar.tabRect(other).bottom() + 1, bottom);
     // A click on the current tab changes nothing.
-    Click(&bar, bar.TabRect(other).center());
-    QCOMPARE(change.count(), 1);
+    Click(&bar, bar.tabRect(other).center());
+    QCOMPARE(current.count(), 1);
 }
 
 void TestPlatformTabs::oneLineScrollsWithArrows() {
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(250, 20);
-    bar.SetTabs(Names(7));
-    bar.SetMultiLine(false);
+    bar.setTabs(Names(7));
+    bar.setMultiLine(false);
     bar.show();
-    QCOMPARE(bar.RowCount(), 1);
+    QCOMPARE(bar.rowCount(), 1);
     QToolButton* right = nullptr;
     for (QToolButton* b : bar.findChildren<QToolButton*>()) {
         if (b->arrowType() == Qt::RightArrow) right = b;
     }
     QVERIFY(right && right->isVisible());
-    QVERIFY(!bar.TabRect(0).isNull());
+    QVERIFY(!bar.tabRect(0).isNull());
     right->click();
-    QVERIFY(bar.TabRect(0).isNull()); // scrolled out
-    QCOMPARE(bar.TabRect(1).left(), 0);
-    QCOMPARE(bar.TabAt(QPoint(right->x() + 2, 5)), -1); // the arrows cover the tabs below them
-    bar.SetMultiLine(true);
+    QVERIFY(bar.tabRect(0).isNull()); // scrolled out
+    QCOMPARE(bar.tabRect(1).left(), 0);
+    QCOMPARE(bar.tabAt(QPoint(right->x() + 2, 5)), -1); // the arrows cover the tabs below them
+    bar.setMultiLine(true);
     QVERIFY(!right->isVisible());
-    QVERIFY(bar.RowCount() > 1);
+    QVERIFY(bar.rowCount() > 1);
 }
 
 void TestPlatformTabs::codeSelectionFiresNoChange() {
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(600, 20);
-    QSignalSpy change(&bar, &MultiRowTabBar::Change);
-    bar.SetTabs(Names(3));
-    bar.SetTabIndex(2);
-    QCOMPARE(bar.TabIndex(), 2);
-    bar.SetTabIndex(5); // out of range: ignored
-    QCOMPARE(bar.TabIndex(), 2);
-    bar.AddTab("new");
-    bar.SetTabText(3, "renamed");
-    QCOMPARE(bar.Tabs(), (QStringList{Names(3) << "renamed"}));
+    QSignalSpy change(&bar, &MultiRowTabs::currentChanged);
+    bar.setTabs(Names(3));
+    bar.setCurrentIndex(2);
+    QCOMPARE(bar.currentIndex(), 2);
+    bar.setCurrentIndex(5); // out of range: ignored
+    QCOMPARE(bar.currentIndex(), 2);
+    bar.addTab("new");
+    bar.setTabText(3, "renamed");
+    QCOMPARE(bar.tabs(), (QStringList{Names(3) << "renamed"}));
     QCOMPARE(change.count(), 0);
 }
 
@@ -155,21 +153,21 @@ void TestPlatformTabs::removingKeepsASensibleSelection() {
     QFETCH(int, selected);
     QFETCH(int, removed);
     QFETCH(int, after);
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(600, 20);
-    bar.SetTabs(Names(4));
-    bar.SetTabIndex(selected);
-    bar.RemoveTab(removed);
-    QCOMPARE(bar.TabIndex(), after);
+    bar.setTabs(Names(4));
+    bar.setCurrentIndex(selected);
+    bar.removeTab(removed);
+    QCOMPARE(bar.currentIndex(), after);
 }
 
 void TestPlatformTabs::rightButtonLeavesTheSelection() {
-    MultiRowTabBar bar;
+    MultiRowTabs bar;
     bar.resize(600, 20);
-    bar.SetTabs(Names(3));
-    QSignalSpy change(&bar, &MultiRowTabBar::Change);
-    Click(&bar, bar.TabRect(2).center(), Qt::RightButton);
-    QCOMPARE(bar.TabIndex(), 0);
+    bar.setTabs(Names(3));
+    QSignalSpy change(&bar, &MultiRowTabs::currentChanged);
+    Click(&bar, bar.tabRect(2).center(), Qt::RightButton);
+    QCOMPARE(bar.currentIndex(), 0);
     QCOMPARE(change.count(), 0);
 }
 

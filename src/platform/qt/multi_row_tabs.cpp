@@ -10,7 +10,7 @@
 
 namespace mv {
 
-MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent) {
+MultiRowTabs::MultiRowTabs(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     left_ = new QToolButton(this);
@@ -28,22 +28,22 @@ MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent) {
         Relayout();
     });
     connect(right_, &QToolButton::clicked, this, [this] {
-        if (layout_.overflow && firstVisible_ + 1 < Count()) ++firstVisible_;
+        if (layout_.overflow && firstVisible_ + 1 < count()) ++firstVisible_;
         Relayout();
     });
 }
 
-QString MultiRowTabBar::TabText(int index) const {
-    return index >= 0 && index < Count() ? tabs_[index] : QString();
+QString MultiRowTabs::tabText(int index) const {
+    return index >= 0 && index < count() ? tabs_[index] : QString();
 }
 
-void MultiRowTabBar::SetTabText(int index, const QString& text) {
-    if (index < 0 || index >= Count()) return;
+void MultiRowTabs::setTabText(int index, const QString& text) {
+    if (index < 0 || index >= count()) return;
     tabs_[index] = text;
     Relayout();
 }
 
-void MultiRowTabBar::SetTabs(const QStringList& texts) {
+void MultiRowTabs::setTabs(const QStringList& texts) {
     tabs_ = texts;
     index_ = tabs_.isEmpty() ? -1 : 0;
     hover_ = -1;
@@ -51,57 +51,57 @@ void MultiRowTabBar::SetTabs(const QStringList& texts) {
     Relayout();
 }
 
-void MultiRowTabBar::AddTab(const QString& text) {
+void MultiRowTabs::addTab(const QString& text) {
     tabs_ << text;
     if (index_ < 0) index_ = 0;
     Relayout();
 }
 
-void MultiRowTabBar::RemoveTab(int index) {
-    if (index < 0 || index >= Count()) return;
+void MultiRowTabs::removeTab(int index) {
+    if (index < 0 || index >= count()) return;
     tabs_.removeAt(index);
     if (tabs_.isEmpty()) {
         index_ = -1;
-    } else if (index < index_ || index_ >= Count()) {
+    } else if (index < index_ || index_ >= count()) {
         index_ = std::max(0, index_ - 1);
     }
     hover_ = -1;
-    firstVisible_ = std::clamp(firstVisible_, 0, std::max(0, Count() - 1));
+    firstVisible_ = std::clamp(firstVisible_, 0, std::max(0, count() - 1));
     Relayout();
 }
 
-void MultiRowTabBar::Clear() {
-    SetTabs({});
+void MultiRowTabs::clear() {
+    setTabs({});
 }
 
-void MultiRowTabBar::SetTabIndex(int index) {
-    if (index < -1 || index >= Count() || index == index_) return;
+void MultiRowTabs::setCurrentIndex(int index) {
+    if (index < -1 || index >= count() || index == index_) return;
     index_ = index;
     if (!multiLine_ && index_ >= 0 && index_ < firstVisible_) firstVisible_ = index_;
     Relayout();
 }
 
-void MultiRowTabBar::SetMultiLine(bool on) {
+void MultiRowTabs::setMultiLine(bool on) {
     if (on == multiLine_) return;
     multiLine_ = on;
     firstVisible_ = 0;
     Relayout();
 }
 
-void MultiRowTabBar::SetHotTrack(bool on) {
+void MultiRowTabs::setHotTrack(bool on) {
     hotTrack_ = on;
     update();
 }
 
-int MultiRowTabBar::RowHeight() const {
+int MultiRowTabs::RowHeight() const {
     return fontMetrics().height() + 6;
 }
 
-int MultiRowTabBar::TabWidth(int index) const {
+int MultiRowTabs::TabWidth(int index) const {
     return fontMetrics().horizontalAdvance(tabs_[index]) + 16;
 }
 
-MultiRowTabBar::Layout MultiRowTabBar::Compute(int width) const {
+MultiRowTabs::Layout MultiRowTabs::Compute(int width) const {
     Layout l;
     l.rects.resize(tabs_.size());
     if (tabs_.isEmpty()) return l;
@@ -109,7 +109,7 @@ MultiRowTabBar::Layout MultiRowTabBar::Compute(int width) const {
     if (!multiLine_) {
         l.rows = 1;
         int x = 0;
-        for (int i = 0; i < Count(); ++i) {
+        for (int i = 0; i < count(); ++i) {
             const int w = TabWidth(i);
             if (i < firstVisible_) {
                 l.rects[i] = QRect();
@@ -124,7 +124,7 @@ MultiRowTabBar::Layout MultiRowTabBar::Compute(int width) const {
     // Fill rows from the left; a tab wider than the whole bar gets a row of its own.
     std::vector<std::vector<int>> rows(1);
     int x = 0;
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < count(); ++i) {
         const int w = std::min(TabWidth(i), std::max(1, width));
         if (x > 0 && x + w > width) {
             rows.emplace_back();
@@ -169,7 +169,7 @@ MultiRowTabBar::Layout MultiRowTabBar::Compute(int width) const {
     return l;
 }
 
-const MultiRowTabBar::Layout& MultiRowTabBar::Current() const {
+const MultiRowTabs::Layout& MultiRowTabs::Current() const {
     if (layoutWidth_ != width()) {
         layout_ = Compute(width());
         layoutWidth_ = width();
@@ -177,24 +177,24 @@ const MultiRowTabBar::Layout& MultiRowTabBar::Current() const {
     return layout_;
 }
 
-int MultiRowTabBar::RowCount() const {
+int MultiRowTabs::rowCount() const {
     return Current().rows;
 }
 
-int MultiRowTabBar::heightForWidth(int width) const {
+int MultiRowTabs::heightForWidth(int width) const {
     return Compute(width).rows * RowHeight();
 }
 
-QSize MultiRowTabBar::sizeHint() const {
+QSize MultiRowTabs::sizeHint() const {
     const int w = width() > 0 ? width() : 200;
     return {w, heightForWidth(w)};
 }
 
-QSize MultiRowTabBar::minimumSizeHint() const {
+QSize MultiRowTabs::minimumSizeHint() const {
     return {0, heightForWidth(width())};
 }
 
-void MultiRowTabBar::Relayout() {
+void MultiRowTabs::Relayout() {
     const int available = width();
     layout_ = Compute(available);
     layoutWidth_ = available;
@@ -204,7 +204,7 @@ void MultiRowTabBar::Relayout() {
         left_->setGeometry(available - 2 * h, 0, h, h);
         right_->setGeometry(available - h, 0, h, h);
         left_->setEnabled(firstVisible_ > 0);
-        right_->setEnabled(firstVisible_ + 1 < Count());
+        right_->setEnabled(firstVisible_ + 1 < count());
     }
     left_->setVisible(arrows);
     right_->setVisible(arrows);
@@ -214,13 +214,13 @@ void MultiRowTabBar::Relayout() {
     update();
 }
 
-QRect MultiRowTabBar::TabRect(int index) const {
+QRect MultiRowTabs::tabRect(int index) const {
     const Layout& l = Current();
     if (index < 0 || index >= static_cast<int>(l.rects.size())) return {};
     return l.rects[index];
 }
 
-int MultiRowTabBar::TabAt(const QPoint& pos) const {
+int MultiRowTabs::tabAt(const QPoint& pos) const {
     if (left_->isVisible() && pos.x() >= left_->x()) return -1;
     const Layout& l = Current();
     for (int i = 0; i < static_cast<int>(l.rects.size()); ++i) {
@@ -229,44 +229,43 @@ int MultiRowTabBar::TabAt(const QPoint& pos) const {
     return -1;
 }
 
-void MultiRowTabBar::resizeEvent(QResizeEvent* e) {
+void MultiRowTabs::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Relayout();
 }
 
-void MultiRowTabBar::changeEvent(QEvent* e) {
+void MultiRowTabs::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) Relayout();
 }
 
-void MultiRowTabBar::mousePressEvent(QMouseEvent* e) {
+void MultiRowTabs::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) {
         e->ignore(); // the right button belongs to the window's popup menu
         return;
     }
-    const int i = TabAt(e->position().toPoint());
+    const int i = tabAt(e->position().toPoint());
     if (i < 0 || i == index_) return;
     index_ = i;
     Relayout();
-    emit CurrentChanged(i);
-    emit Change();
+    emit currentChanged(i);
 }
 
-void MultiRowTabBar::mouseMoveEvent(QMouseEvent* e) {
-    const int i = TabAt(e->position().toPoint());
+void MultiRowTabs::mouseMoveEvent(QMouseEvent* e) {
+    const int i = tabAt(e->position().toPoint());
     if (i != hover_) {
         hover_ = i;
         if (hotTrack_) update();
     }
 }
 
-void MultiRowTabBar::leaveEvent(QEvent* e) {
+void MultiRowTabs::leaveEvent(QEvent* e) {
     hover_ = -1;
     if (hotTrack_) update();
     QWidget::leaveEvent(e);
 }
 
-void MultiRowTabBar::paintEvent(QPaintEvent*) {
+void MultiRowTabs::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     const int right = left_->isVisible() ? left_->x() : width();
     p.setClipRect(QRect(0, 0, right, height()));
@@ -281,10 +280,10 @@ void MultiRowTabBar::paintEvent(QPaintEvent*) {
         opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         if (i == index_) opt.state |= QStyle::State_Selected;
         if (hotTrack_ && i == hover_) opt.state |= QStyle::State_MouseOver;
-        opt.position = Count() == 1 ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Middle;
+        opt.position = count() == 1 ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Middle;
         p.drawControl(QStyle::CE_TabBarTab, opt);
     };
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < count(); ++i) {
         if (i != index_) paintTab(i);
     }
     if (index_ >= 0) paintTab(index_); // the selected tab overlaps its neighbours

@@ -13,33 +13,33 @@ class QToolButton;
 
 namespace mv {
 
-class MultiRowTabBar : public QWidget {
+class MultiRowTabs : public QWidget {
     Q_OBJECT
 public:
-    explicit MultiRowTabBar(QWidget* parent = nullptr);
+    explicit MultiRowTabs(QWidget* parent = nullptr);
 
-    int Count() const { return static_cast<int>(tabs_.size()); }
-    QString TabText(int index) const;
-    void SetTabText(int index, const QString& text);
+    int count() const { return static_cast<int>(tabs_.size()); }
+    QString tabText(int index) const;
+    void setTabText(int index, const QString& text);
     // Replaces all tabs; the selection goes to the first tab (none when the list is empty).
-    void SetTabs(const QStringList& texts);
-    QStringList Tabs() const { return tabs_; }
-    void AddTab(const QString& text);
-    void RemoveTab(int index);
-    void Clear();
+    void setTabs(const QStringList& texts);
+    QStringList tabs() const { return tabs_; }
+    void addTab(const QString& text);
+    void removeTab(int index);
+    void clear();
 
-    // The selected tab, -1 when there are none. Setting it from code fires no Change.
-    int TabIndex() const { return index_; }
-    void SetTabIndex(int index);
+    // The selected tab, -1 when there are none. Setting it from code fires no currentChanged.
+    int currentIndex() const { return index_; }
+    void setCurrentIndex(int index);
 
-    bool MultiLine() const { return multiLine_; }
-    void SetMultiLine(bool on);
-    bool HotTrack() const { return hotTrack_; }
-    void SetHotTrack(bool on);
+    bool multiLine() const { return multiLine_; }
+    void setMultiLine(bool on);
+    bool hotTrack() const { return hotTrack_; }
+    void setHotTrack(bool on);
 
-    int RowCount() const;
-    int TabAt(const QPoint& pos) const;
-    QRect TabRect(int index) const;
+    int rowCount() const;
+    int tabAt(const QPoint& pos) const;
+    QRect tabRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,9 +47,8 @@ public:
     int heightForWidth(int width) const override;
 
 signals:
-    // The user selected another tab.
-    void Change();
-    void CurrentChanged(int index);
+    // The user selected another tab (never fired for a selection made from code).
+    void currentChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -37,24 +37,33 @@ struct Look {
     QColor text;
 };
 
+QString BevelName(Bevel k) {
+    return k == Bevel::None ? "none" : k == Bevel::Lowered ? "lowered" : "raised";
+}
+QString Describe(Bevel outer, Bevel inner, const QColor& text) {
+    return QString("%1/%2/%3").arg(BevelName(outer), BevelName(inner), text.name());
+}
 QString Describe(const TCrazyBtn& b) {
-    auto name = [](Bevel k) {
-        return k == Bevel::None ? "none" : k == Bevel::Lowered ? "lowered" : "raised";
-    };
-    return QString("%1/%2/%3")
-        .arg(name(b.OuterBevel()), name(b.InnerBevel()), b.TextColor().name());
+    return Describe(b.OuterBevel(), b.InnerBevel(), b.TextColor());
 }
 QString Describe(const Look& l) {
-    auto name = [](Bevel k) {
-        return k == Bevel::None ? "none" : k == Bevel::Lowered ? "lowered" : "raised";
-    };
-    return QString("%1/%2/%3").arg(name(l.outer), name(l.inner), l.text.name());
+    return Describe(l.outer, l.inner, l.text);
 }
 
 // Text is antialiased: a stroke's core pixels come close to its colour without always matching.
 bool Near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
            std::abs(qBlue(a) - qBlue(b)) <= 40;
+}
+
+// How many pixels of the button's picture come close to the colour.
+int CountNear(TCrazyBtn* b, QRgb c) {
+    const QImage img = b->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += Near(img.pixel(x, y), c);
+    return n;
 }
 
 const QColor kRed(Qt::red), kBlack(Qt::black), kNavy(0, 0, 0x80);
@@ -360,14 +369,7 @@ void TestCrazyBtn::pixels() {
     const QRgb dark = b->palette().color(QPalette::Dark).rgb();
     const QRgb face = qRgb(200, 200, 200);
     auto at = [&](int x, int y) { return b->grab().toImage().pixelColor(x, y).rgb(); };
-    auto countOf = [&](const QColor& c) {
-        const QImage img = b->grab().toImage();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += Near(img.pixel(x, y), c.rgb());
-        return n;
-    };
+    auto countOf = [&](const QColor& c) { return CountNear(b, c.rgb()); };
     // Raised: light at the top left, dark at the bottom right.
     QCOMPARE(at(0, 0), light);
     QCOMPARE(at(74, 24), dark);
@@ -406,14 +408,7 @@ void TestCrazyBtn::captionMakesNoShortcut() {
     TCrazyBtn* plain = bench.Add("plain");
     plain->SetCaption("Paste");
     plain->SetFontColor(Qt::blue);
-    auto blue = [](TCrazyBtn* x) {
-        const QImage img = x->grab().toImage();
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int xx = 0; xx < img.width(); ++xx)
-                n += Near(img.pixel(xx, y), qRgb(0, 0, 255));
-        return n;
-    };
+    auto blue = [](TCrazyBtn* x) { return CountNear(x, qRgb(0, 0, 255)); };
     QVERIFY(blue(b) > blue(plain));
 }
 

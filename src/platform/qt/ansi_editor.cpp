@@ -245,34 +245,30 @@ void AnsiEditor::contextMenuEvent(QContextMenuEvent* e) {
     e->ignore();
 }
 
+namespace {
+// Files are always taken as a copy: the source must never delete what it dropped here.
+bool AcceptFiles(QDropEvent* e) {
+    if (LocalFilesFromMime(e->mimeData()).isEmpty()) return false;
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    return true;
+}
+} // namespace
+
 void AnsiEditor::dragEnterEvent(QDragEnterEvent* e) {
-    if (!LocalFilesFromMime(e->mimeData()).isEmpty()) {
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        return;
-    }
-    QPlainTextEdit::dragEnterEvent(e);
+    if (!AcceptFiles(e)) QPlainTextEdit::dragEnterEvent(e);
 }
 
 void AnsiEditor::dragMoveEvent(QDragMoveEvent* e) {
-    if (!LocalFilesFromMime(e->mimeData()).isEmpty()) {
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        return;
-    }
-    QPlainTextEdit::dragMoveEvent(e);
+    if (!AcceptFiles(e)) QPlainTextEdit::dragMoveEvent(e);
 }
 
 void AnsiEditor::dropEvent(QDropEvent* e) {
-    const QStringList files = LocalFilesFromMime(e->mimeData());
-    if (!files.isEmpty()) {
-        // Always a copy: the source must never delete what it dropped here.
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        emit FilesDropped(files, e->modifiers());
+    if (!AcceptFiles(e)) {
+        QPlainTextEdit::dropEvent(e);
         return;
     }
-    QPlainTextEdit::dropEvent(e);
+    emit FilesDropped(LocalFilesFromMime(e->mimeData()), e->modifiers());
 }
 
 bool AnsiEditor::canInsertFromMimeData(const QMimeData* source) const {

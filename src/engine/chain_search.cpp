@@ -139,7 +139,70 @@ void Engine::AbortSearch() {
     SearchRunning = false;
 }
 
+namespace {
+
+constexpr size_t kStepSlots = 26 * 26 * 2 + 26;
+
+size_t StepIndex(char first, char second) {
+    if (first >= 'A' && first <= 'Z')
+        return static_cast<size_t>(first - 'A') * 26 + static_cast<size_t>(second - 'A');
+    if (first >= 'a' && first <= 'z')
+        return 676 + static_cast<size_t>(first - 'a') * 26 + static_cast<size_t>(second - 'a');
+    return 1352 + static_cast<size_t>(second - 'A');
+}
+
+// The position of every code in the inversion order, from 1; 0 for no code.
+std::array<uint8_t, 256> MakeRanks() {
+    std::array<uint8_t, 256> rank{};
+    for (size_t i = 0; i < LetterFrequencyOrder.size(); ++i)
+        rank[LetterFrequencyOrder[i]] = static_cast<uint8_t>(i + 1);
+    return rank;
+}
+
+const std::array<uint8_t, 256> kRank = MakeRanks();
+
+} // namespace
+
+void Engine::PrepareSearch() {
+    // Which codes each step sends to a byte that occurs in the words: only those bytes are ever
+    // decoded, so only they need an inverse.
+    std::array<bool, 256> inWords{};
+    for (uint8_t b : WordBytes)
+        inWords[b] = true;
+    StepPreimages.clear();
+    StepPreimageStart.assign(kStepSlots + 1, 0);
+    auto add = [&](char first, char second) {
+        const size_t slot = StepIndex(first, second);
+        const StepTable& table = Tables.GetStepTable(first, second);
+        StepPreimageStart[slot] = static_cast<uint32_t>(StepPreimages.size());
+        for (int x = 0x80; x < 0x100; ++x)
+            if (inWords[table[x]]) StepPreimages.push_back(static_cast<uint8_t>(x));
+        StepPreimageStart[slot + 1] = static_cast<uint32_t>(StepPreimages.size());
+    };
+    // Slots are filled in index order so that each range ends where the next begins.
+    std::vector<std::pair<size_t, std::pair<char, char>>> steps;
+    for (char f = 'A'; f <= Tables.LastDetectUpper && f <= 'Z'; ++f)
+        for (char t = 'A'; t <= Tables.LastDetectUpper && t <= 'Z'; ++t)
+            steps.push_back({StepIndex(f, t), {f, t}});
+    for (char f = 'a'; f <= Tables.LastDetectLower && f <= 'z'; ++f)
+        for (char t = 'a'; t <= Tables.LastDetectLower && t <= 'z'; ++t)
+            steps.push_back({StepIndex(f, t), {f, t}});
+    for (char x = 'A'; x <= 'Z'; ++x)
+        steps.push_back({StepIndex('1', x), {'1', x}});
+    size_t next = 0;
+    for (const auto& [slot, step] : steps) {
+        for (; next < slot; ++next)
+            StepPreimageStart[next + 1] = static_cast<uint32_t>(StepPreimages.size());
+        add(step.first, step.second);
+        next = slot + 1;
+    }
+    for (; next < kStepSlots; ++next)
+        StepPreimageStart[next + 1] = static_cast<uint32_t>(StepPreimages.size());
+    SearchPrepared = true;
+}
+
 bool Engine::SearchChains(const uint8_t* source, int level, std::string_view chain) {
+    if (!SearchPrepared) PrepareSearch();
     SearchChain.assign(chain);
     return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));
 }
@@ -155,8 +218,31 @@ bool Engine::TryStep(const uint8_t* source, int level, char first, char second) 
             target[i] = table[source[i]];
         target[128] = 0;
         found = SearchLevel(target, level - 1);
+    } else if (EarlyExit) {
+        // The decode table only for the bytes of the words: byte y decodes to the latest code in
+        // the inversion order that the chain below sends to some x with table[x] = y.
+        // Locals, so that the byte stores below cannot make the compiler reload them.
+        uint8_t* const decode = Decoder.DecodeTable.data();
+        uint8_t* const rank = DecodeRank.data();
+        const uint8_t* const inverse = NodeInverse.data();
+        const uint8_t* const step = table.data();
+        for (uint8_t y : WordBytes) {
+            decode[y] = y;
+            rank[y] = 0;
+        }
+        const size_t slot = StepIndex(first, second);
+        const uint8_t* x = StepPreimages.data() + StepPreimageStart[slot];
+        const uint8_t* const end = StepPreimages.data() + StepPreimageStart[slot + 1];
+        for (; x != end; ++x) {
+            const uint8_t c = inverse[*x];
+            const uint8_t y = step[*x];
+            const uint8_t r = kRank[c];
+            const bool later = r > rank[y];
+            rank[y] = later ? r : rank[y];
+            decode[y] = later ? c : decode[y];
+        }
+        found = ScoreCandidate(SearchChain);
     } else {
-        // The last step is composed straight into the inverse, which is all the scoring needs.
         uint8_t* decode = Decoder.DecodeTable.data();
         for (int c = 0x80; c < 0x100; ++c)
             decode[c] = static_cast<uint8_t>(c);
@@ -170,6 +256,13 @@ bool Engine::TryStep(const uint8_t* source, int level, char first, char second) 
 
 bool Engine::SearchLevel(const uint8_t* source, int level) {
     if (Callbacks.PumpMessages) Callbacks.PumpMessages();
+    if (level == 0 && EarlyExit) {
+        // The inverse of the chain so far, shared by every last step tried below: for each byte,
+        // the latest code in the inversion order that reaches it (0 for none).
+        NodeInverse.fill(0);
+        for (uint8_t c : LetterFrequencyOrder)
+            NodeInverse[source[c - 0x80]] = c;
+    }
     bool found = false;
     if (FullStepsOn)
         for (char f = 'A'; f <= Tables.LastDetectUpper && !found && SearchRunning; ++f)

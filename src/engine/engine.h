@@ -196,8 +196,10 @@ public:
     bool ExpressMode = false;
     bool FragmentMode = false;
     int32_t CandidateCount = 0;
-    // Stop scoring a candidate (outside fragment mode) once it can neither pass nor become the
-    // best; the results are the same either way.
+    // The shortcuts of the scoring and the search: stop scoring a candidate (outside fragment
+    // mode) once it can neither pass nor become the best, judge each distinct word once, and
+    // invert only what the words need. Off, every candidate is composed, inverted and scored word
+    // by word in text order; the results are the same either way.
     bool EarlyExit = true;
 
     const std::vector<uint8_t>& PrepareWords(std::string_view text);
@@ -237,8 +239,31 @@ private:
     int32_t PassedTotal = 0;
     int32_t PassedDict = 0;
 
+    // One distinct word of the text: where it is in WordBuffer, its length and how often it occurs.
+    struct ScoredWord {
+        uint32_t Offset;
+        int32_t Length;
+        int32_t Count;
+    };
+    std::vector<ScoredWord> ScoringOrder;
+    std::vector<uint32_t> PlausibleWords; // room for the plausible entries of ScoringOrder
+    std::vector<uint8_t> WordBytes;       // the distinct bytes of the words
+    // For every step the search can take, the codes the step sends to a byte of the words.
+    std::vector<uint8_t> StepPreimages;
+    std::vector<uint32_t> StepPreimageStart;
+    bool SearchPrepared = false;
+    std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
+    std::array<uint8_t, 256> DecodeRank{};
+
     // Decodes and judges the words with DecodeTable as it stands.
     bool ScoreCandidate(std::string_view chain);
+    bool ScoreWordsInOrder(int32_t& total, int32_t& dict);
+    bool ScoreDistinctWords(int32_t& total, int32_t& dict);
+    // True when a candidate with these counts so far can neither pass nor become the best.
+    bool Hopeless(int32_t total, int32_t dict, int32_t remaining) const;
+    bool CannotMatter(int32_t maxTotal, int32_t maxDict) const;
+    void BuildScoringOrder();
+    void PrepareSearch();
     bool SearchLevel(const uint8_t* source, int level);
     bool TryStep(const uint8_t* source, int level, char first, char second);
     void BuildFragmentArrays(std::string_view text);

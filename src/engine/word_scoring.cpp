@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "engine/engine.h"
 
@@ -103,14 +104,27 @@ int64_t PercentOf(int32_t percent, int32_t count) {
 
 } // namespace
 
-bool IsPlausibleWord(const uint8_t* word) {
-    // Letter pass: vowel and consonant runs, sign letters only after a consonant.
-    int vowelRun = 0;
-    int consonantRun = 0;
-    bool hasVowel = false;
-    const uint8_t* p = word;
-    for (; *p != ' '; ++p) {
-        switch (kLetterInfo[*p].Kind) {
+namespace {
+
+// The four word rules in one pass over the letters. The rules only ever reject, so testing them
+// side by side, stopping at the first failure, gives the same answer as testing them in turn.
+inline bool PlausibleWord(const uint8_t* word, size_t length) {
+    if (length < 2) return false;
+    const LetterInfo& first = kLetterInfo[word[0]];
+    const LetterInfo& second = kLetterInfo[word[1]];
+    // A sign letter first fails the letter pass; ъ, ы and ь first fail the first-letter mask.
+    if (first.Kind == kNoLetter || first.Kind == kSign || second.Kind == kNoLetter) return false;
+    if (!(FirstLetterMask >> first.Index & 1u) || !(InitialPairs[first.Index] >> second.Index & 1u))
+        return false;
+    const uint8_t case2 = second.Case;
+    if (case2 > first.Case) return false;
+    int vowelRun = first.Kind == kVowel ? 1 : 0;
+    int consonantRun = first.Kind == kConsonant ? 1 : 0;
+    bool hasVowel = first.Kind == kVowel;
+    uint32_t previous = second.Index;
+    for (size_t k = 1;; ++k) {
+        const LetterInfo& info = kLetterInfo[word[k]];
+        switch (info.Kind) {
         case kVowel:
             hasVowel = true;
             consonantRun = 0;
@@ -126,26 +140,21 @@ bool IsPlausibleWord(const uint8_t* word) {
         default:
             return false;
         }
+        if (k + 1 == length) break;
+        const LetterInfo& next = kLetterInfo[word[k + 1]];
+        if (next.Case != case2 || !(GeneralPairs[previous] >> next.Index & 1u)) return false;
+        previous = next.Index;
     }
-    if (!hasVowel) return false;
-    const size_t length = static_cast<size_t>(p - word);
-    if (length < 2) return false;
-    // All capitals, all small, or one capital followed by small letters.
-    const uint8_t c1 = kLetterInfo[word[0]].Case;
-    const uint8_t c2 = kLetterInfo[word[1]].Case;
-    if (c2 > c1) return false;
-    for (size_t k = 2; k < length; ++k)
-        if (kLetterInfo[word[k]].Case != c2) return false;
-    uint32_t first = kLetterInfo[word[0]].Index;
-    if (!(FirstLetterMask >> first & 1u)) return false;
-    uint32_t next = kLetterInfo[word[1]].Index;
-    if (!(InitialPairs[first] >> next & 1u)) return false;
-    for (size_t k = 2; k < length; ++k) {
-        first = next;
-        next = kLetterInfo[word[k]].Index;
-        if (!(GeneralPairs[first] >> next & 1u)) return false;
-    }
-    return true;
+    return hasVowel;
+}
+
+} // namespace
+
+bool IsPlausibleWord(const uint8_t* word) {
+    size_t length = 0;
+    while (word[length] != ' ')
+        ++length;
+    return PlausibleWord(word, length);
 }
 
 const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
@@ -198,7 +207,41 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
         CurrentDigits.clear();
     }
     WordScratch.assign(static_cast<size_t>(WordCount) + static_cast<size_t>(LetterCount) + 2, 0);
+    BuildScoringOrder();
+    SearchPrepared = false;
     return WordBuffer;
+}
+
+void Engine::BuildScoringOrder() {
+    ScoringOrder.clear();
+    WordBytes.clear();
+    std::array<bool, 256> seen{};
+    std::unordered_map<std::string_view, size_t> index;
+    const auto* base = reinterpret_cast<const char*>(WordBuffer.data());
+    uint32_t offset = 0;
+    for (int32_t j = 0; j < WordCount; ++j) {
+        uint32_t length = 0;
+        while (WordBuffer[offset + length] != ' ') {
+            const uint8_t b = WordBuffer[offset + length];
+            if (!seen[b]) {
+                seen[b] = true;
+                WordBytes.push_back(b);
+            }
+            ++length;
+        }
+        const std::string_view word(base + offset, length);
+        const auto [it, added] = index.try_emplace(word, ScoringOrder.size());
+        if (added)
+            ScoringOrder.push_back({offset, static_cast<int32_t>(length), 1});
+        else
+            ++ScoringOrder[it->second].Count;
+        offset += length + 1;
+    }
+    PlausibleWords.assign(ScoringOrder.size(), 0);
+    std::stable_sort(ScoringOrder.begin(), ScoringOrder.end(),
+                     [](const ScoredWord& a, const ScoredWord& b) {
+                         return a.Length * a.Count > b.Length * b.Count;
+                     });
 }
 
 void Engine::BuildFragmentArrays(std::string_view text) {
@@ -261,15 +304,10 @@ bool Engine::TestCandidate(const uint8_t* composed, std::string_view chain) {
     return ScoreCandidate(chain);
 }
 
-bool Engine::ScoreCandidate(std::string_view chain) {
-    ++CandidateCount;
-    UpdateProgressLabel(chain);
-
+bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
     const uint8_t* decode = Decoder.DecodeTable.data();
     const uint8_t* word = WordBuffer.data();
     uint8_t* scratch = WordScratch.data();
-    int32_t total = 0;
-    int32_t dict = 0;
     int32_t remaining = LetterCount;
     int implausibleRun = 0;
     const bool earlyExit = EarlyExit && !FragmentMode;
@@ -290,7 +328,7 @@ bool Engine::ScoreCandidate(std::string_view chain) {
         scratch[length] = ' ';
         word += length + 1;
 
-        const bool plausible = IsPlausibleWord(scratch);
+        const bool plausible = PlausibleWord(scratch, static_cast<size_t>(length));
         if (ExpressMode) {
             if (plausible) {
                 total += length;
@@ -313,14 +351,73 @@ bool Engine::ScoreCandidate(std::string_view chain) {
         }
         if (earlyExit) {
             remaining -= length;
-            const int32_t maxTotal = total + remaining;
-            const int32_t maxDict = ExpressMode ? dict : dict + remaining;
-            const bool canPass = maxTotal >= PlausibleThreshold && maxDict >= DictThreshold;
-            const bool canRegister = maxTotal >= BestTotal && maxDict >= BestDict &&
-                                     (maxTotal > BestTotal || maxDict > BestDict);
-            if (!canPass && !canRegister) return false;
+            if (Hopeless(total, dict, remaining)) return false;
         }
     }
+    return true;
+}
+
+bool Engine::CannotMatter(int32_t maxTotal, int32_t maxDict) const {
+    const bool canPass = maxTotal >= PlausibleThreshold && maxDict >= DictThreshold;
+    const bool canRegister = maxTotal >= BestTotal && maxDict >= BestDict &&
+                             (maxTotal > BestTotal || maxDict > BestDict);
+    return !canPass && !canRegister;
+}
+
+bool Engine::Hopeless(int32_t total, int32_t dict, int32_t remaining) const {
+    return CannotMatter(total + remaining, ExpressMode ? dict : dict + remaining);
+}
+
+bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
+    // Outside fragment and express mode only the two sums count. So every distinct word is judged
+    // once, weighted by how often it occurs, heaviest first, and the dictionary is asked only once
+    // the plausible letters show that the candidate could still pass or become the best.
+    const uint8_t* const decode = Decoder.DecodeTable.data();
+    const uint8_t* const base = WordBuffer.data();
+    uint8_t* const scratch = WordScratch.data();
+    uint32_t* const plausible = PlausibleWords.data();
+    size_t plausibleCount = 0;
+    int32_t remaining = LetterCount;
+    for (size_t i = 0; i < ScoringOrder.size(); ++i) {
+        const ScoredWord& w = ScoringOrder[i];
+        const uint8_t* const word = base + w.Offset;
+        const int32_t length = w.Length;
+        for (int32_t k = 0; k < length; ++k)
+            scratch[k] = decode[word[k]];
+        const int32_t letters = length * w.Count;
+        if (PlausibleWord(scratch, static_cast<size_t>(length))) {
+            total += letters;
+            plausible[plausibleCount++] = static_cast<uint32_t>(i);
+        }
+        remaining -= letters;
+        // Dictionary letters never exceed plausible ones.
+        if (CannotMatter(total + remaining, total + remaining)) return false;
+    }
+    int32_t unlooked = total;
+    for (size_t p = 0; p < plausibleCount; ++p) {
+        const ScoredWord& w = ScoringOrder[plausible[p]];
+        const uint8_t* const word = base + w.Offset;
+        const int32_t length = w.Length;
+        for (int32_t k = 0; k < length; ++k)
+            scratch[k] = decode[word[k]];
+        scratch[length] = ' ';
+        const int32_t letters = length * w.Count;
+        if (InDictionary(scratch)) dict += letters;
+        unlooked -= letters;
+        if (CannotMatter(total, dict + unlooked)) return false;
+    }
+    return true;
+}
+
+bool Engine::ScoreCandidate(std::string_view chain) {
+    ++CandidateCount;
+    UpdateProgressLabel(chain);
+
+    int32_t total = 0;
+    int32_t dict = 0;
+    const bool distinct = EarlyExit && !FragmentMode && !ExpressMode;
+    if (!(distinct ? ScoreDistinctWords(total, dict) : ScoreWordsInOrder(total, dict)))
+        return false;
 
     bool improves = false;
     if (FragmentMode) {

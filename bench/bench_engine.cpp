@@ -1,0 +1,116 @@
+// Speed of the recognizer on the shipped list and dictionary: the exhaustive search to depth 4,
+// recognizing and decoding a 1 MB text against one translation pass, and the dictionary load.
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+
+namespace {
+
+using mv::bench::MakeShippedEngine;
+using mv::bench::ProseSample;
+
+// About 100 words of prose, every third reversed: no chain can bring it to 90 % plausible letters.
+std::string NeverPassingText() {
+    const std::string text = ProseSample() + ProseSample();
+    std::string out;
+    std::string word;
+    int words = 0;
+    auto flush = [&] {
+        if (!word.empty() && ++words % 3 == 0) word.assign(word.rbegin(), word.rend());
+        out += word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            word += c;
+        } else {
+            flush();
+            out += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+void Exhaustive(benchmark::State& state, bool fixed) {
+    auto engine = MakeShippedEngine();
+    engine->LoadDictionary();
+    mv::EngineOptions options;
+    options.CheckBox16 = fixed;
+    options.DepthTrack = 4;
+    const std::string source = NeverPassingText();
+    for (auto _ : state) {
+        std::string text = source;
+        engine->ClearStatus();
+        engine->SetRecentChains("");
+        engine->RecognizeText(text, options);
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["candidates"] = engine->CandidateCount;
+    state.counters["words"] = engine->WordCount;
+}
+
+void BM_ExhaustiveDepth4FullAndLetters(benchmark::State& state) {
+    Exhaustive(state, false);
+}
+void BM_ExhaustiveDepth4AllFamilies(benchmark::State& state) {
+    Exhaustive(state, true);
+}
+
+// Recognizing and decoding a text garbled by one step, against one TranslateString pass over it.
+void BM_MegabyteOneStep(benchmark::State& state) {
+    auto engine = MakeShippedEngine();
+    engine->LoadDictionary();
+    mv::EngineOptions options;
+    options.CheckBox7 = options.AutoBox = options.CheckBox3 = false;
+    std::string original;
+    while (original.size() < (1u << 20))
+        original += ProseSample();
+    std::string garbled = original;
+    engine->Tables.TranslateString(garbled, 'A', 'B');
+    double translate = 0;
+    double recognize = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        std::string text = garbled;
+        auto t0 = Clock::now();
+        engine->Tables.TranslateString(text, 'B', 'A');
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(text);
+        text = garbled;
+        auto t2 = Clock::now();
+        engine->ClearStatus();
+        engine->RecognizeText(text, options);
+        auto t3 = Clock::now();
+        benchmark::DoNotOptimize(text);
+        if (text != original) state.SkipWithError("decoded text differs");
+        translate += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        recognize += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["translate_ms"] = translate / n;
+    state.counters["recognize_ms"] = recognize / n;
+    state.counters["ratio"] = recognize / translate;
+}
+
+void BM_DictionaryLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        auto engine = MakeShippedEngine();
+        engine->LoadDictionary();
+        state.counters["entries"] = engine->DictCount;
+        benchmark::DoNotOptimize(engine->DictEntries.data());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ExhaustiveDepth4FullAndLetters)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExhaustiveDepth4AllFamilies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MegabyteOneStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();

@@ -10,13 +10,9 @@
 namespace mv {
 
 DragManager& DragManager::Instance() {
-    static DragManager* instance = [] {
-        // Parented to the application so it goes with it; a fresh one if there is none yet.
-        auto* m = new DragManager();
-        if (QCoreApplication::instance()) m->setParent(QCoreApplication::instance());
-        return m;
-    }();
-    return *instance;
+    // Lives as long as the process, so a button destroyed after the application still finds it.
+    static DragManager instance;
+    return instance;
 }
 
 DragManager::Target* DragManager::Find(QWidget* w) {

@@ -1,7 +1,5 @@
-#include <cstdio>
+#include "app/program_main.h"
 
-// Until the main window exists the program only says so.
-int main() {
-    std::puts("Morvenkal: the core is built; the main window is not built yet.");
-    return 0;
+int main(int argc, char** argv) {
+    return mv::ProgramMain(argc, argv);
 }

@@ -1,0 +1,458 @@
+// The main window: the toolbar, the option panel, the document tabs with the editor, the
+// attachment bar and the status bar; the program's frame (creation, the pending-open queue,
+// dropped files) and its documents with their single undo record.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/file_data.h"
+#include "converters/html_options.h"
+#include "converters/scheme_store.h"
+#include "encodings/coding_list.h"
+#include "engine/engine.h"
+#include "platform/core/data_files.h"
+#include "platform/core/main_settings.h"
+#include "platform/qt/drag_manager.h"
+#include "platform/qt/file_dialogs.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class TCrazyBtn;
+
+namespace mv {
+
+class AnsiEditor;
+class MultiRowTabs;
+class TIniForm;
+class TProgrForm;
+class TStatusBar;
+
+// One entry of the document list: the file name without its folder, and the document it owns.
+struct DocumentEntry {
+    std::string Name;
+    std::unique_ptr<TFileData> Data;
+};
+
+// Design values of the dialogs the commands open.
+struct FontDialogDesign {
+    int MinFontSize = 0; // no size limits
+    int MaxFontSize = 0;
+};
+struct PrintDialogDesign {
+    int FromPage = 1;
+    int ToPage = 1;
+};
+struct FindDialogDesign {
+    int HelpContext = 3;
+};
+
+class TMainMorvenkalForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainMorvenkalForm(QWidget* parent = nullptr);
+    ~TMainMorvenkalForm() override;
+
+    // ---- the frame -------------------------------------------------------------------------
+    // The splash window, freed by the first show.
+    void SetSplash(std::unique_ptr<TIniForm> splash);
+    bool HasSplash() const { return static_cast<bool>(IniForm); }
+
+    // The pending-open queue: file names exactly as received, or "<>" for a paste of the clipboard.
+    std::vector<std::string> PendingFiles;
+    bool PendingNewWindow = false;
+    // The commands that drain the queue. They come with the paste and load commands; until they
+    // are filled in, queued work stays in the queue.
+    std::function<void()> QueuedPaste;
+    std::function<void(std::vector<std::string> files, bool newWindow)> QueuedLoad;
+    // Takes work from the queue; run at idle moments once the window has been shown.
+    void AppIdle();
+    // True when an idle moment may drain the queue now: no command, recognition, message box or
+    // file dialog is running, and no modal window but the program's own editors is open.
+    bool IdleAllowed() const;
+    bool IdleInstalled() const { return IdleHandlerInstalled; }
+    // Feeders call this after appending, so the next idle moment looks at the queue.
+    void WakeIdle();
+
+    // A second start's open request: always opens in new documents.
+    void WMOpenRequest(const std::string& commandTail);
+    // Files dropped from the desktop: new documents when "Раскрывать в новом окне" is on or Ctrl
+    // is held.
+    void WMDropFiles(const std::vector<std::string>& files, bool ctrlHeld);
+
+    // While a command runs (a recognition with its pumps, loading files, a message box), no second
+    // command starts and queued work waits.
+    bool CommandRunning() const;
+    class CommandScope {
+    public:
+        explicit CommandScope(TMainMorvenkalForm& form) : Form(form) { ++Form.CommandDepth; }
+        ~CommandScope() { --Form.CommandDepth; }
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+    private:
+        TMainMorvenkalForm& Form;
+    };
+    int ShowMessage(const std::string& text1251, unsigned flags);
+
+    // ---- documents ---------------------------------------------------------------------------
+    std::vector<DocumentEntry> Documents;
+    TFileData* CurrentDocument = nullptr;
+    bool DocumentsChanging = false;
+    bool ProgramEditing = false;
+
+    void NewDocument(const std::string& fileName);
+    void CloseDocument(int index);
+    void CloseAllDocuments();
+    void N1Click();
+    void TabContrChange();
+    void SaveDocumentState();
+    void RestoreDocumentState();
+    void ShowDocument();
+    void ForceRussianCharset();
+    void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);
+    void ShowStatus(const std::string& text1251);
+    void EditorChange();
+    void DropUndoIfUnchanged(const std::string& text1251);
+    void UpdateUndoControls();
+    void UndoBtnClick();
+    void CheckBox11Click();
+    int DocumentIndex(const TFileData* document) const;
+
+    // The time of the last recognition in the time panel.
+    void ShowTime(const std::string& text1251);
+
+    // The letter of the pressed encoding button; the base encoding until the bar exists.
+    char CurrentEncoding = 'A';
+    int Language = 0;
+    QString ProductName() const;
+
+    // The engine and its options as the option panel sets them.
+    Engine RecognitionEngine;
+    EngineOptions ReadEngineOptions() const;
+    // The progress dialog shows the engine's deep search and stops it.
+    void AttachProgressDialog(TProgrForm* form);
+    TProgrForm* ProgrForm = nullptr;
+
+    // The other windows' state that lives as long as the program: the encoding list, the HTML
+    // options and the transliteration schemes. The settings fill them at the first show.
+    CodingStore CharForm;
+    THtmlForm HtmlForm;
+    TLatForm LatForm{DataFileForReading(".lat"), DataFileForWriting(".lat")};
+
+    // ---- settings and the option panel ---------------------------------------------------------
+    // Writes the settings; nothing after an uninstall.
+    void FormClose();
+    // The editor's font as the font string keeps it. A Qt font has no character set or colour,
+    // so the window keeps those two fields beside it.
+    std::string EditorFontToStr() const;
+    void EditorStrToFont(const std::string& text);
+    std::uint8_t EditorFontCharSet = kRussianCharSet;
+    std::int32_t EditorFontColor = kClWindowText;
+    // The file types registered last time, ", "-joined.
+    std::string RegisteredTypes;
+    // The place of the Unicode entry in the save dialog's filter (1-based).
+    int UnicodeFilterIndex = 2;
+    void UpdateFileFilters();
+    void DepthTrackChange();
+    void TrackChange();
+    void CheckBox14Click(QCheckBox* sender);
+    void MaxSizeEditExit();
+    // Hint mode: 0 popup hints, 1 hints in the status bar, 2 none.
+    void SetHintMode(int mode);
+    int GetHintMode() const;
+    void ChangeHintDisplay();
+    // The hint that applies under the mouse (that of the control or of its nearest container
+    // with one, or of a highlighted menu item; empty where none applies), and its event: shows
+    // it in the status bar in hint mode 1. Call AppHint again to refresh the status bar.
+    QString ApplicationHint;
+    void AppHint();
+    void PopupMenu1Popup();
+
+    // ---- the encoding bar (main_window_encoding_bar.cpp) -----------------------------------
+    // Reads the encoding list from its data file into CharForm, once for the program's life;
+    // ApplyCodings does it on first need.
+    void LoadCodings();
+    bool CodingsLoaded = false;
+    // TCharForm.ApplyCodings: the conversion tables from CharForm's list and the encoding bar
+    // made anew, its first button pressed.
+    void ApplyCodings();
+    TCrazyBtn* CurrentButton = nullptr;
+    void EncBtnSelect(TCrazyBtn* sender);
+    void EncBtnClick(TCrazyBtn* sender);
+    void EncBtnStartDrag(TCrazyBtn* sender);
+    void EncBtnDragOver(TCrazyBtn* sender, QWidget* source, int x, int y, DragState state,
+                        bool& accept);
+    void EncBtnDragDrop(TCrazyBtn* sender, QWidget* source);
+    void EncBtnEndDrag(TCrazyBtn* sender);
+    void ShowDragHint(int x, int y, const std::string& text1251);
+    void ShowDragStatus();
+    void SetCtrlMode(bool on);
+    bool InCtrlMode() const { return CtrlMode; }
+    bool IsDragging() const { return Dragging; }
+    const std::string& DragSource() const { return DragSourceName; }
+    const std::string& DragTarget() const { return DragTargetName; }
+    // The key events of every control of the window, seen before the control gets them.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void FormDeactivate();
+    // Shift and Ctrl as they are held now.
+    bool ShiftHeld() const;
+    bool CtrlHeld() const;
+    void LatBtnClick();
+    void LatMenuPopup();
+    void LatSchemeClick(QAction* item);
+    // Presses the encoding button of the letter (the first button for 0), in Ctrl mode too; paste
+    // and load press the first one after a recognition, undo of a drag recoding the former one.
+    void PressEncodingButton(char letter = 0);
+    // CodeBtnClick: the encoding editor, then every document re-mapped to the new buttons by
+    // caption. The editor window comes later: until ShowCodingEditor is set nothing happens.
+    void CodeBtnClick();
+    // Shows the encoding editor modally; true when it ended with a saved change.
+    std::function<bool()> ShowCodingEditor;
+    // Popup hints of a control and the controls inside it, on or off.
+    static void SetShowHint(QWidget* control, bool show);
+    static bool ShowHintOf(const QWidget* control);
+    QWidget* DragHintWindow() const;
+
+    // ---- text commands (main_window_text_commands.cpp) -------------------------------------
+    // `sender` is the button or menu item that ran the command, null from the pending-open queue
+    // and the clipboard watcher; the "... в новое окно" items always keep the open documents.
+    void Paste1Click(QObject* sender = nullptr);
+    void Load1Click(QObject* sender = nullptr);
+    void LoadFiles(std::vector<std::string> names, bool newWindow);
+    void PreviewBuffer(const std::string& buffer);
+    void PreviewText(const std::string& text1251);
+    void Copy1Click();
+    // The plain copy of Ctrl+C and Ctrl+Ins, and the editor's own cut with the clipboard flag
+    // raised; true when the key was taken.
+    bool EditorKeyDown(QKeyEvent* event);
+    void Save1Click();
+    void Decode1Click();
+    // The size in bytes from which loading asks first (MaxSizeEdit's kilobytes, never negative).
+    std::int64_t LoadSizeLimit() const;
+
+    // ---- clipboard watching (main_window_clipboard.cpp) ------------------------------------
+    void CBStatusChange();
+    void SetClipboardWatch(bool on);
+    bool IsClipboardWatching() const { return ClipboardWatching; }
+    void WMClipboardChanged();
+    // The clipboard's text in Windows-1251 with CR LF line ends; empty when it holds none.
+    std::string ClipboardText() const;
+    bool ClipboardHasText() const;
+    // Our own write: line ends as the desktop expects them, remembered so that its late change
+    // notice is not taken for an outside copy.
+    void PutClipboardText(const std::string& text1251);
+
+    // ---- attachments (main_window_attachments.cpp) -----------------------------------------
+    std::vector<AttachmentEntry> Attachments;
+    void AddFileBuffer(std::string data, const std::string& name1251);
+    void ArrangeFileButtons();
+    int GetFileButtonWidth(const QString& text) const;
+    void FileBtnClick(TCrazyBtn* button);
+    // A "Сохранить файл" item: its data holds the attachment's index.
+    void SaveFileMenuClick(QAction* item);
+    // Frees the attachments of one document / all of them, last to first, without a new layout.
+    void FreeDocumentAttachments(const TFileData* document);
+    void FreeAllAttachments();
+
+    // ---- components ------------------------------------------------------------------------
+    QFrame* Panel1 = nullptr;
+    TCrazyBtn* PasteBtn = nullptr;
+    TCrazyBtn* CopyBtn = nullptr;
+    TCrazyBtn* LoadBtn = nullptr;
+    TCrazyBtn* SaveBtn = nullptr;
+    TCrazyBtn* DecodeBtn = nullptr;
+    TCrazyBtn* UndoBtn = nullptr;
+    TCrazyBtn* PrintBtn = nullptr;
+    TCrazyBtn* LatBtn = nullptr;
+    std::vector<TCrazyBtn*> EncodingButtons; // made at run time with the encoding list
+
+    QTabWidget* PageC = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    // "Общее"
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* FragBox = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label3 = nullptr;
+    QSlider* DepthTrack = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label4 = nullptr;
+    QSlider* Track = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label7 = nullptr;
+    QCheckBox* CheckBox14 = nullptr;
+    QCheckBox* CheckBox15 = nullptr;
+    QCheckBox* CheckBox16 = nullptr;
+    // "Распознавание"
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* AutoBox = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox13 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;
+    QCheckBox* CheckBox12 = nullptr;
+    // "Буфер обмена, файлы, окна"
+    QCheckBox* CheckBox9 = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QCheckBox* CheckBox11 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* MaxSizeEdit = nullptr;
+    QLabel* Label12 = nullptr;
+    // "Дополнительно"
+    QLabel* Label13 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QPushButton* LangBtn = nullptr;
+    QPushButton* CodeBtn = nullptr;
+    QPushButton* TransBtn = nullptr;
+    QPushButton* HtmlBtn = nullptr;
+    QPushButton* ManualBtn = nullptr;
+    QPushButton* FontBtn = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* UninstallBtn = nullptr;
+
+    QFrame* TabContr = nullptr; // the tab row and the editor inside one frame
+    MultiRowTabs* Tabs = nullptr;
+    AnsiEditor* Editor = nullptr;
+    QFrame* FilePanel = nullptr;
+    TStatusBar* StatBar = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* N17 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* Load1 = nullptr;
+    QAction* N16 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* print1 = nullptr;
+    QMenu* FilesMenu = nullptr;
+    QAction* N15 = nullptr;
+    QAction* N9 = nullptr;
+    QAction* Decode1 = nullptr;
+    QAction* Html1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N13 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Optionpanel1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* WrdWrap = nullptr;
+    QMenu* LatMenu = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N8 = nullptr;
+
+    FileDialogRequest OpenDlg;
+    FileDialogRequest SaveDlg;
+    FileDialogRequest SaveDec;
+    FontDialogDesign FontDlg;
+    PrintDialogDesign PrintDlg;
+    FindDialogDesign FindDlg;
+    FindDialogDesign ReplaceDlg;
+
+    // Tab helpers over the tab row (tab i is document i).
+    int TabCount() const;
+    int TabIndex() const;
+    QString TabCaption(int index) const;
+    bool TabsMultiLine() const;
+
+    // The first-run greeting, the editor's design text (Windows-1251).
+    static std::string GreetingText();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Layout, in the order of the window's component tree.
+    void CreateToolbar();
+    void CreateOptionPanel();
+    void CreatePageGeneral();
+    void CreatePageDetection();
+    void CreatePageFiles();
+    void CreatePageOther();
+    void CreateDocumentArea();
+    void CreateStatusBar();
+    void CreatePopupMenu();
+    void CreateDialogs();
+    void WireEngine();
+
+    void FormCreate();
+    void FormShow();
+    // The first show's steps from creating the settings store to releasing it: the values read
+    // and applied to the controls and windows in their order, the progress dialog placed.
+    void ReadSettingsAtShow();
+    // The option panel's handlers connected once the settings have set the controls.
+    void WireOptionPanel();
+    void FormDestroy();
+    void InstallIdleHandler();
+    void IdleTimerTimeout();
+
+    void SetTabCaptions();
+    void SelectTab(int index);
+    void DeleteTab(int index);
+    void ClearTabs();
+    void SetEditorText(const std::string& text1251);
+    void SelectEncodingButton(char letter);
+    void SetCaptionForFile(const std::string& fileName);
+
+    std::unique_ptr<TIniForm> IniForm;
+    bool FirstShowDone = false;
+    bool IdleHandlerInstalled = false;
+    QTimer* IdleTimer = nullptr;
+    int CommandDepth = 0;
+    std::string LastFileName;
+
+    // Flags of the clipboard watcher, the encoding bar's drag and Ctrl modes, manual mode and
+    // uninstall; cleared at creation, used by their commands.
+    bool ClipboardWatching = false;
+    bool OwnClipboardAction = false;
+    bool Uninstalled = false;
+    bool ManualMode = false;
+    bool CtrlMode = false;
+    bool Dragging = false;
+    std::string DragSourceName;
+    std::string DragTargetName;
+    QPointer<QWidget> DragHint;         // the small window following a drag; owned by the window
+    QObject* EncodingBarKeys = nullptr; // the application-wide key filter, a child of the window
+
+    // The stored language, written back as it was read while the interface has one language.
+    bool StoredEnglish = false;
+};
+
+// The file name without its folder.
+std::string FileNameWithoutFolder(const std::string& path);
+
+} // namespace mv

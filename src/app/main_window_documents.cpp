@@ -1,0 +1,292 @@
+// Documents, their tabs, their stored editor state and the single undo record.
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "app/crazy_btn.h"
+#include "app/main_window.h"
+#include "app/status_bar.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/multi_row_tabs.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+// A stored position may be older than the text it is applied to.
+int32_t ClampTo(int32_t value, int32_t low, int32_t high) {
+    return std::max(low, std::min(value, high));
+}
+
+std::string AnsiText(const char* utf8) {
+    return ToAnsi(QString::fromUtf8(utf8));
+}
+} // namespace
+
+std::string FileNameWithoutFolder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ---- tabs --------------------------------------------------------------------------------------
+// The program's own changes of the tab row never count as the user's choice of a tab.
+
+int TMainMorvenkalForm::TabCount() const {
+    return Tabs->count();
+}
+
+int TMainMorvenkalForm::TabIndex() const {
+    return Tabs->currentIndex();
+}
+
+QString TMainMorvenkalForm::TabCaption(int index) const {
+    return Tabs->tabText(index);
+}
+
+bool TMainMorvenkalForm::TabsMultiLine() const {
+    return Tabs->multiLine();
+}
+
+void TMainMorvenkalForm::SetTabCaptions() {
+    const QSignalBlocker blocker(Tabs);
+    QStringList captions;
+    for (const DocumentEntry& entry : Documents)
+        captions << FromNativePath(entry.Name);
+    Tabs->setTabs(captions);
+}
+
+void TMainMorvenkalForm::SelectTab(int index) {
+    const QSignalBlocker blocker(Tabs);
+    Tabs->setCurrentIndex(index);
+}
+
+void TMainMorvenkalForm::DeleteTab(int index) {
+    const QSignalBlocker blocker(Tabs);
+    Tabs->removeTab(index);
+}
+
+void TMainMorvenkalForm::ClearTabs() {
+    const QSignalBlocker blocker(Tabs);
+    Tabs->clear();
+}
+
+// ---- documents ---------------------------------------------------------------------------------
+
+int TMainMorvenkalForm::DocumentIndex(const TFileData* document) const {
+    for (size_t i = 0; i < Documents.size(); ++i)
+        if (Documents[i].Data.get() == document) return static_cast<int>(i);
+    return -1;
+}
+
+void TMainMorvenkalForm::NewDocument(const std::string& fileName) {
+    if (!Documents.empty()) {
+        auto found = std::find_if(Documents.begin(), Documents.end(), [&](const DocumentEntry& e) {
+            return e.Data->FileName == fileName;
+        });
+        if (found == Documents.end())
+            found = std::find_if(Documents.begin(), Documents.end(),
+                                 [](const DocumentEntry& e) { return e.Data->IsBlank(); });
+        if (found != Documents.end()) {
+            if (found->Data.get() == CurrentDocument) CurrentDocument = nullptr;
+            CloseDocument(static_cast<int>(found - Documents.begin()));
+        }
+    }
+    auto document = std::make_unique<TFileData>();
+    document->FileName = fileName;
+    document->UndoStart = -1;
+    CurrentDocument = document.get();
+    Documents.push_back({FileNameWithoutFolder(fileName), std::move(document)});
+    if (Documents.size() >= 2) {
+        SetTabCaptions();
+        SelectTab(TabCount() - 1);
+    } else {
+        ClearTabs();
+    }
+}
+
+void TMainMorvenkalForm::CloseDocument(int index) {
+    if (index < 0 || index >= static_cast<int>(Documents.size())) return;
+    // Attachments belong to their document and go with it; they come with the decoded
+    // insertions, so there are none to free yet.
+    if (index < TabCount()) {
+        DeleteTab(index);
+        if (TabCount() == 1) DeleteTab(0);
+    }
+    if (Documents[index].Data.get() == CurrentDocument) CurrentDocument = nullptr;
+    Documents.erase(Documents.begin() + index);
+}
+
+void TMainMorvenkalForm::CloseAllDocuments() {
+    DocumentsChanging = true;
+    while (!Documents.empty())
+        Documents.pop_back();
+    CurrentDocument = nullptr;
+    ClearTabs();
+    DocumentsChanging = false;
+}
+
+void TMainMorvenkalForm::N1Click() {
+    if (CommandRunning()) return;
+    DocumentsChanging = true;
+    ProgramEditing = true;
+    const int index = TabCount() > 0 ? std::max(TabIndex(), 0) : 0;
+    CloseDocument(index);
+    const int j = std::max(index - 1, 0);
+    if (TabCount() > 1) SelectTab(j);
+    if (Documents.empty()) {
+        auto document = std::make_unique<TFileData>();
+        document->UndoStart = -1;
+        document->Encoding = CurrentEncoding;
+        CurrentDocument = document.get();
+        Documents.push_back({std::string(), std::move(document)});
+    } else {
+        CurrentDocument = Documents[std::min<size_t>(j, Documents.size() - 1)].Data.get();
+    }
+    SetEditorText(CurrentDocument->Text);
+    RestoreDocumentState();
+    DocumentsChanging = false;
+    ProgramEditing = false;
+}
+
+void TMainMorvenkalForm::TabContrChange() {
+    if (DocumentsChanging) return;
+    const int index = TabIndex();
+    if (index < 0 || index >= static_cast<int>(Documents.size())) return;
+    ProgramEditing = true;
+    SaveDocumentState();
+    CurrentDocument = Documents[index].Data.get();
+    SetEditorText(CurrentDocument->Text);
+    RestoreDocumentState();
+    ProgramEditing = false;
+}
+
+void TMainMorvenkalForm::SetEditorText(const std::string& text1251) {
+    const bool wasEditing = ProgramEditing;
+    ProgramEditing = true;
+    Editor->SetText(text1251);
+    ProgramEditing = wasEditing;
+}
+
+void TMainMorvenkalForm::SaveDocumentState() {
+    if (!CurrentDocument) return;
+    CurrentDocument->Text = Editor->Text();
+    CurrentDocument->SelStart = Editor->SelStart();
+    CurrentDocument->SelLength = Editor->SelLength();
+    CurrentDocument->StatusTime = ToAnsi(StatBar->PanelText(1));
+    CurrentDocument->StatusText = ToAnsi(StatBar->PanelText(2));
+    CurrentDocument->Encoding = CurrentEncoding;
+}
+
+void TMainMorvenkalForm::RestoreDocumentState() {
+    if (!CurrentDocument) return;
+    TFileData& document = *CurrentDocument;
+    const int32_t length = Editor->TextLength();
+    document.SelStart = ClampTo(document.SelStart, 0, length);
+    document.SelLength = ClampTo(document.SelLength, 0, length - document.SelStart);
+    Editor->SetSelection(document.SelStart, document.SelLength);
+    StatBar->SetPanelText(1, FromAnsi(document.StatusTime));
+    StatBar->SetPanelText(2, FromAnsi(document.StatusText));
+    SetCaptionForFile(document.FileName);
+    SelectEncodingButton(document.Encoding);
+    UpdateUndoControls();
+}
+
+void TMainMorvenkalForm::SetCaptionForFile(const std::string& fileName) {
+    setWindowTitle(ProductName() + QStringLiteral(": ") +
+                   FromNativePath(FileNameWithoutFolder(fileName)));
+}
+
+void TMainMorvenkalForm::SelectEncodingButton(char letter) {
+    for (TCrazyBtn* button : EncodingButtons) {
+        if (static_cast<char>('A' + button->Tag()) == letter) {
+            button->Select();
+            return;
+        }
+    }
+}
+
+void TMainMorvenkalForm::ShowDocument() {
+    if (!CurrentDocument) return;
+    ForceRussianCharset();
+    SetEditorText(CurrentDocument->Text);
+    ForceRussianCharset();
+    Editor->CaretToStart();
+    Editor->setFocus();
+    RestoreDocumentState();
+    DocumentsChanging = false;
+    ProgramEditing = false;
+}
+
+void TMainMorvenkalForm::ForceRussianCharset() {
+    // There is no character set to set on a Qt editor; what matters is that its font has the
+    // Cyrillic letters.
+    if (!QFontDatabase::writingSystems(QFontInfo(Editor->font()).family())
+             .contains(QFontDatabase::Cyrillic))
+        Editor->setFont(AnsiEditor::CyrillicFont(
+            Editor->font().pixelSize() > 0 ? Editor->font().pixelSize() : 13));
+}
+
+void TMainMorvenkalForm::ShowFileStatus(const std::string& fileName,
+                                        const std::string& suffix1251) {
+    SetCaptionForFile(fileName);
+    ShowStatus(AnsiText(Language == 1 ? "File " : "Файл ") + ToAnsi(FromNativePath(fileName)) +
+               suffix1251);
+}
+
+void TMainMorvenkalForm::ShowStatus(const std::string& text1251) {
+    if (StatBar->SimplePanel()) StatBar->SetSimplePanel(false);
+    StatBar->SetPanelText(1, QString());
+    StatBar->SetPanelText(2, FromAnsi(text1251));
+}
+
+void TMainMorvenkalForm::ShowTime(const std::string& text1251) {
+    StatBar->SetPanelText(1, FromAnsi(text1251));
+}
+
+// ---- undo --------------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::EditorChange() {
+    if (ProgramEditing || !CurrentDocument) return;
+    if (CurrentDocument->HasUndo()) CurrentDocument->DropUndo();
+    UpdateUndoControls();
+}
+
+void TMainMorvenkalForm::DropUndoIfUnchanged(const std::string& text1251) {
+    if (CurrentDocument && CurrentDocument->UndoText == text1251) CurrentDocument->DropUndo();
+    UpdateUndoControls();
+}
+
+void TMainMorvenkalForm::UpdateUndoControls() {
+    const bool canUndo = CurrentDocument && CurrentDocument->HasUndo();
+    UndoBtn->setEnabled(canUndo);
+    N5->setEnabled(canUndo);
+}
+
+void TMainMorvenkalForm::UndoBtnClick() {
+    if (!CurrentDocument || !CurrentDocument->HasUndo() || CommandRunning()) return;
+    TFileData& document = *CurrentDocument;
+    ProgramEditing = true;
+    ForceRussianCharset();
+    const int32_t length = Editor->TextLength();
+    const int32_t start = ClampTo(document.UndoStart, 0, length);
+    if (document.UndoWhole) {
+        Editor->SetText(document.UndoText);
+        Editor->SetSelection(ClampTo(start, 0, Editor->TextLength()), 0);
+    } else {
+        Editor->SetSelection(start, ClampTo(document.UndoLength, 0, length - start));
+        Editor->ReplaceSel(document.UndoText);
+        Editor->SetSelection(start, static_cast<int>(document.UndoText.size()));
+    }
+    ForceRussianCharset();
+    ProgramEditing = false;
+    document.DropUndo();
+    UpdateUndoControls();
+}
+
+void TMainMorvenkalForm::CheckBox11Click() {
+    Tabs->setMultiLine(!CheckBox11->isChecked());
+}
+
+} // namespace mv

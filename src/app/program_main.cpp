@@ -1,0 +1,56 @@
+#include "app/program_main.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "app/ini_form.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/program_icon.h"
+#include "platform/qt/help_window.h"
+#include "platform/qt/single_instance.h"
+
+namespace mv {
+
+int ProgramMain(int argc, char** argv) {
+    QApplication application(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    SetProcessCommandLine(BuildCommandLine(argc > 0 ? argv[0] : "morvenkal", args));
+
+    // A running instance takes the command tail over and this process ends at once.
+    if (HandOverToRunningInstance(GetCmdLineArgs()) == HandOverResult::HandedOver) return 0;
+
+    auto splash = std::make_unique<TIniForm>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    QApplication::setApplicationDisplayName(QStringLiteral("Морвель"));
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallHelpKey();
+
+    // The windows in their order of creation: the main window first, before any other exists.
+    auto mainWindow = std::make_unique<TMainMorvenkalForm>();
+    auto progrForm = std::make_unique<TProgrForm>(mainWindow.get());
+    mainWindow->AttachProgressDialog(progrForm.get());
+    mainWindow->SetSplash(std::move(splash));
+
+    SingleInstanceServer server;
+    QObject::connect(&server, &SingleInstanceServer::OpenRequested, mainWindow.get(),
+                     [window = mainWindow.get()](const QByteArray& tail) {
+                         window->WMOpenRequest(tail.toStdString());
+                     });
+    QObject::connect(&server, &SingleInstanceServer::ForegroundRequested, mainWindow.get(),
+                     [window = mainWindow.get()] { BringWindowToFront(window); });
+    server.Listen();
+
+    mainWindow->show();
+    const int code = application.exec();
+    mainWindow->AttachProgressDialog(nullptr);
+    progrForm.reset();
+    mainWindow.reset();
+    return code;
+}
+
+} // namespace mv

@@ -1,0 +1,384 @@
+// Documents, tabs and undo: the sequences of opening, replacing, closing and switching documents,
+// their stored editor state, and the single undo record.
+#include <QCheckBox>
+#include <QtTest>
+
+#include "app/crazy_btn.h"
+#include "app/main_window.h"
+#include "app/status_bar.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/multi_row_tabs.h"
+
+using mv::TMainMorvenkalForm;
+
+namespace {
+QString EntryName(const TMainMorvenkalForm& form, int i) {
+    return QString::fromStdString(form.Documents[i].Name);
+}
+
+// A command that filled the current document (paste and load are not there yet).
+void Fill(TMainMorvenkalForm& form, const std::string& text) {
+    form.DocumentsChanging = true;
+    form.ProgramEditing = true;
+    form.CurrentDocument->Text = text;
+    form.ShowDocument();
+}
+
+// Without the greeting the first document is blank and the first text opened takes its place.
+void ClearGreeting(TMainMorvenkalForm& form) {
+    form.ProgramEditing = true;
+    form.Editor->SetText(std::string());
+    form.ProgramEditing = false;
+}
+
+// The user picks a tab with the mouse; the change event switches the documents.
+void ClickTab(TMainMorvenkalForm& form, int index) {
+    if (!form.isVisible()) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    QApplication::processEvents();
+    QTest::mouseClick(form.Tabs, Qt::LeftButton, {}, form.Tabs->tabRect(index).center());
+}
+
+void Open(TMainMorvenkalForm& form, const std::string& name, const std::string& text) {
+    form.SaveDocumentState();
+    form.NewDocument(name);
+    Fill(form, text);
+}
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstDocumentIsBlankAndHasNoTabs();
+    void secondDocumentAddsTwoTabs();
+    void closingOneOfTwoRemovesTabs();
+    void sameFileReplacesItsDocumentAsLastTab();
+    void clipboardStaysSingle();
+    void blankFirstDocumentIsReplacedWhileEmpty();
+    void greetingCountsAsText();
+    void closingLastLeavesEmptyDocument();
+    void closingFirstOrThirdOfThree_data();
+    void closingFirstOrThirdOfThree();
+    void switchingTabsKeepsEachState();
+    void storedPositionsAreClampedToText();
+    void closeAllLeavesNoCurrentDocument();
+
+    void undoDecodedFragmentSelectsIt();
+    void undoPasteRestoresRawTextWithCaretAtStart();
+    void undoOfReplaceByEmptyTextPutsFragmentBack();
+    void typingDropsUndo();
+    void firstKeyAfterCloseDropsUndoOfShownDocument();
+    void dropUndoIfUnchanged();
+    void undoShortcutWorksWithMenuClosed();
+
+    void statusAndCaption();
+    void oneLineTabsOption();
+
+private:
+    std::unique_ptr<TMainMorvenkalForm> form;
+};
+
+void TestDocuments::init() {
+    mv::SetMessageBoxHandler([](const std::string&, unsigned) {
+        qFatal("unexpected message box");
+        return 0;
+    });
+    form = std::make_unique<TMainMorvenkalForm>();
+}
+
+void TestDocuments::cleanup() {
+    form.reset();
+    mv::SetMessageBoxHandler({});
+}
+
+void TestDocuments::firstDocumentIsBlankAndHasNoTabs() {
+    QCOMPARE(form->Documents.size(), size_t(1));
+    QVERIFY(form->CurrentDocument == form->Documents[0].Data.get());
+    QVERIFY(form->CurrentDocument->IsBlank());
+    QCOMPARE(form->TabCount(), 0);
+    QVERIFY(!form->UndoBtn->isEnabled());
+}
+
+void TestDocuments::secondDocumentAddsTwoTabs() {
+    ClearGreeting(*form);
+    Open(*form, "/tmp/a.txt", "aaa");
+    Open(*form, "/tmp/dir/b.txt", "bbb");
+    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(form->TabCount(), 2);
+    QCOMPARE(form->TabCaption(0), QStringLiteral("a.txt"));
+    QCOMPARE(form->TabCaption(1), QStringLiteral("b.txt"));
+    QCOMPARE(form->TabIndex(), 1);
+    QCOMPARE(EntryName(*form, 1), QStringLiteral("b.txt"));
+    QVERIFY(form->CurrentDocument == form->Documents[1].Data.get());
+}
+
+void TestDocuments::closingOneOfTwoRemovesTabs() {
+    ClearGreeting(*form);
+    Open(*form, "/tmp/a.txt", "aaa");
+    Open(*form, "/tmp/b.txt", "bbb");
+    form->N1Click();
+    QCOMPARE(form->Documents.size(), size_t(1));
+    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(form->Editor->Text(), std::string("aaa"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: a.txt"));
+}
+
+void TestDocuments::sameFileReplacesItsDocumentAsLastTab() {
+    ClearGreeting(*form);
+    Open(*form, "/tmp/a.txt", "aaa");
+    Open(*form, "/tmp/b.txt", "bbb");
+    Open(*form, "/tmp/a.txt", "new a");
+    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(EntryName(*form, 0), QStringLiteral("b.txt"));
+    QCOMPARE(EntryName(*form, 1), QStringLiteral("a.txt"));
+    QCOMPARE(form->TabIndex(), 1);
+    QCOMPARE(form->Editor->Text(), std::string("new a"));
+    // The name must match exactly, case and all.
+    Open(*form, "/tmp/A.txt", "upper");
+    QCOMPARE(form->Documents.size(), size_t(3));
+}
+
+void TestDocuments::clipboardStaysSingle() {
+    ClearGreeting(*form);
+    Open(*form, "<Clipboard>", "one");
+    Open(*form, "/tmp/a.txt", "aaa");
+    Open(*form, "<Clipboard>", "two");
+    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(EntryName(*form, 1), QStringLiteral("<Clipboard>"));
+    QCOMPARE(form->Editor->Text(), std::string("two"));
+}
+
+void TestDocuments::blankFirstDocumentIsReplacedWhileEmpty() {
+    ClearGreeting(*form);
+    Open(*form, "/tmp/a.txt", "aaa");
+    QCOMPARE(form->Documents.size(), size_t(1));
+    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(EntryName(*form, 0), QStringLiteral("a.txt"));
+}
+
+void TestDocuments::greetingCountsAsText() {
+    QVERIFY(form->Editor->Text().rfind(TMainMorvenkalForm::GreetingText(), 0) == 0);
+    Open(*form, "/tmp/a.txt", "aaa");
+    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(form->TabCount(), 2);
+}
+
+void TestDocuments::closingLastLeavesEmptyDocument() {
+    Open(*form, "/tmp/a.txt", "aaa");
+    QCOMPARE(form->Documents.size(), size_t(2));
+    form->N1Click();
+    form->N1Click();
+    QCOMPARE(form->Documents.size(), size_t(1));
+    QVERIFY(form->CurrentDocument->FileName.empty());
+    QCOMPARE(form->CurrentDocument->Encoding, form->CurrentEncoding);
+    QCOMPARE(form->Editor->Text(), std::string());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: "));
+    QCOMPARE(form->TabCount(), 0);
+    QVERIFY(!form->DocumentsChanging);
+    QVERIFY(!form->ProgramEditing);
+}
+
+void TestDocuments::closingFirstOrThirdOfThree_data() {
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("selectedTab");
+    QTest::newRow("first shows the new first") << 0 << "two" << 0;
+    QTest::newRow("second shows the first") << 1 << "one" << 0;
+    QTest::newRow("third shows the second") << 2 << "two" << 1;
+}
+
+void TestDocuments::closingFirstOrThirdOfThree() {
+    QFETCH(int, closed);
+    QFETCH(QString, shown);
+    QFETCH(int, selectedTab);
+    ClearGreeting(*form);
+    Open(*form, "/tmp/1", "one");
+    Open(*form, "/tmp/2", "two");
+    Open(*form, "/tmp/3", "three");
+    QCOMPARE(form->Documents.size(), size_t(3));
+    ClickTab(*form, closed);
+    QCOMPARE(form->TabIndex(), closed);
+    form->N1Click();
+    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(QString::fromStdString(form->Editor->Text()), shown);
+    QCOMPARE(form->TabIndex(), selectedTab);
+    QCOMPARE(form->TabCount(), 2);
+    QVERIFY(form->CurrentDocument == form->Documents[selectedTab].Data.get());
+}
+
+void TestDocuments::switchingTabsKeepsEachState() {
+    Open(*form, "/tmp/a.txt", "first text");
+    form->Editor->SetSelection(2, 3);
+    form->ShowStatus("status a");
+    form->ShowTime("0:00:01");
+    Open(*form, "/tmp/b.txt", "second text here");
+    form->Editor->SetSelection(7, 4);
+    form->ShowStatus("status b");
+
+    ClickTab(*form, 1); // a.txt was opened after the greeting's document
+    QCOMPARE(form->Editor->Text(), std::string("first text"));
+    QCOMPARE(form->Editor->SelStart(), 2);
+    QCOMPARE(form->Editor->SelLength(), 3);
+    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("status a"));
+    QCOMPARE(form->StatBar->PanelText(1), QStringLiteral("0:00:01"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: a.txt"));
+
+    ClickTab(*form, 2);
+    QCOMPARE(form->Editor->Text(), std::string("second text here"));
+    QCOMPARE(form->Editor->SelStart(), 7);
+    QCOMPARE(form->Editor->SelLength(), 4);
+    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("status b"));
+    QCOMPARE(form->StatBar->PanelText(1), QString());
+    QVERIFY(!form->ProgramEditing);
+}
+
+void TestDocuments::storedPositionsAreClampedToText() {
+    Open(*form, "/tmp/a.txt", "short");
+    form->CurrentDocument->SelStart = 1000;
+    form->CurrentDocument->SelLength = 50;
+    form->RestoreDocumentState();
+    QCOMPARE(form->Editor->SelStart(), 5);
+    QCOMPARE(form->Editor->SelLength(), 0);
+    form->CurrentDocument->SelStart = -4;
+    form->CurrentDocument->SelLength = 3;
+    form->RestoreDocumentState();
+    QCOMPARE(form->Editor->SelStart(), 0);
+    QCOMPARE(form->Editor->SelLength(), 3);
+}
+
+void TestDocuments::closeAllLeavesNoCurrentDocument() {
+    Open(*form, "/tmp/a.txt", "aaa");
+    form->CloseAllDocuments();
+    QVERIFY(form->Documents.empty());
+    QVERIFY(form->CurrentDocument == nullptr);
+    QCOMPARE(form->TabCount(), 0);
+    QVERIFY(!form->DocumentsChanging);
+    // The next command creates the next document.
+    form->NewDocument("/tmp/b.txt");
+    QCOMPARE(form->Documents.size(), size_t(1));
+}
+
+void TestDocuments::undoDecodedFragmentSelectsIt() {
+    Open(*form, "/tmp/a.txt", "hello XYZ!");
+    form->CurrentDocument->SetFragmentUndo("world", 6, 3);
+    form->UpdateUndoControls();
+    QVERIFY(form->UndoBtn->isEnabled());
+    QVERIFY(form->N5->isEnabled());
+    form->UndoBtnClick();
+    QCOMPARE(form->Editor->Text(), std::string("hello world!"));
+    QCOMPARE(form->Editor->SelStart(), 6);
+    QCOMPARE(form->Editor->SelLength(), 5);
+    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!form->N5->isEnabled());
+    QVERIFY(!form->ProgramEditing);
+    form->UndoBtnClick(); // nothing left: no redo
+    QCOMPARE(form->Editor->Text(), std::string("hello world!"));
+}
+
+void TestDocuments::undoPasteRestoresRawTextWithCaretAtStart() {
+    Open(*form, "<Clipboard>", "decoded text");
+    form->CurrentDocument->SetWholeUndo("\xEA\xEE\xE4 raw", 0);
+    form->UpdateUndoControls();
+    form->Editor->SetSelection(4, 2);
+    QTest::mouseClick(form->UndoBtn, Qt::LeftButton);
+    QCOMPARE(form->Editor->Text(), std::string("\xEA\xEE\xE4 raw"));
+    QCOMPARE(form->Editor->SelStart(), 0);
+    QCOMPARE(form->Editor->SelLength(), 0);
+    QVERIFY(!form->UndoBtn->isEnabled());
+}
+
+void TestDocuments::undoOfReplaceByEmptyTextPutsFragmentBack() {
+    // A replace by an empty text leaves a record of length 0 that is not the whole text.
+    Open(*form, "/tmp/a.txt", "xxyy");
+    form->CurrentDocument->SetFragmentUndo("abc", 2, 0);
+    form->UndoBtnClick();
+    QCOMPARE(form->Editor->Text(), std::string("xxabcyy"));
+    QCOMPARE(form->Editor->SelStart(), 2);
+    QCOMPARE(form->Editor->SelLength(), 3);
+}
+
+void TestDocuments::typingDropsUndo() {
+    Open(*form, "/tmp/a.txt", "text");
+    form->CurrentDocument->SetWholeUndo("raw", 0);
+    form->UpdateUndoControls();
+    QVERIFY(form->UndoBtn->isEnabled());
+    form->Editor->setFocus();
+    QTest::keyClicks(form->Editor, "x");
+    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(form->CurrentDocument->UndoText.empty());
+    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!form->N5->isEnabled());
+}
+
+void TestDocuments::firstKeyAfterCloseDropsUndoOfShownDocument() {
+    Open(*form, "/tmp/a.txt", "aaa");
+    form->CurrentDocument->SetWholeUndo("raw a", 0);
+    Open(*form, "/tmp/b.txt", "bbb");
+    form->N1Click();
+    QCOMPARE(form->Editor->Text(), std::string("aaa"));
+    QVERIFY(form->CurrentDocument->HasUndo());
+    QVERIFY(form->UndoBtn->isEnabled());
+    QTest::keyClicks(form->Editor, "z");
+    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(!form->UndoBtn->isEnabled());
+}
+
+void TestDocuments::dropUndoIfUnchanged() {
+    Open(*form, "/tmp/a.txt", "same");
+    form->CurrentDocument->SetWholeUndo("same", 0);
+    form->DropUndoIfUnchanged("other");
+    QVERIFY(form->CurrentDocument->HasUndo());
+    QVERIFY(form->UndoBtn->isEnabled());
+    form->DropUndoIfUnchanged("same");
+    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(!form->UndoBtn->isEnabled());
+}
+
+void TestDocuments::undoShortcutWorksWithMenuClosed() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Open(*form, "/tmp/a.txt", "new");
+    form->CurrentDocument->SetWholeUndo("old", 0);
+    form->UpdateUndoControls();
+    QVERIFY(!form->PopupMenu1->isVisible());
+    QTest::keyClick(form->Editor, Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(form->Editor->Text(), std::string("old"));
+    // Ctrl+F4 closes the current document.
+    Open(*form, "/tmp/b.txt", "bbb");
+    const size_t before = form->Documents.size();
+    QTest::keyClick(form->Editor, Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(form->Documents.size(), before - 1);
+}
+
+void TestDocuments::statusAndCaption() {
+    form->StatBar->SetSimplePanel(true);
+    form->ShowTime("0:00:02");
+    form->ShowStatus("\xC3\xEE\xF2\xEE\xE2\xEE"); // "Готово" in Windows-1251
+    QVERIFY(!form->StatBar->SimplePanel());
+    QCOMPARE(form->StatBar->PanelText(1), QString());
+    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("Готово"));
+    form->ShowFileStatus("/tmp/dir/notes.txt",
+                         " \xE7\xE0\xE3\xF0\xF3\xE6\xE5\xED."); // " загружен."
+    QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: notes.txt"));
+    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("Файл /tmp/dir/notes.txt загружен."));
+}
+
+void TestDocuments::oneLineTabsOption() {
+    QVERIFY(!form->CheckBox11->isChecked());
+    form->CheckBox11Click();
+    QVERIFY(form->TabsMultiLine());
+    form->CheckBox11->click();
+    QVERIFY(!form->TabsMultiLine());
+    form->CheckBox11->click();
+    QVERIFY(form->TabsMultiLine());
+}
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

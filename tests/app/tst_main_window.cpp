@@ -1,0 +1,605 @@
+// The main window: its layout as designed, the menu and its shortcuts, the first show, the
+// pending-open queue with its idle handler, dropped files, and the progress dialog's wiring.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app/crazy_btn.h"
+#include "app/ini_form.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/program_main.h"
+#include "app/status_bar.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/message_box.h"
+
+using mv::TMainMorvenkalForm;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowDesign();
+    void componentOrder();
+    void toolbarButtons_data();
+    void toolbarButtons();
+    void statusBarPanels();
+    void optionPages();
+    void optionControls_data();
+    void optionControls();
+    void popupMenu();
+    void latMenu();
+    void dialogs();
+    void laterCommandsAreDisabled();
+    void rightClickOpensPopupMenu();
+
+    void firstShowQueuesTailAndFreesSplash();
+    void firstShowWithoutTail();
+    void idleDrainsPasteTokenAloneThenFiles();
+    void idleWaitsWhileCommandRuns();
+    void idleWaitsInsideMessageBox();
+    void queueWaitsWithoutLoadCommand();
+    void openRequestOpensInNewDocuments();
+    void droppedFiles_data();
+    void droppedFiles();
+    void dropEventIsCopy();
+
+    void progressDialogWiring();
+    void engineOptionsFromControls();
+
+    void screenshot();
+
+private:
+    std::unique_ptr<TMainMorvenkalForm> form;
+};
+
+void TestMainWindow::init() {
+    mv::SetMessageBoxHandler([](const std::string&, unsigned) { return 1; });
+    mv::ClearMessageBoxCalls();
+    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
+    form = std::make_unique<TMainMorvenkalForm>();
+}
+
+void TestMainWindow::cleanup() {
+    form.reset();
+    mv::SetMessageBoxHandler({});
+}
+
+void TestMainWindow::windowDesign() {
+    QCOMPARE(form->objectName(), QStringLiteral("MainMorvenkalForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Морвель"));
+    QCOMPARE(form->size(), QSize(580, 314));
+    QCOMPARE(form->property("helpContext").toInt(), 1);
+    QCOMPARE(form->font().pixelSize(), 11);
+    QVERIFY(form->Editor->Text().rfind(
+                "*** \xCF\xCE\xC7\xC4\xD0\xC0\xC2\xCB\xDF\xDE \xD1 \xCF\xC5\xD0\xC2\xDB\xCC "
+                "\xC7\xC0\xCF\xD3\xD1\xCA\xCE\xCC \xCF\xD0\xCE\xC3\xD0\xC0\xCC\xCC\xDB MORVENKAL "
+                "!!! ***\r\n(\xFD\xF2\xEE\xF2 ",
+                0) == 0);
+    QVERIFY(form->Editor->font().pixelSize() == 13);
+    QVERIFY(QFontDatabase::writingSystems(QFontInfo(form->Editor->font()).family())
+                .contains(QFontDatabase::Cyrillic));
+    QVERIFY(!form->Editor->WordWrap());
+}
+
+void TestMainWindow::componentOrder() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->PageC->show(); // hidden in the design; the settings show it
+    form->FilePanel->show();
+    QApplication::processEvents();
+    QList<QWidget*> order = {form->Panel1, form->PageC, form->TabContr, form->FilePanel,
+                             form->StatBar};
+    for (int i = 1; i < order.size(); ++i)
+        QVERIFY2(order[i - 1]->geometry().bottom() < order[i]->geometry().top(),
+                 qPrintable(order[i]->objectName()));
+    QCOMPARE(form->Panel1->height(), 27);
+    QCOMPARE(form->PageC->height(), 70);
+    QCOMPARE(form->FilePanel->height(), 23);
+    QCOMPARE(form->StatBar->height(), 19);
+    QCOMPARE(form->StatBar->geometry().bottom(), form->height() - 1);
+    QVERIFY(form->Editor->parentWidget() == form->TabContr);
+}
+
+void TestMainWindow::toolbarButtons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("PasteBtn") << "PasteBtn"
+                              << "&Paste" << 5 << 39 << "Вставить из буфера обмена";
+    QTest::newRow("CopyBtn") << "CopyBtn"
+                             << "&Copy" << 45 << 38 << "Копировать в буфер обмена";
+    QTest::newRow("LoadBtn") << "LoadBtn"
+                             << "&Load" << 84 << 37 << "Загрузить из файла";
+    QTest::newRow("SaveBtn") << "SaveBtn"
+                             << "&Save" << 122 << 37 << "Сохранить в файле";
+    QTest::newRow("DecodeBtn") << "DecodeBtn"
+                               << "&Decode" << 160 << 48 << "Раскодировать выделенный фрагмент";
+    QTest::newRow("UndoBtn") << "UndoBtn"
+                             << "&Undo" << 209 << 37 << "Отменить раскодирование";
+    QTest::newRow("PrintBtn") << "PrintBtn"
+                              << "Pri&nt" << 247 << 37 << "Распечатать текст на принтере";
+    QTest::newRow("LatBtn") << "LatBtn"
+                            << "LAT" << 495 << 36 << "Латинская транскрипция";
+}
+
+void TestMainWindow::toolbarButtons() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    QFETCH(QString, hint);
+    auto* button = form->Panel1->findChild<TCrazyBtn*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->Caption(), caption);
+    QCOMPARE(button->geometry(), QRect(left, 2, width, 23));
+    QCOMPARE(button->toolTip(), hint);
+    QVERIFY(!button->Raised());
+    QVERIFY(!button->AcceptFocus());
+    QVERIFY(!button->DragAccept());
+    QCOMPARE(button->CanDrag(), name == QStringLiteral("LatBtn"));
+}
+
+void TestMainWindow::statusBarPanels() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->StatBar->PanelWidth(0), 50);
+    QCOMPARE(form->StatBar->PanelWidth(1), 60);
+    QCOMPARE(form->StatBar->PanelWidth(2), 150);
+    QCOMPARE(form->StatBar->PanelText(0), QStringLiteral("WIN"));
+    QCOMPARE(form->StatBar->PanelText(1), QString());
+    QCOMPARE(form->StatBar->PanelText(2),
+             QStringLiteral("F1 - помощь, F10 - меню,  Alt+O (или Double-Click по рабочей "
+                            "панели) - параметры"));
+    QVERIFY(!form->StatBar->SimplePanel());
+}
+
+void TestMainWindow::optionPages() {
+    QVERIFY(form->PageC->isHidden());
+    QCOMPARE(form->PageC->property("helpContext").toInt(), 13);
+    const QStringList names = {"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3"};
+    const QStringList captions = {"Общее", "Распознавание", "Буфер обмена, файлы, окна",
+                                  "Дополнительно"};
+    const QList<int> helps = {9, 12, 0, 10};
+    QCOMPARE(form->PageC->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(form->PageC->widget(i)->objectName(), names[i]);
+        QCOMPARE(form->PageC->tabText(i), captions[i]);
+        QCOMPARE(form->PageC->widget(i)->property("helpContext").toInt(), helps[i]);
+    }
+    QCOMPARE(form->PageC->currentIndex(), 0);
+}
+
+void TestMainWindow::optionControls_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("help");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QRect>("place");
+    auto row = [](const char* page, const char* name, const char* caption, int help, bool checked,
+                  QRect place) {
+        QTest::newRow(name) << page << name << QString::fromUtf8(caption) << help << checked
+                            << place;
+    };
+    row("TabSheet1", "CheckBox1", "Автораспознавание", 20, true, {8, 0, 127, 14});
+    row("TabSheet1", "FragBox", "По фрагментам", 21, false, {8, 15, 106, 14});
+    row("TabSheet1", "CheckBox5", "Ограниченная длина", 22, true, {8, 30, 130, 14});
+    row("TabSheet1", "CheckBox14", "Неполные схемы", 25, true, {315, 0, 112, 14});
+    row("TabSheet1", "CheckBox15", "Полные схемы", 25, true, {315, 15, 99, 14});
+    row("TabSheet1", "CheckBox16", "Странные схемы", 25, false, {315, 30, 111, 14});
+    row("TabSheet4", "CheckBox2", "LAT транслитерация", 30, true, {8, 0, 157, 14});
+    row("TabSheet4", "AutoBox", "Html->txt преобразование", 31, true, {8, 15, 157, 14});
+    row("TabSheet4", "CheckBox3", "Quoted printable", 32, true, {8, 30, 157, 14});
+    row("TabSheet4", "CheckBox13", "Unicode и концы строк", 33, true, {168, 0, 198, 14});
+    row("TabSheet4", "CheckBox7", "Encoded - вставки", 34, true, {168, 15, 198, 14});
+    row("TabSheet4", "CheckBox12", "Проверять вставку на текст", 35, true, {168, 30, 198, 14});
+    row("TabSheet2", "CheckBox9", "Следить за сменой б.о.", 40, false, {8, 0, 144, 14});
+    row("TabSheet2", "CheckBox10", "Автоисправление б.о.", 41, false, {8, 15, 135, 14});
+    row("TabSheet2", "CheckBox8", "Буф. обм. при запуске", 42, false, {8, 30, 137, 14});
+    row("TabSheet2", "CheckBox11", "Закладки в одну строку", 46, false, {168, 0, 139, 14});
+    row("TabSheet2", "CheckBox6", "Раскрывать в новом окне", 43, false, {168, 15, 161, 14});
+    row("TabSheet2", "CheckBox4", "Подтверждение на загрузку файлов >", 44, false,
+        {168, 30, 216, 14});
+}
+
+void TestMainWindow::optionControls() {
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, help);
+    QFETCH(bool, checked);
+    QFETCH(QRect, place);
+    auto* sheet = form->PageC->findChild<QWidget*>(page);
+    QVERIFY(sheet);
+    auto* box = sheet->findChild<QCheckBox*>(name);
+    QVERIFY(box);
+    QCOMPARE(box->text(), caption);
+    QCOMPARE(box->property("helpContext").toInt(), help);
+    QCOMPARE(box->isChecked(), checked);
+    QCOMPARE(box->geometry(), place);
+    QVERIFY(!box->toolTip().isEmpty());
+}
+
+void TestMainWindow::popupMenu() {
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    const Item items[] = {
+        {"Paste1", "Вставить", "Alt+P"},
+        {"N17", "... в новое окно", "Ctrl+Alt+P"},
+        {"Copy1", "Скопировать", "Alt+C"},
+        {"N1", "Закрыть окно", "Ctrl+F4"},
+        {"N4", "", ""},
+        {"Load1", "Загрузить", "Alt+L"},
+        {"N16", "... в новое окно", "Ctrl+Alt+L"},
+        {"Save1", "Сохранить", "Alt+S"},
+        {"print1", "Печатать", "Alt+N"},
+        {"FilesMenu", "Сохранить файл", ""},
+        {"N9", "", ""},
+        {"Decode1", "Раскодировать", "Alt+D"},
+        {"Html1", "Html -> текст", "Alt+H"},
+        {"N5", "Отменить", "Alt+U"},
+        {"N13", "Очистить список", ""},
+        {"N6", "", ""},
+        {"N10", "Найти...", "Ctrl+F"},
+        {"N12", "Найти дальше", "Ctrl+N"},
+        {"N11", "Заменить...", "Ctrl+R"},
+        {"N2", "", ""},
+        {"Optionpanel1", "Параметры", "Alt+O"},
+        {"N3", "Статус", "Alt+T"},
+        {"WrdWrap", "Переносить слова", ""},
+    };
+    const QList<QAction*> actions = form->PopupMenu1->actions();
+    QCOMPARE(actions.size(), int(std::size(items)));
+    for (int i = 0; i < actions.size(); ++i) {
+        QCOMPARE(actions[i]->objectName(), QString::fromLatin1(items[i].name));
+        QCOMPARE(actions[i]->isSeparator(), QByteArray(items[i].caption).isEmpty());
+        if (!actions[i]->isSeparator())
+            QCOMPARE(actions[i]->text(), QString::fromUtf8(items[i].caption));
+        QCOMPARE(actions[i]->shortcut(), QKeySequence(QString::fromLatin1(items[i].shortcut)));
+        // The window holds the items too, so their keys work with the menu closed.
+        QVERIFY(form->actions().contains(actions[i]));
+    }
+    QCOMPARE(form->PopupMenu1->property("helpContext").toInt(), 4);
+    QVERIFY(form->N3->isChecked());
+    QVERIFY(!form->WrdWrap->isChecked());
+    QCOMPARE(form->FilesMenu->actions().size(), 1);
+    QCOMPARE(form->N15->text(), QStringLiteral("(нет)"));
+    QVERIFY(!form->N15->isEnabled());
+    QCOMPARE(form->N1->statusTip(), QStringLiteral("Закрыть текущее окно"));
+}
+
+void TestMainWindow::latMenu() {
+    const QList<QAction*> actions = form->LatMenu->actions();
+    QCOMPARE(actions.size(), 2);
+    QVERIFY(actions[0]->isSeparator());
+    QCOMPARE(actions[0]->objectName(), QStringLiteral("N7"));
+    QCOMPARE(actions[1]->objectName(), QStringLiteral("N8"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("Изменить схему"));
+    QCOMPARE(form->LatMenu->property("helpContext").toInt(), 6);
+}
+
+void TestMainWindow::dialogs() {
+    QCOMPARE(form->OpenDlg.helpContext, 2);
+    QVERIFY(form->OpenDlg.multiSelect);
+    QCOMPARE(form->OpenDlg.title, std::string("\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB..."));
+    QCOMPARE(form->SaveDlg.helpContext, 2);
+    QVERIFY(form->SaveDlg.overwritePrompt);
+    QCOMPARE(form->SaveDec.helpContext, 14);
+    QCOMPARE(form->SaveDec.filter, std::string("\xC2\xF1\xE5 \xF4\xE0\xE9\xEB\xFB|*.*"));
+    QCOMPARE(form->PrintDlg.FromPage, 1);
+    QCOMPARE(form->PrintDlg.ToPage, 1);
+    QCOMPARE(form->FindDlg.HelpContext, 3);
+    QCOMPARE(form->ReplaceDlg.HelpContext, 3);
+}
+
+void TestMainWindow::laterCommandsAreDisabled() {
+    for (TCrazyBtn* button : {form->PasteBtn, form->CopyBtn, form->LoadBtn, form->SaveBtn,
+                              form->DecodeBtn, form->PrintBtn, form->LatBtn, form->UndoBtn})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    for (QAction* item :
+         {form->Paste1, form->N17, form->Copy1, form->Load1, form->N16, form->Save1, form->print1,
+          form->Decode1, form->Html1, form->N13, form->N10, form->N12, form->N11,
+          form->Optionpanel1, form->N3, form->WrdWrap, form->N8, form->N5})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+    QVERIFY(form->N1->isEnabled());
+    for (QPushButton* button : {form->LangBtn, form->CodeBtn, form->TransBtn, form->HtmlBtn,
+                                form->ManualBtn, form->FontBtn, form->Button1, form->UninstallBtn})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+}
+
+void TestMainWindow::rightClickOpensPopupMenu() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            form->Panel1->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(form->Panel1, &event);
+    QTRY_VERIFY(form->PopupMenu1->isVisible());
+    form->PopupMenu1->close();
+    // The editor gives way to the window's menu (it runs the menu's own loop).
+    bool shownOverEditor = false;
+    QTimer::singleShot(100, form.get(), [&] {
+        shownOverEditor = form->PopupMenu1->isVisible();
+        form->PopupMenu1->close();
+    });
+    QContextMenuEvent editorEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                  form->Editor->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(form->Editor->viewport(), &editorEvent);
+    QTRY_VERIFY(shownOverEditor);
+}
+
+void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
+    mv::SetProcessCommandLine(mv::BuildCommandLine("/usr/bin/morvenkal", {"/tmp/my notes.txt"}));
+    form->SetSplash(std::make_unique<mv::TIniForm>());
+    form->PendingNewWindow = true;
+    QVERIFY(!form->IdleInstalled());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(!form->HasSplash());
+    QVERIFY(form->IdleInstalled());
+    QCOMPARE(form->PendingFiles, std::vector<std::string>{"/tmp/my notes.txt"});
+    QVERIFY(!form->PendingNewWindow);
+    QTRY_VERIFY(form->Editor->hasFocus() || QApplication::focusWidget() == form->Editor);
+    // The loader is not there yet: the file waits in the queue.
+    QTest::qWait(50);
+    QCOMPARE(form->PendingFiles.size(), size_t(1));
+}
+
+void TestMainWindow::firstShowWithoutTail() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->PendingFiles.empty());
+
+    // With "Буф. обм. при запуске" checked an empty tail asks for a paste of the clipboard.
+    form.reset();
+    form = std::make_unique<TMainMorvenkalForm>();
+    form->CheckBox8->setChecked(true);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
+}
+
+void TestMainWindow::idleDrainsPasteTokenAloneThenFiles() {
+    std::vector<std::string> log;
+    form->QueuedPaste = [&] { log.push_back("paste"); };
+    form->QueuedLoad = [&](std::vector<std::string> files, bool newWindow) {
+        for (const std::string& f : files)
+            log.push_back("load " + f + (newWindow ? " new" : " replace"));
+    };
+    form->PendingFiles = {"<>", "/tmp/a", "<>"};
+    form->PendingNewWindow = true;
+    form->AppIdle();
+    QCOMPARE(log, std::vector<std::string>{"paste"});
+    QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/a", "<>"}));
+    form->AppIdle();
+    // A token behind file names goes to the loader, which skips it like any name that is no file.
+    QCOMPARE(log, (std::vector<std::string>{"paste", "load /tmp/a new", "load <> new"}));
+    QVERIFY(form->PendingFiles.empty());
+    form->AppIdle(); // empty queue: nothing
+    QCOMPARE(log.size(), size_t(3));
+
+    // Through the real event loop once the window has been shown.
+    log.clear();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->PendingFiles = {"<>", "/tmp/b"};
+    form->PendingNewWindow = false;
+    form->WakeIdle();
+    QTRY_COMPARE(log, (std::vector<std::string>{"paste", "load /tmp/b replace"}));
+}
+
+void TestMainWindow::idleWaitsWhileCommandRuns() {
+    int loads = 0;
+    form->QueuedLoad = [&](std::vector<std::string>, bool) { ++loads; };
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    {
+        const TMainMorvenkalForm::CommandScope command(*form);
+        form->PendingFiles = {"/tmp/a"};
+        form->WakeIdle();
+        QVERIFY(!form->IdleAllowed());
+        QTest::qWait(50);
+        QCOMPARE(loads, 0);
+    }
+    {
+        form->RecognitionEngine.SearchRunning = true;
+        QVERIFY(!form->IdleAllowed());
+        QTest::qWait(50);
+        QCOMPARE(loads, 0);
+        form->RecognitionEngine.SearchRunning = false;
+    }
+    QTRY_COMPARE(loads, 1);
+}
+
+void TestMainWindow::idleWaitsInsideMessageBox() {
+    int loads = 0;
+    form->QueuedLoad = [&](std::vector<std::string>, bool) { ++loads; };
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    bool allowedInside = true;
+    mv::SetMessageBoxHandler([&](const std::string&, unsigned) {
+        form->PendingFiles = {"/tmp/a"};
+        form->WakeIdle();
+        allowedInside = form->IdleAllowed();
+        QTest::qWait(50); // a nested loop, as a real box runs one
+        return 1;
+    });
+    QCOMPARE(form->ShowMessage("?", 0x21), 1);
+    QVERIFY(!allowedInside);
+    QCOMPARE(loads, 0);
+    QTRY_COMPARE(loads, 1);
+}
+
+void TestMainWindow::queueWaitsWithoutLoadCommand() {
+    form->PendingFiles = {"/tmp/a", "/tmp/b"};
+    form->AppIdle();
+    QCOMPARE(form->PendingFiles.size(), size_t(2));
+    form->PendingFiles = {"<>"};
+    form->AppIdle();
+    QCOMPARE(form->PendingFiles.size(), size_t(1));
+}
+
+void TestMainWindow::openRequestOpensInNewDocuments() {
+    form->CheckBox6->setChecked(false);
+    form->WMOpenRequest("\"/tmp/a b.txt\"");
+    QCOMPARE(form->PendingFiles, std::vector<std::string>{"\"/tmp/a b.txt\""});
+    QVERIFY(form->PendingNewWindow);
+}
+
+void TestMainWindow::droppedFiles_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<bool>("newWindow");
+    QTest::newRow("option off, no Ctrl: replace") << false << false << false;
+    QTest::newRow("option off, Ctrl held: new documents") << false << true << true;
+    QTest::newRow("option on: new documents") << true << false << true;
+}
+
+void TestMainWindow::droppedFiles() {
+    QFETCH(bool, option);
+    QFETCH(bool, ctrl);
+    QFETCH(bool, newWindow);
+    form->CheckBox6->setChecked(option);
+    form->WMDropFiles({"/tmp/1", "/tmp/2", "/tmp/3"}, ctrl);
+    QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/1", "/tmp/2", "/tmp/3"}));
+    QCOMPARE(form->PendingNewWindow, newWindow);
+}
+
+void TestMainWindow::dropEventIsCopy() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/x 1.txt"), QUrl::fromLocalFile("/tmp/y.txt")});
+    const QPoint at = form->StatBar->geometry().center();
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::ControlModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::ControlModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/x 1.txt", "/tmp/y.txt"}));
+    QVERIFY(form->PendingNewWindow);
+    // Dropped on the editor, the files are not inserted as text but queued the same way.
+    form->PendingFiles.clear();
+    const std::string before = form->Editor->Text();
+    QDragEnterEvent enterEditor(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                Qt::NoModifier);
+    QApplication::sendEvent(form->Editor->viewport(), &enterEditor);
+    QDropEvent onEditor(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Editor->viewport(), &onEditor);
+    QCOMPARE(form->Editor->Text(), before);
+    QCOMPARE(form->PendingFiles.size(), size_t(2));
+    QVERIFY(!form->PendingNewWindow);
+}
+
+void TestMainWindow::progressDialogWiring() {
+    mv::TProgrForm progress(form.get());
+    form->AttachProgressDialog(&progress);
+    mv::Engine& engine = form->RecognitionEngine;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    // Stop in fragment mode asks for decoding by fragments; Esc and closing do not.
+    engine.FragmentMode = true;
+    engine.Candidates.resize(1);
+    engine.Fragments.resize(1);
+    engine.FragmentCount = 0;
+    engine.SearchRunning = true;
+    engine.ExpressMode = false;
+    engine.Callbacks.ShowProgress();
+    QVERIFY(progress.isVisible());
+    QVERIFY(!form->isEnabled());
+    QVERIFY(engine.LabelRefreshDue);
+    QTest::mouseClick(progress.StopBtn, Qt::LeftButton);
+    QVERIFY(!engine.SearchRunning);
+    QCOMPARE(engine.FragmentCount, 2);
+    QVERIFY(progress.isVisible());
+    engine.Callbacks.CloseProgress();
+    QVERIFY(form->isEnabled());
+
+    engine.FragmentCount = 0;
+    engine.SearchRunning = true;
+    engine.Callbacks.ShowProgress();
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    QVERIFY(!engine.SearchRunning);
+    QCOMPARE(engine.FragmentCount, 0);
+    QVERIFY(form->isEnabled());
+    engine.Callbacks.CloseProgress(); // the driver closes it again: only re-enables
+    QVERIFY(form->isEnabled());
+
+    engine.SearchRunning = true;
+    engine.Callbacks.ShowProgress();
+    progress.close();
+    QVERIFY(!engine.SearchRunning);
+    QCOMPARE(engine.FragmentCount, 0);
+
+    // Express mode comes from the engine; the details state goes back to it.
+    engine.ExpressMode = true;
+    engine.Callbacks.ShowProgress();
+    QVERIFY(!progress.DetBtn->isEnabled());
+    engine.Callbacks.CloseProgress();
+    engine.ExpressMode = false;
+    engine.Callbacks.ShowProgress();
+    QTest::mouseClick(progress.DetBtn, Qt::LeftButton);
+    QVERIFY(engine.DetailsShown);
+    engine.Callbacks.ProgressLabel("WIN\x97>KOI   ");
+    QCOMPARE(progress.Label1->text(), QStringLiteral("WIN—>KOI   "));
+    engine.Callbacks.CloseProgress();
+    form->AttachProgressDialog(nullptr);
+}
+
+void TestMainWindow::engineOptionsFromControls() {
+    form->Track->setValue(0);
+    form->DepthTrack->setValue(7);
+    form->FragBox->setChecked(true);
+    form->CheckBox16->setChecked(true);
+    form->CheckBox3->setChecked(false);
+    const mv::EngineOptions options = form->ReadEngineOptions();
+    QCOMPARE(options.Track, 0);
+    QCOMPARE(options.DepthTrack, 7);
+    QVERIFY(options.FragBox);
+    QVERIFY(options.CheckBox16);
+    QVERIFY(!options.CheckBox3);
+    QVERIFY(options.CheckBox5);
+    QVERIFY(options.CheckBox14 && options.CheckBox15);
+    QVERIFY(options.CheckBox2 && options.AutoBox && options.CheckBox7);
+}
+
+// Pictures of the window for a person to look at: tools/screenshot.sh runs this under Xvfb with
+// MORVENKAL_SCREENSHOT_DIR set.
+void TestMainWindow::screenshot() {
+    const QString dir = qEnvironmentVariable("MORVENKAL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("MORVENKAL_SCREENSHOT_DIR is not set");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->grab().save(dir + QStringLiteral("/main_window.png")));
+    // The option panel as the settings show it, with each of its pages, and two documents.
+    form->PageC->show();
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/second document.txt");
+    for (int page = 0; page < form->PageC->count(); ++page) {
+        form->PageC->setCurrentIndex(page);
+        QApplication::processEvents();
+        QVERIFY(form->grab().save(dir + QStringLiteral("/main_window_page%1.png").arg(page + 1)));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

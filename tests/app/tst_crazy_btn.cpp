@@ -116,6 +116,7 @@ private slots:
     void noDragWithoutCanDrag();
     void dragSequence();
     void dragRefusedAndCancelled();
+    void dragThroughTheWindowSystem();
 };
 
 void TestCrazyBtn::initialState() {
@@ -562,6 +563,33 @@ void TestCrazyBtn::dragRefusedAndCancelled() {
     Move(src, 96, 10, true);
     Release(src, 96, 10);
     QCOMPARE(log, QStringList{"end none"});
+}
+
+void TestCrazyBtn::dragThroughTheWindowSystem() {
+    // The same drag with the mouse going through the window, as a person's mouse does.
+    Bench bench;
+    TCrazyBtn* src = bench.Add("src");
+    TCrazyBtn* target = bench.Add("target");
+    src->SetCanDrag(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+    QWindow* win = bench.window.windowHandle();
+    QStringList& log = bench.log;
+    target->OnDragOver = [&](TCrazyBtn*, QWidget*, int, int, DragState st, bool&) {
+        log << (st == DragState::Enter ? "enter" : st == DragState::Move ? "move" : "leave");
+    };
+    target->OnDragDrop = [&](TCrazyBtn*, QWidget* source, int, int) {
+        log << "drop from " + source->objectName();
+    };
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(win, QPoint(95, 20)); // onto the target
+    QVERIFY(mv::DragManager::Instance().Dragging());
+    QTest::mouseMove(win, QPoint(100, 22));
+    QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, QPoint(100, 22));
+    QVERIFY(!mv::DragManager::Instance().Dragging());
+    QCOMPARE(log, (QStringList{"enter", "move", "leave", "drop from src"}));
+    // The next click goes where it should.
+    QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, QPoint(100, 22));
+    QCOMPARE(log.last(), QString("click target"));
 }
 
 QTEST_MAIN(TestCrazyBtn)

@@ -340,3 +340,68 @@ TEST_F(RecognizeTest, EarlyExitChangesNothing) {
 
 } // namespace
 } // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+// Every new best candidate of a recognition, in order, with the final report.
+struct Trace {
+    std::vector<std::string> best;
+    int candidates = 0;
+    std::string status;
+    std::string text;
+};
+
+Trace RecognizeTraced(Engine& engine, const std::string& source, const EngineOptions& options) {
+    Trace trace;
+    engine.DetailsShown = true;
+    engine.Callbacks.ShowBestResult = [&] {
+        trace.best.push_back(engine.BestChain + " " + std::to_string(engine.BestTotal) + " " +
+                             std::to_string(engine.BestDict));
+    };
+    engine.Callbacks.ShowStatus = [&](const std::string& s) { trace.status = s; };
+    engine.ClearStatus();
+    engine.SetRecentChains("");
+    trace.text = source;
+    engine.RecognizeText(trace.text, options);
+    trace.candidates = engine.CandidateCount;
+    return trace;
+}
+
+TEST(SearchShortcuts, SameResultsChainForChain) {
+    TempFiles files;
+    auto fast = MakeEngine(files.Write("d.vcb", SampleDictionary()));
+    auto plain = MakeEngine(files.Write("d2.vcb", SampleDictionary()));
+    plain->EarlyExit = false;
+    std::string unpassable;
+    for (const char* w : {"ааб", "мороз", "ввг", "солнце", "ддж", "день", "Пора", "ъыь"})
+        unpassable += W(w) + " ";
+    const std::string texts[] = {Garble(*fast, SampleText(), "AB"),
+                                 Garble(*fast, SampleText(), "CAba"),
+                                 Garble(*fast, SampleText(), "1DAE"),
+                                 Garble(*fast, SampleText(), "ABBCde"),
+                                 unpassable,
+                                 SampleText() + unpassable};
+    struct Families {
+        bool full, letters, fixed;
+    } families[] = {{true, true, false}, {false, false, true}};
+    for (const Families& f : families)
+        for (int level : {0, 2, 3, 4})
+            for (const std::string& text : texts) {
+                EngineOptions options;
+                options.Track = level;
+                options.DepthTrack = 3;
+                options.CheckBox15 = f.full;
+                options.CheckBox14 = f.letters;
+                options.CheckBox16 = f.fixed;
+                const Trace a = RecognizeTraced(*fast, text, options);
+                const Trace b = RecognizeTraced(*plain, text, options);
+                EXPECT_EQ(a.best, b.best) << level;
+                EXPECT_EQ(a.candidates, b.candidates) << level;
+                EXPECT_EQ(a.status, b.status) << level;
+                EXPECT_EQ(a.text, b.text) << level;
+            }
+}
+
+} // namespace
+} // namespace mv::test

@@ -19,6 +19,7 @@ private slots:
     void showsTheTopic();
     void f1ShowsTheFocusedControlsTopic();
     void noFileShowsNothing();
+    void shippedFileParses();
 
 private:
     void WriteHelp(const QByteArray& utf8);
@@ -130,6 +131,25 @@ void TestPlatformHelp::noFileShowsNothing() {
     if (mv::HelpWindow()) mv::HelpWindow()->close();
     QVERIFY(!mv::ShowHelpTopic(1));
     QVERIFY(!mv::HelpWindow() || !mv::HelpWindow()->isVisible());
+}
+
+void TestPlatformHelp::shippedFileParses() {
+#ifdef MORVENKAL_DATA_DIR
+    QFile f(QStringLiteral(MORVENKAL_DATA_DIR "/morvenkal.hlp"));
+    if (!f.exists()) QSKIP("no help file shipped yet");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const auto topics = mv::ParseHelpFile(f.readAll());
+    QVERIFY(!topics.empty());
+    QSet<int> seen;
+    for (const auto& t : topics) {
+        QVERIFY2(!seen.contains(t.context), qPrintable(QString::number(t.context)));
+        seen.insert(t.context);
+        QVERIFY2(!t.title.isEmpty() && !t.text.isEmpty(), qPrintable(QString::number(t.context)));
+    }
+    QVERIFY(seen.contains(1)); // the main window's topic
+#else
+    QSKIP("built without the data folder");
+#endif
 }
 
 QTEST_MAIN(TestPlatformHelp)

@@ -40,6 +40,7 @@ FileDialogAnswer RunRealDialog(const FileDialogRequest& r) {
     answer.filterIndex = r.filterIndex;
     QFileDialog dlg(nullptr, FromAnsi(r.title), FromNativePath(r.initialDir));
     dlg.setWindowModality(Qt::ApplicationModal);
+    if (r.helpContext > 0) dlg.setProperty("helpContext", r.helpContext);
     const QStringList filters = QtFilters(r.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);

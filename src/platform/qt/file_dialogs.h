@@ -21,7 +21,7 @@ struct FileDialogRequest {
     std::string defaultExt;      // without the dot; added to a typed name that has none (save only)
     bool multiSelect = false;    // open only
     bool overwritePrompt = true; // save only
-    int helpContext = 0;
+    int helpContext = 0;         // what F1 shows while the dialog is open
 };
 
 struct FileDialogAnswer {

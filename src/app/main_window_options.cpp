@@ -1,0 +1,259 @@
+// The option panel's small handlers (depth label, express mode, size limit, step families), the
+// hint modes with the application's hint, the file dialogs' filters and the attachment entries of
+// the popup menu.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <set>
+
+#include "app/crazy_btn.h"
+#include "app/file_buffer.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/status_bar.h"
+#include "encodings/cp1251.h"
+#include "platform/core/settings_store.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+
+// The hint that applies to a widget: its own, or that of its nearest container that has one.
+QString HintFor(const QWidget* widget) {
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget())
+        if (!widget->toolTip().isEmpty()) return widget->toolTip();
+    return QString();
+}
+
+// Follows the mouse over the program's controls for the application's hint, and sees the size
+// limit's field lose the focus.
+class OptionEventFilter : public QObject {
+public:
+    explicit OptionEventFilter(TMainMorvenkalForm& form) : QObject(&form), Form(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+            // A menu reports the item under the mouse itself.
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && !qobject_cast<QMenu*>(widget)) {
+                const QWidget* under =
+                    event->type() == QEvent::Enter
+                        ? widget
+                        : (widget->isWindow() ? nullptr : widget->parentWidget());
+                SetHint(HintFor(under));
+            }
+            break;
+        case QEvent::FocusOut:
+            // Leaving the field, not the window or a menu opening over it.
+            if (watched == Form.MaxSizeEdit) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    Form.MaxSizeEditExit();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void SetHint(const QString& hint) {
+        if (hint == Form.ApplicationHint) return;
+        Form.ApplicationHint = hint;
+        Form.AppHint();
+    }
+
+private:
+    TMainMorvenkalForm& Form;
+};
+
+// The characters that separate file types in the "Файлы:" field.
+bool IsTypeSeparator(unsigned char c) {
+    switch (c) {
+    case 32:
+    case 34:
+    case 42:
+    case 44:
+    case 46:
+    case 47:
+    case 58:
+    case 59:
+    case 60:
+    case 62:
+    case 63:
+    case 92:
+    case 124:
+        return true;
+    default:
+        return c >= 127 && c <= 191;
+    }
+}
+
+// The file types of the field as a registration would keep them: mixed case becomes lower case,
+// and of one type written twice (case aside) the first stays.
+std::vector<std::string> FileTypesOf(const std::string& text) {
+    std::vector<std::string> types;
+    std::set<std::string> seen;
+    std::string type;
+    for (const char c : text + ' ') {
+        if (!IsTypeSeparator(static_cast<unsigned char>(c))) {
+            type += c;
+            continue;
+        }
+        if (type.empty()) continue;
+        if (AnsiUpperCase(type) != type) type = AnsiLowerCase(type);
+        if (seen.insert(AnsiUpperCase(type)).second) types.push_back(type);
+        type.clear();
+    }
+    return types;
+}
+
+std::string Pick(int language, const char* russianUtf8, const char* english) {
+    return language == 1 ? std::string(english) : ToAnsi(QString::fromUtf8(russianUtf8));
+}
+
+} // namespace
+
+void TMainMorvenkalForm::WireOptionPanel() {
+    connect(DepthTrack, &QSlider::valueChanged, this, [this] { DepthTrackChange(); });
+    connect(Track, &QSlider::valueChanged, this, [this] { TrackChange(); });
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3}) {
+        radio->setEnabled(true);
+        connect(radio, &QRadioButton::clicked, this, [this] { ChangeHintDisplay(); });
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+
+    auto* filter = new OptionEventFilter(*this);
+    MaxSizeEdit->installEventFilter(filter);
+    qApp->installEventFilter(filter);
+    for (QMenu* menu : {PopupMenu1, FilesMenu, LatMenu}) {
+        connect(menu, &QMenu::hovered, filter,
+                [filter](QAction* item) { filter->SetHint(item->statusTip()); });
+        connect(menu, &QMenu::aboutToHide, filter, [filter] { filter->SetHint(QString()); });
+    }
+}
+
+// ---- the option panel
+// ----------------------------------------------------------------------------
+
+void TMainMorvenkalForm::DepthTrackChange() {
+    Label8->setText(QStringLiteral("<%1>").arg(DepthTrack->value()));
+}
+
+void TMainMorvenkalForm::TrackChange() {
+    // Express mode judges the text as it comes: no length limit and no fragments to offer.
+    const bool express = Track->value() == 0;
+    CheckBox5->setVisible(!express);
+    FragBox->setVisible(!express);
+    Label10->setVisible(express);
+}
+
+void TMainMorvenkalForm::CheckBox14Click(QCheckBox* sender) {
+    // At least one family of steps always takes part in the search.
+    if (!CheckBox14->isChecked() && !CheckBox15->isChecked() && !CheckBox16->isChecked() && sender)
+        sender->setChecked(true);
+}
+
+void TMainMorvenkalForm::MaxSizeEditExit() {
+    const std::optional<std::int32_t> size = ParseSettingsInteger(ToAnsi(MaxSizeEdit->text()));
+    MaxSizeEdit->setText(size ? QString::number(*size) : QStringLiteral("100"));
+}
+
+// ---- hints
+// -------------------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::SetHintMode(int mode) {
+    switch (mode) {
+    case 0:
+        RadioButton1->setChecked(true);
+        break;
+    case 1:
+        RadioButton2->setChecked(true);
+        break;
+    case 2:
+        RadioButton3->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+int TMainMorvenkalForm::GetHintMode() const {
+    if (RadioButton2->isChecked()) return 1;
+    if (RadioButton3->isChecked()) return 2;
+    return 0;
+}
+
+void TMainMorvenkalForm::ChangeHintDisplay() {
+    const bool show = GetHintMode() == 0;
+    for (QWidget* control : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(FilePanel),
+                             static_cast<QWidget*>(PageC)})
+        SetShowHint(control, show);
+    if (ProgrForm) SetShowHint(ProgrForm, show);
+    StatBar->SetSimplePanel(false);
+}
+
+void TMainMorvenkalForm::AppHint() {
+    if (Dragging) {
+        ShowDragStatus();
+        return;
+    }
+    if (GetHintMode() != 1) return;
+    StatBar->SetSimpleText(ApplicationHint);
+    StatBar->SetSimplePanel(!ApplicationHint.isEmpty());
+}
+
+// ---- the file dialogs' filters
+// ---------------------------------------------------------------------
+
+void TMainMorvenkalForm::UpdateFileFilters() {
+    // Registering the types with the desktop comes later; the filters follow the types the field
+    // asks for, as a registration would list them.
+    std::string patterns;
+    for (const std::string& type : FileTypesOf(ToAnsi(Edit2->text()))) {
+        if (!patterns.empty()) patterns += ';';
+        patterns += "*." + AnsiLowerCase(type);
+    }
+    UnicodeFilterIndex = patterns.empty() ? 2 : 3;
+    std::string open;
+    if (!patterns.empty())
+        open = Pick(Language, "Зарегестрированные типы|", "Registered types|") + patterns + "|";
+    open += Pick(Language, "Все файлы", "All files") + " (*.*)|*.*";
+    OpenDlg.filter = open;
+    SaveDlg.filter =
+        open + Pick(Language, "|Текст в формате Unicode|", "|Text in Unicode format|") + patterns;
+}
+
+// ---- the popup menu
+// ------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::PopupMenu1Popup() {
+    // "Сохранить файл" offers one item per attachment, and is there only while one exists.
+    const bool any = !Attachments.empty();
+    FilesMenu->menuAction()->setVisible(any);
+    FilesMenu->menuAction()->setEnabled(any);
+    if (!any) return;
+    // The designed "(нет)" goes with the first rebuild, like every item after it.
+    FilesMenu->clear();
+    N15 = nullptr;
+    for (std::size_t i = 0; i < Attachments.size(); ++i) {
+        const TFileBuffer* buffer = Attachments[i].Buffer.get();
+        QAction* item = FilesMenu->addAction(
+            buffer && buffer->Button ? buffer->Button->Caption() : FromAnsi(Attachments[i].Name));
+        item->setData(static_cast<int>(i));
+        connect(item, &QAction::triggered, this, [this, item] { SaveFileMenuClick(item); });
+    }
+}
+
+} // namespace mv

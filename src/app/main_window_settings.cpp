@@ -1,0 +1,238 @@
+// The settings: read once when the window is first shown, written once when it closes, and the
+// editor's font as one text.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "app/crazy_btn.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/status_bar.h"
+#include "platform/core/settings_store.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+
+// "Латинская транскрипция (" / "LAT scheme (": the LAT button's hint before the scheme's name.
+const char* const LatHintPrefix[2] = {
+    "\xCB\xE0\xF2\xE8\xED\xF1\xEA\xE0\xFF \xF2\xF0\xE0\xED\xF1\xEA\xF0\xE8\xEF\xF6\xE8\xFF (",
+    "LAT scheme ("};
+
+// Font sizes are kept in points, while the editor's font is set in pixels so that a font whose
+// family is missing keeps its size when the Cyrillic fallback replaces it.
+int PointsToPixels(std::int32_t points, int dpi) {
+    const double pixels = std::round(static_cast<double>(points) * dpi / 72.0);
+    return static_cast<int>(std::clamp(pixels, 1.0, 1000.0));
+}
+
+std::int32_t PixelsToPoints(int pixels, int dpi) {
+    return static_cast<std::int32_t>(std::lround(static_cast<double>(pixels) * 72.0 / dpi));
+}
+
+int ScreenDpi(const QWidget* widget) {
+    const int dpi = widget->logicalDpiY();
+    return dpi > 0 ? dpi : 96;
+}
+
+} // namespace
+
+// ---- the font string
+// -----------------------------------------------------------------------------
+
+std::string TMainMorvenkalForm::EditorFontToStr() const {
+    const QFont font = Editor->font();
+    FontDescription description;
+    description.Name = ToAnsi(font.family());
+    description.CharSet = EditorFontCharSet;
+    description.Color = EditorFontColor;
+    description.Size = font.pointSize() > 0 ? font.pointSize()
+                                            : PixelsToPoints(font.pixelSize(), ScreenDpi(Editor));
+    description.Bold = font.bold();
+    description.Italic = font.italic();
+    description.Underline = font.underline();
+    return FontToStr(description);
+}
+
+void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {
+    // A text that cannot be read keeps the editor's font as it is.
+    FontDescription description;
+    if (!StrToFont(description, text)) return;
+
+    QFont font = AnsiEditor::CyrillicFont(PointsToPixels(description.Size, ScreenDpi(Editor)));
+    QStringList families = font.families();
+    const QString name = FromAnsi(description.Name);
+    families.removeAll(name);
+    families.prepend(name);
+    font.setFamilies(families);
+    font.setBold(description.Bold);
+    font.setItalic(description.Italic);
+    font.setUnderline(description.Underline);
+    font.setStrikeOut(false);
+    Editor->setFont(font);
+    EditorFontCharSet = description.CharSet;
+    EditorFontColor = description.Color;
+
+    // A colour value of its own is 0x00BBGGRR; a negative one names a system colour, which is the
+    // palette's text colour here.
+    QPalette palette = Editor->palette();
+    const QPalette system = QApplication::palette(Editor);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QColor color = system.color(group, QPalette::Text);
+        if (EditorFontColor >= 0)
+            color = QColor(EditorFontColor & 0xFF, (EditorFontColor >> 8) & 0xFF,
+                           (EditorFontColor >> 16) & 0xFF);
+        palette.setColor(group, QPalette::Text, color);
+    }
+    Editor->setPalette(palette);
+}
+
+// ---- the first show
+// ------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::ReadSettingsAtShow() {
+    // 2.
+    const SettingsStore store = SettingsStore::Load();
+    const MainSettings s = ReadMainSettings(store);
+
+    // 3. The font, then the greeting, which goes once the program has closed before.
+    if (!s.Font.empty()) EditorStrToFont(s.Font);
+    if (VersionClearsGreeting(s.Version)) SetEditorText(std::string());
+
+    // 4. Bounds without a width and a height are no bounds: the design's stay.
+    if (SavedBoundsApply(s)) {
+        move(s.Left, s.Top);
+        resize(s.Width, s.Height);
+    }
+
+    // 5.
+    CheckBox1->setChecked(s.Autodetect);
+    CheckBox2->setChecked(s.AutoLat);
+    FragBox->setChecked(s.Fragment);
+    StatBar->setVisible(s.Status);
+    CheckBox5->setChecked(s.Limited);
+    CheckBox3->setChecked(s.QuotedPr);
+    CheckBox8->setChecked(s.AutoClipboard);
+    CheckBox4->setChecked(s.ConfirmLong);
+    CheckBox6->setChecked(s.NewWindows);
+    CheckBox7->setChecked(s.CheckEncoded);
+    MaxSizeEdit->setText(FromAnsi(s.WarnSize));
+    CheckBox9->setChecked(s.CatchClipboard);
+    CheckBox11->setChecked(s.OneLineTabs);
+    CheckBox12->setChecked(s.TryAsText);
+    CheckBox13->setChecked(s.Unicode);
+    CheckBox14->setChecked(s.Schemes[0]);
+    CheckBox15->setChecked(s.Schemes[1]);
+    CheckBox16->setChecked(s.Schemes[2]);
+    // Only now: the rule that keeps one step family checked is for the user's clicks, and
+    // "000" from the settings stays as stored.
+    for (QCheckBox* box : {CheckBox14, CheckBox15, CheckBox16})
+        connect(box, &QCheckBox::clicked, this, [this, box] { CheckBox14Click(box); });
+    CBStatusChange();
+    CheckBox11Click();
+
+    // 6.
+    WrdWrap->setChecked(s.WordWrap);
+    Editor->SetWordWrap(WrdWrap->isChecked());
+    AutoBox->setChecked(s.AutoHtml);
+    PageC->setVisible(s.PanelVis);
+    DepthTrack->setValue(DepthTrackPosition(s.Depth));
+    DepthTrackChange();
+
+    // 7.
+    Track->setValue(TrackPosition(s.Grade));
+    Edit2->setText(FromAnsi(s.Edit2));
+    RecognitionEngine.SetRecentChains(s.Last);
+    HtmlForm.Edit1 = s.HtmlBullet;
+    HtmlForm.Edit2 = s.LineSize;
+    HtmlForm.SetOptions(s.HtmlOptions);
+    RegisteredTypes = s.RegisteredTypes;
+    LatForm.SetCurrentScheme(s.LatScheme);
+    LatForm.SetCheckBox1Checked(s.LatAddUniversal);
+    LatBtn->setToolTip(FromAnsi(std::string(LatHintPrefix[Language == 1 ? 1 : 0]) +
+                                LatForm.CurrentScheme() + ")"));
+
+    // 8.
+    SetHintMode(s.Hints);
+    ChangeHintDisplay();
+    TrackChange();
+
+    // 9. The interface has one language so far: the stored choice is kept and written back.
+    StoredEnglish = s.English;
+
+    // 10. The stored corner, whether or not step 4 used it.
+    if (ProgrForm) {
+        const ScreenPoint corner = ProgressFormPosition(s);
+        ProgrForm->move(corner.X, corner.Y);
+    }
+    // 11. The store is released here.
+}
+
+// ---- the close
+// -------------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) FormClose();
+}
+
+void TMainMorvenkalForm::FormClose() {
+    // The uninstall removed the settings; writing them now would bring them back.
+    if (Uninstalled) return;
+    // Registering the types with the desktop comes later; until then the registered list is
+    // written back as it was read.
+    MainSettings s;
+    s.Font = EditorFontToStr();
+    s.RegisteredTypes = RegisteredTypes;
+    s.LatScheme = LatForm.CurrentScheme();
+    s.HtmlBullet = HtmlForm.Edit1;
+    s.LineSize = HtmlForm.Edit2;
+    s.HtmlOptions = HtmlForm.GetOptions();
+    s.Last = RecognitionEngine.GetRecentChains();
+    s.Autodetect = CheckBox1->isChecked();
+    s.AutoLat = CheckBox2->isChecked();
+    s.Fragment = FragBox->isChecked();
+    s.Status = StatBar->isVisibleTo(this);
+    s.Limited = CheckBox5->isChecked();
+    s.QuotedPr = CheckBox3->isChecked();
+    s.AutoHtml = AutoBox->isChecked();
+    s.WordWrap = WrdWrap->isChecked();
+    s.PanelVis = PageC->isVisibleTo(this);
+    s.ConfirmLong = CheckBox4->isChecked();
+    s.NewWindows = CheckBox6->isChecked();
+    s.CheckEncoded = CheckBox7->isChecked();
+    s.AutoClipboard = CheckBox8->isChecked();
+    s.CatchClipboard = CheckBox9->isChecked();
+    s.OneLineTabs = CheckBox11->isChecked();
+    s.TryAsText = CheckBox12->isChecked();
+    s.Unicode = CheckBox13->isChecked();
+    s.LatAddUniversal = LatForm.CheckBox1Checked();
+    s.WarnSize = ToAnsi(MaxSizeEdit->text());
+    s.Depth = DepthTrack->value();
+    s.Grade = Track->value();
+    s.Hints = GetHintMode();
+    // The bounds the window has now, maximized or not.
+    s.Left = x();
+    s.Top = y();
+    s.Width = width();
+    s.Height = height();
+    s.English = StoredEnglish;
+    s.Schemes = {CheckBox14->isChecked(), CheckBox15->isChecked(), CheckBox16->isChecked()};
+
+    // Values of other names stay as they are; a store that cannot be written keeps its old file,
+    // and the window closes all the same.
+    SettingsStore store = SettingsStore::Load();
+    WriteMainSettings(store, s);
+    store.Save();
+}
+
+} // namespace mv

@@ -558,6 +558,16 @@ void TestCrazyBtn::dragRefusedAndCancelled() {
     Press(src, 10, 10);
     Move(src, 95, 10, true);
     QVERIFY(!mv::DragManager::Instance().Accepted());
+    // A disabled target is no target.
+    Release(src, 95, 10);
+    log.clear();
+    t1->OnDragOver = [&](TCrazyBtn*, QWidget*, int, int, DragState, bool&) { log << "over"; };
+    t1->setEnabled(false);
+    Press(src, 10, 10);
+    Move(src, 95, 10, true);
+    QVERIFY(mv::DragManager::Instance().Dragging());
+    QVERIFY(!mv::DragManager::Instance().CurrentTarget());
+    t1->setEnabled(true);
     delete t1;
     bench.buttons.pop_back();
     Move(src, 96, 10, true);

@@ -39,11 +39,15 @@ void DragManager::RemoveTarget(QWidget* target) {
 }
 
 DragManager::Target* DragManager::TargetAt(QPoint globalPos) {
-    // The deepest visible target under the mouse, so a target lying on another one wins.
+    // The deepest enabled, visible target under the mouse, so a target lying on another one
+    // wins; a target in a window that another window covers at that point is not under it.
+    const QWidget* topWindow = QApplication::topLevelAt(globalPos);
     Target* best = nullptr;
     for (Target& t : targets_) {
         QWidget* w = t.widget;
-        if (!w || !w->isVisible() || !w->rect().contains(w->mapFromGlobal(globalPos))) continue;
+        if (!w || !w->isVisible() || !w->isEnabled()) continue;
+        if (!w->rect().contains(w->mapFromGlobal(globalPos))) continue;
+        if (topWindow && w->window() != topWindow) continue;
         if (!best || best->widget->isAncestorOf(w)) best = &t;
     }
     return best;

@@ -305,6 +305,7 @@ void Engine::RecognizeWords(std::string& text) {
         for (int level = 1; level < maxDepth && !found && SearchRunning; ++level)
             found = SearchChains(identity, level, {});
     }
+    Passed = found;
     if (found) {
         // The chain that decodes the text and is remembered is always one that passed, even
         // when an earlier candidate that failed had more dictionary letters.
@@ -378,6 +379,7 @@ bool Engine::RecognizeText(std::string& text, const EngineOptions& options) {
     if (Busy) return false;
     BusyGuard busy(Busy);
     Options = options;
+    Passed = false;
     const StatusFn addStatus = [this](const std::string& word) { AddStatus(word); };
     try {
         if (Options.CheckBox7 && Hooks.DecodeInsertions) Hooks.DecodeInsertions(text, addStatus);

@@ -139,6 +139,8 @@ public:
     // the engine is busy. `work` is overwritten.
     int DetectEncoding(std::string_view block, const EngineOptions& options,
                        const ComposedTable& identity, ComposedTable& work);
+    // True when the last recognition ended on a candidate that passed the thresholds.
+    bool Passed = false;
     // True while a recognition or a detection runs: the windows disable their commands.
     bool IsBusy() const { return Busy; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_buffer.h"
 #include "app/file_data.h"
 #include "converters/html_options.h"
 #include "converters/scheme_store.h"
@@ -23,6 +24,7 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -263,6 +265,7 @@ public:
     void ArrangeFileButtons();
     int GetFileButtonWidth(const QString& text) const;
     void FileBtnClick(TCrazyBtn* button);
+    int AttachmentIndex(const TCrazyBtn* button) const; // -1 when it is no attachment's
     // A "Сохранить файл" item: its data holds the attachment's index.
     void SaveFileMenuClick(QAction* item);
     // Frees the attachments of one document / all of them, last to first, without a new layout.
@@ -408,6 +411,13 @@ private:
     void CreatePopupMenu();
     void CreateDialogs();
     void WireEngine();
+    // The text commands, the clipboard watcher and the attachments take their controls.
+    void WireTextCommands();
+    void WireClipboard();
+    void WireAttachments();
+    // Paste without the command guard, for the clipboard watcher that holds it already.
+    void PasteClipboard(bool newWindowItem);
+    bool NewWindowWanted(bool newWindowItem) const;
 
     void FormCreate();
     void FormShow();
@@ -434,6 +444,9 @@ private:
     QTimer* IdleTimer = nullptr;
     int CommandDepth = 0;
     std::string LastFileName;
+    // The text of our last clipboard write; the folder an attachment was last saved to.
+    QString OwnClipboardText;
+    std::string LastSaveFolder;
 
     // Flags of the clipboard watcher, the encoding bar's drag and Ctrl modes, manual mode and
     // uninstall; cleared at creation, used by their commands.

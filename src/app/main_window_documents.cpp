@@ -108,18 +108,21 @@ void TMainMorvenkalForm::NewDocument(const std::string& fileName) {
 
 void TMainMorvenkalForm::CloseDocument(int index) {
     if (index < 0 || index >= static_cast<int>(Documents.size())) return;
-    // Attachments belong to their document and go with it; they come with the decoded
-    // insertions, so there are none to free yet.
+    // Attachments belong to their document and go with it.
+    FreeDocumentAttachments(Documents[index].Data.get());
     if (index < TabCount()) {
         DeleteTab(index);
         if (TabCount() == 1) DeleteTab(0);
     }
     if (Documents[index].Data.get() == CurrentDocument) CurrentDocument = nullptr;
     Documents.erase(Documents.begin() + index);
+    ArrangeFileButtons();
 }
 
 void TMainMorvenkalForm::CloseAllDocuments() {
     DocumentsChanging = true;
+    FreeAllAttachments();
+    ArrangeFileButtons();
     while (!Documents.empty())
         Documents.pop_back();
     CurrentDocument = nullptr;

@@ -1,0 +1,121 @@
+// Watching the clipboard: while "Следить за сменой б.о." or "Автоисправление б.о." is on, every
+// outside change of the clipboard's text is opened as a document, decoded and written back, or
+// both. The change notice only posts the work; it runs later from the window's event queue.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "app/main_window.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+
+// The desktop's clipboard text ends its lines with LF; the program's texts with CR LF.
+std::string ToCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string FromCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+QClipboard* Clipboard() {
+    return QGuiApplication::clipboard();
+}
+
+} // namespace
+
+void TMainMorvenkalForm::WireClipboard() {
+    CheckBox9->setEnabled(true);
+    CheckBox10->setEnabled(true);
+    connect(CheckBox9, &QCheckBox::clicked, this, [this] { CBStatusChange(); });
+    connect(CheckBox10, &QCheckBox::clicked, this, [this] { CBStatusChange(); });
+    // The notice comes for every change; it does nothing while watching is off.
+    if (QClipboard* clipboard = Clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, [this] {
+            if (!ClipboardWatching || OwnClipboardAction || RecognitionEngine.SearchRunning ||
+                CommandRunning() || !ClipboardHasText())
+                return;
+            // Our own write may be announced after the flag is down again.
+            const QClipboard* board = Clipboard();
+            if (board->ownsClipboard() && board->text() == OwnClipboardText) return;
+            QMetaObject::invokeMethod(
+                this, [this] { WMClipboardChanged(); }, Qt::QueuedConnection);
+        });
+}
+
+std::string TMainMorvenkalForm::ClipboardText() const {
+    const QClipboard* clipboard = Clipboard();
+    if (!clipboard) return std::string();
+    return ToCrLf(ToAnsi(clipboard->text()));
+}
+
+bool TMainMorvenkalForm::ClipboardHasText() const {
+    const QClipboard* clipboard = Clipboard();
+    if (!clipboard) return false;
+    const QMimeData* data = clipboard->mimeData();
+    return data && data->hasText() && !clipboard->text().isEmpty();
+}
+
+void TMainMorvenkalForm::PutClipboardText(const std::string& text1251) {
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard) return;
+    OwnClipboardText = FromAnsi(FromCrLf(text1251));
+    clipboard->setText(OwnClipboardText);
+}
+
+void TMainMorvenkalForm::CBStatusChange() {
+    SetClipboardWatch(CheckBox9->isChecked() || CheckBox10->isChecked());
+}
+
+void TMainMorvenkalForm::SetClipboardWatch(bool on) {
+    if (on == ClipboardWatching) return;
+    // Qt announces changes to every listener; joining and leaving is only this flag, and joining
+    // never opens what is on the clipboard already.
+    OwnClipboardAction = true;
+    ClipboardWatching = on;
+    OwnClipboardAction = false;
+}
+
+void TMainMorvenkalForm::WMClipboardChanged() {
+    // Dropped like a notice that comes during a recognition or another command.
+    if (!ClipboardWatching || CommandRunning()) return;
+    const CommandScope scope(*this);
+    OwnClipboardAction = true;
+    const bool follow = CheckBox9->isChecked();
+    const bool correct = CheckBox10->isChecked();
+    const bool autoRecognition = CheckBox1->isChecked();
+    if (follow && correct && !autoRecognition) CheckBox1->setChecked(true);
+    if (follow) PasteClipboard(false);
+    if (correct) {
+        std::string text;
+        if (follow) {
+            text = Editor->Text();
+        } else {
+            text = ClipboardText();
+            RecognitionEngine.ClearStatus();
+            RecognitionEngine.RecognizeText(text, ReadEngineOptions());
+        }
+        if (ClipboardText() != text) PutClipboardText(text);
+    }
+    if (CheckBox1->isChecked() != autoRecognition) CheckBox1->setChecked(autoRecognition);
+    OwnClipboardAction = false;
+}
+
+} // namespace mv

@@ -1,0 +1,381 @@
+// The commands that bring text into documents and take it out again: paste, load with its raw
+// preview, copy in the current encoding, the editor's plain copy, save and Decode. The editor
+// always shows the base encoding; what comes in is recognized or translated to it, and what goes
+// out is translated back to the current encoding.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <new>
+
+#include "app/crazy_btn.h"
+#include "app/file_writing.h"
+#include "app/main_window.h"
+#include "app/raw_preview.h"
+#include "app/status_bar.h"
+#include "encodings/cp1251.h"
+#include "encodings/unicode.h"
+#include "platform/core/settings_store.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/multi_row_tabs.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+
+const char* const ClipboardDocumentName = "<Clipboard>";
+
+std::string Ansi(const char* utf8) {
+    return Utf8ToWin1251(utf8);
+}
+
+// A native file name as the messages show it.
+std::string NameForMessage(const std::string& nativePath) {
+    return ToAnsi(FromNativePath(nativePath));
+}
+
+// An object that hands the editor's key presses to the window before the editor sees them.
+class EditorKeyFilter : public QObject {
+public:
+    EditorKeyFilter(TMainMorvenkalForm& form, QObject* parent) : QObject(parent), Form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            return Form.EditorKeyDown(static_cast<QKeyEvent*>(event));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMainMorvenkalForm& Form;
+};
+
+} // namespace
+
+void TMainMorvenkalForm::WireTextCommands() {
+    for (TCrazyBtn* button : {PasteBtn, CopyBtn, LoadBtn, SaveBtn, DecodeBtn})
+        button->setEnabled(true);
+    for (QAction* item : {Paste1, N17, Copy1, Load1, N16, Save1, Decode1})
+        item->setEnabled(true);
+    PasteBtn->OnClick = [this](TCrazyBtn* sender) { Paste1Click(sender); };
+    CopyBtn->OnClick = [this](TCrazyBtn*) { Copy1Click(); };
+    LoadBtn->OnClick = [this](TCrazyBtn* sender) { Load1Click(sender); };
+    SaveBtn->OnClick = [this](TCrazyBtn*) { Save1Click(); };
+    DecodeBtn->OnClick = [this](TCrazyBtn*) { Decode1Click(); };
+    connect(Paste1, &QAction::triggered, this, [this] { Paste1Click(Paste1); });
+    connect(N17, &QAction::triggered, this, [this] { Paste1Click(N17); });
+    connect(Copy1, &QAction::triggered, this, [this] { Copy1Click(); });
+    connect(Load1, &QAction::triggered, this, [this] { Load1Click(Load1); });
+    connect(N16, &QAction::triggered, this, [this] { Load1Click(N16); });
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    connect(Decode1, &QAction::triggered, this, [this] { Decode1Click(); });
+    Editor->installEventFilter(new EditorKeyFilter(*this, this));
+
+    QueuedPaste = [this] { Paste1Click(nullptr); };
+    QueuedLoad = [this](std::vector<std::string> files, bool newWindow) {
+        LoadFiles(std::move(files), newWindow);
+    };
+}
+
+bool TMainMorvenkalForm::NewWindowWanted(bool newWindowItem) const {
+    return newWindowItem || CheckBox6->isChecked() || CtrlHeld();
+}
+
+// ---- paste ---------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::Paste1Click(QObject* sender) {
+    if (CommandRunning()) return;
+    const CommandScope scope(*this);
+    PasteClipboard(sender != nullptr && sender == N17);
+}
+
+void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
+    SaveDocumentState();
+    if (!ClipboardHasText()) return;
+    std::string text = ClipboardText();
+    DocumentsChanging = true;
+    ProgramEditing = true;
+    if (!NewWindowWanted(newWindowItem)) CloseAllDocuments();
+    NewDocument(ClipboardDocumentName);
+    TFileData* const document = CurrentDocument;
+    document->SetWholeUndo(text, 0);
+    if (CheckBox1->isChecked()) {
+        PreviewText(text);
+        RecognitionEngine.ClearStatus();
+        RecognitionEngine.RecognizeText(text, ReadEngineOptions());
+        PressEncodingButton();
+    } else {
+        RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
+    }
+    document->Text = text;
+    document->StatusTime = ToAnsi(StatBar->PanelText(1));
+    document->StatusText = ToAnsi(StatBar->PanelText(2));
+    document->Encoding = CurrentEncoding;
+    DropUndoIfUnchanged(text);
+    ShowDocument();
+}
+
+// ---- load ----------------------------------------------------------------------------------
+
+std::int64_t TMainMorvenkalForm::LoadSizeLimit() const {
+    const std::int64_t kilobytes = ParseSettingsInteger(ToAnsi(MaxSizeEdit->text())).value_or(100);
+    return std::max<std::int64_t>(kilobytes, 0) * 1024;
+}
+
+void TMainMorvenkalForm::Load1Click(QObject* sender) {
+    if (CommandRunning()) return;
+    const bool newWindow = NewWindowWanted(sender != nullptr && sender == N16);
+    SetCtrlMode(false);
+    UpdateFileFilters();
+    std::string title = Language == 1 ? "Open file..." : Ansi("Открыть файл...");
+    if (newWindow)
+        title.insert(title.size() - 3, Language == 1 ? " in new window" : Ansi(" в новом окне"));
+    OpenDlg.title = title;
+    const FileDialogAnswer answer = GetOpenFileNames(OpenDlg);
+    if (!answer.accepted || answer.files.empty()) return;
+    LoadFiles(answer.files, newWindow);
+}
+
+namespace {
+// Only a regular file (or a link to one) is opened: a folder, a device or a pipe is skipped as
+// the missing names are.
+bool IsLoadableFile(const std::string& name) {
+    const QFileInfo info(FromNativePath(name));
+    return info.exists() && info.isFile();
+}
+} // namespace
+
+void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindow) {
+    if (CommandRunning()) return;
+    // A dropped folder or a stale queued name must not cost the user the open documents.
+    if (std::none_of(names.begin(), names.end(), IsLoadableFile)) return;
+    const CommandScope scope(*this);
+    SaveDocumentState();
+    DocumentsChanging = true;
+    ProgramEditing = true;
+    if (!newWindow) CloseAllDocuments();
+    DocumentsChanging = true;
+
+    const std::int64_t limit = LoadSizeLimit();
+    for (const std::string& name : names) {
+        if (!IsLoadableFile(name)) continue;
+        const std::string shownName = NameForMessage(name);
+        const std::string openFailed =
+            (Language == 1 ? "Can't open file " : Ansi("Не удается открыть файл ")) + shownName +
+            ".";
+        QFile file(FromNativePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowMessage(openFailed, MB_ERROR_OK);
+            continue;
+        }
+        const std::int64_t size = file.size();
+        if (CheckBox4->isChecked() && size >= limit) {
+            const std::string kb = std::to_string(size / 1024);
+            const std::string question =
+                Language == 1 ? "File " + shownName + "\r\nis " + kb + " Kb long. Open it?"
+                              : Ansi("Файл ") + shownName + "\r\n" + Ansi("имеет размер ") + kb +
+                                    Ansi(" Кб. Открывать?");
+            if (ShowMessage(question, MB_QUESTION_OK_CANCEL) != ID_OK) {
+                file.close();
+                continue;
+            }
+        }
+        std::string buffer;
+        bool readOk = true;
+        try {
+            buffer.resize(static_cast<size_t>(size));
+            const qint64 read = file.read(buffer.data(), size);
+            if (read < 0)
+                readOk = false;
+            else
+                buffer.resize(static_cast<size_t>(read));
+        } catch (const std::bad_alloc&) {
+            readOk = false;
+        }
+        file.close();
+        if (!readOk) {
+            ShowMessage(openFailed, MB_ERROR_OK);
+            continue;
+        }
+
+        NewDocument(name);
+        TFileData* const document = CurrentDocument;
+        QCoreApplication::processEvents();
+        RecognitionEngine.ClearStatus();
+        std::string text = FixUnicodeAndLineEnds(
+            std::move(buffer), CheckBox13->isChecked(),
+            [this](const std::string& word) { RecognitionEngine.AddStatus(word); });
+        ShowFileStatus(name, Language == 1 ? " loaded." : Ansi(" загружен."));
+        PreviewBuffer(text);
+        document->SetWholeUndo(text, 0);
+        document->Text = text;
+        if (CheckBox1->isChecked()) {
+            RecognitionEngine.RecognizeText(text, ReadEngineOptions());
+            PressEncodingButton();
+        } else {
+            RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
+        }
+        document->Text = text;
+        if (document->UndoText == text) document->DropUndo();
+        document->StatusTime = ToAnsi(StatBar->PanelText(1));
+        document->StatusText = ToAnsi(StatBar->PanelText(2));
+        document->Encoding = CurrentEncoding;
+    }
+    names.clear();
+
+    if (Documents.empty()) NewDocument(std::string());
+    if (TabCount() > 0) SelectTab(TabCount() - 1);
+    CurrentDocument = Documents.back().Data.get();
+    ShowDocument();
+}
+
+// ---- raw preview ---------------------------------------------------------------------------
+
+namespace {
+PreviewMeasure EditorMeasure(const AnsiEditor& editor) {
+    const QFontMetrics metrics(editor.font());
+    return MeasurePreview(editor.width(), editor.height(),
+                          metrics.horizontalAdvance(QStringLiteral("0000000000")),
+                          metrics.height());
+}
+} // namespace
+
+void TMainMorvenkalForm::PreviewBuffer(const std::string& buffer) {
+    SetEditorText(std::string());
+    const PreviewMeasure m = EditorMeasure(*Editor);
+    SetEditorText(BufferPreview(buffer, m.Columns, m.Rows));
+    Editor->CaretToStart();
+    Editor->repaint();
+}
+
+void TMainMorvenkalForm::PreviewText(const std::string& text1251) {
+    SetEditorText(std::string());
+    const PreviewMeasure m = EditorMeasure(*Editor);
+    SetEditorText(TextPreview(text1251, m.Columns, m.Rows));
+    Editor->CaretToStart();
+    Editor->repaint();
+}
+
+// ---- copy ----------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::Copy1Click() {
+    std::string text = Editor->SelLength() > 0 ? Editor->SelText() : Editor->Text();
+    if (text.empty()) return;
+    RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
+    OwnClipboardAction = true;
+    PutClipboardText(text);
+    Editor->setFocus();
+    OwnClipboardAction = false;
+}
+
+bool TMainMorvenkalForm::EditorKeyDown(QKeyEvent* event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int key = event->key();
+    if (ctrl && (key == Qt::Key_C || key == Qt::Key_Insert)) {
+        OwnClipboardAction = true;
+        if (Editor->SelLength() > 0) PutClipboardText(Editor->SelText());
+        OwnClipboardAction = false;
+        return true;
+    }
+    // The editor's own cut writes the clipboard too: with the clipboard followed it must not
+    // come back as an outside copy.
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if ((ctrl && key == Qt::Key_X) || (shift && !ctrl && key == Qt::Key_Delete)) {
+        OwnClipboardAction = true;
+        Editor->cut();
+        if (const QClipboard* clipboard = QGuiApplication::clipboard())
+            OwnClipboardText = clipboard->text();
+        OwnClipboardAction = false;
+        return true;
+    }
+    return false;
+}
+
+// ---- save ----------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::Save1Click() {
+    if (CommandRunning() || !CurrentDocument) return;
+    SetCtrlMode(false);
+    const std::string& current = CurrentDocument->FileName;
+    SaveDlg.fileName = current == ClipboardDocumentName ? std::string() : current;
+    UpdateFileFilters();
+    SaveDlg.title =
+        ToAnsi(StatBar->PanelText(0)) + ": " +
+        (Language == 1 ? std::string("Save file as...") : Ansi("Сохранить файл как..."));
+    const FileDialogAnswer answer = GetSaveFileName(SaveDlg);
+    if (!answer.accepted || answer.files.empty()) return;
+    SaveDlg.filterIndex = answer.filterIndex;
+    const std::string name = answer.files.front();
+    const std::string text = Editor->Text();
+    std::string bytes;
+    if (answer.filterIndex == UnicodeFilterIndex) {
+        bytes.reserve(2 + text.size() * 2);
+        bytes += "\xFF\xFE";
+        for (const char c : text)
+            bytes += AnsiToUnicodeChar(static_cast<uint8_t>(c));
+    } else {
+        bytes = text;
+        RecognitionEngine.Tables.TranslateString(bytes, 'A', CurrentEncoding);
+    }
+    if (!WriteWholeFile(name, bytes)) {
+        // The old file, the document's name and its tab stay as they were.
+        ShowMessage((Language == 1 ? "Can't save the file " : Ansi("Не удается сохранить файл ")) +
+                        NameForMessage(name) + ".",
+                    MB_ERROR_OK);
+        Editor->setFocus();
+        return;
+    }
+    LastFileName = name;
+    CurrentDocument->FileName = name;
+    LastSaveFolder = ToNativePath(QFileInfo(FromNativePath(name)).absolutePath());
+    ShowFileStatus(name, Ansi(" сохранен."));
+    LastFileName = FileNameWithoutFolder(name);
+    const int entry = TabCount() > 0 ? std::max(TabIndex(), 0) : 0;
+    if (entry < static_cast<int>(Documents.size())) Documents[entry].Name = LastFileName;
+    if (entry < TabCount()) Tabs->setTabText(entry, FromNativePath(LastFileName));
+    Editor->setFocus();
+}
+
+// ---- decode --------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::Decode1Click() {
+    if (CommandRunning() || !CurrentDocument) return;
+    const CommandScope scope(*this);
+    const int start = Editor->SelStart();
+    const int selectedLength = Editor->SelLength();
+    const bool selection = selectedLength > 0;
+    std::string text = selection ? Editor->SelText() : Editor->Text();
+    const std::string copy = text;
+    RecognitionEngine.ClearStatus();
+    if (!RecognitionEngine.RecognizeText(text, ReadEngineOptions())) return;
+    if (text == copy || !CurrentDocument) return;
+    const int length = selection ? static_cast<int>(text.size()) : 0;
+    if (selection)
+        CurrentDocument->SetFragmentUndo(copy, start, length);
+    else
+        CurrentDocument->SetWholeUndo(copy, start);
+    ProgramEditing = true;
+    ForceRussianCharset();
+    if (selection) {
+        // The recognition let events run; the fragment is the one taken, wherever the caret went.
+        Editor->SetSelection(start, selectedLength);
+        Editor->ReplaceSel(text);
+    } else
+        Editor->SetText(text);
+    ForceRussianCharset();
+    Editor->SetSelection(start, length);
+    ProgramEditing = false;
+    UpdateUndoControls();
+    AppHint();
+    Editor->setFocus();
+}
+
+} // namespace mv

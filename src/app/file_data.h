@@ -20,6 +20,9 @@ struct TFileData {
     // Undo puts back the whole text. A record of its own rather than UndoLength 0, so that
     // undoing a replace by an empty text puts back one fragment, not the whole text.
     bool UndoWhole = false;
+    // The encoding button that undo presses again ('\0': none), for a recoding that changed the
+    // bytes of the whole text together with the current button.
+    char UndoEncoding = '\0';
 
     bool HasUndo() const { return UndoStart != -1; }
     void DropUndo() {
@@ -27,6 +30,7 @@ struct TFileData {
         UndoText.clear();
         UndoLength = 0;
         UndoWhole = false;
+        UndoEncoding = '\0';
     }
     // The record of a command that replaced the whole text (load, paste).
     void SetWholeUndo(std::string former, int32_t caret) {
@@ -34,6 +38,7 @@ struct TFileData {
         UndoStart = caret;
         UndoLength = 0;
         UndoWhole = true;
+        UndoEncoding = '\0';
     }
     // The record of a command that replaced one fragment by `newLength` bytes.
     void SetFragmentUndo(std::string former, int32_t start, int32_t newLength) {
@@ -41,6 +46,7 @@ struct TFileData {
         UndoStart = start;
         UndoLength = newLength;
         UndoWhole = false;
+        UndoEncoding = '\0';
     }
     // A blank document: no file, no text, nothing to undo.
     bool IsBlank() const { return FileName.empty() && Text.empty() && UndoStart == -1; }

@@ -460,6 +460,7 @@ private:
     std::string DragTargetName;
     QPointer<QWidget> DragHint;         // the small window following a drag; owned by the window
     QObject* EncodingBarKeys = nullptr; // the application-wide key filter, a child of the window
+    void NoteDragKeys();
 
     // The stored language, written back as it was read while the interface has one language.
     bool StoredEnglish = false;

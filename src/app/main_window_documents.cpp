@@ -284,7 +284,9 @@ void TMainMorvenkalForm::UndoBtnClick() {
     }
     ForceRussianCharset();
     ProgramEditing = false;
+    const char formerEncoding = document.UndoEncoding;
     document.DropUndo();
+    if (formerEncoding != '\0') PressEncodingButton(formerEncoding);
     UpdateUndoControls();
 }
 

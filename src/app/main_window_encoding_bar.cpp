@@ -1,0 +1,639 @@
+// The encoding button bar: the buttons made from the encoding list, view-as, drag recoding
+// between buttons (and transliteration to and from the LAT button), Ctrl mode, the drag hint, the
+// LAT button's scheme menu and the re-mapping of the documents after the list was edited.
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolTip>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/crazy_btn.h"
+#include "app/encoding_bar.h"
+#include "app/main_window.h"
+#include "app/status_bar.h"
+#include "encodings/cp1251.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+// ---- texts -------------------------------------------------------------------------------------
+
+std::string EncodingHintPrefix(int language) {
+    return language == 1 ? "Encoding " : "\xCA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0 ";
+}
+
+std::string DragStatusPrefix(int language) {
+    return language == 1 ? "Recode " : "\xCF\xF0\xE5\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xF2\xFC ";
+}
+
+std::string RecodedStatusPrefix(int language) {
+    return language == 1 ? "Text have been recoded from "
+                         : "\xD2\xE5\xEA\xF1\xF2 \xEF\xE5\xF0\xE5\xEA\xEE\xE4\xE8\xF0\xEE\xE2"
+                           "\xE0\xED \xE8\xE7 ";
+}
+
+std::string RecodedStatusBetween(int language) {
+    return language == 1 ? " to " : " \xE2 ";
+}
+
+std::string RemapNoticeHeader(int language) {
+    if (language == 1)
+        return "Because of changing encoding buttons\r\n"
+               "current encoding have been changed for files:\r\n";
+    return "\xC2 \xF1\xE2\xFF\xE7\xE8 \xF1 \xE8\xE7\xEC\xE5\xED\xE5\xED\xE8\xE5\xEC \xEA\xED\xEE"
+           "\xEF\xEE\xEA \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA\r\n"
+           "\xE4\xEB\xFF \xF1\xEB\xE5\xE4\xF3\xFE\xF9\xE8\xF5 \xF4\xE0\xE9\xEB\xEE\xE2 \xE1\xFB\xEB"
+           "\xE8 \xE8\xE7\xEC\xE5\xED\xE5\xED\xFB \xF2\xE5\xEA\xF3\xF9\xE8\xE5 \xEA\xEE\xE4\xE8\xF0"
+           "\xEE\xE2\xEA\xE8:\r\n";
+}
+
+namespace {
+
+const char* const kSingleBorderName = "SingleBorder";
+const char* const kShowHintProperty = "showHint";
+
+// A single line around a button, drawn over its bevels; the mouse goes through it.
+class SingleBorder : public QWidget {
+public:
+    explicit SingleBorder(TCrazyBtn* button) : QWidget(button) {
+        setObjectName(QString::fromLatin1(kSingleBorderName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(button->rect());
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QColor(Qt::black));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Watches the input of the whole program for the bar: the keys of every control of the main
+// window before the control gets them (Ctrl mode, Shift during a drag, F10), the keyboard state
+// the drag handlers read, the window's and the program's deactivation, and popup hints of the
+// controls whose hints are switched off.
+class EncodingBarFilter : public QObject {
+public:
+    explicit EncodingBarFilter(TMainMorvenkalForm& form) : QObject(&form), Form(form) {
+        Held = QGuiApplication::keyboardModifiers();
+        qApp->installEventFilter(this);
+    }
+
+    Qt::KeyboardModifiers HeldKeys() const { return Held; }
+    void NoteHeldKeys(Qt::KeyboardModifiers modifiers) { Held = modifiers; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (watched->isWidgetType())
+                KeyEvent(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            if (watched->isWidgetType()) Held = static_cast<QMouseEvent*>(event)->modifiers();
+            break;
+        case QEvent::WindowDeactivate:
+            if (watched == &Form) Form.FormDeactivate();
+            break;
+        case QEvent::ApplicationDeactivate:
+            Form.FormDeactivate();
+            break;
+        case QEvent::ApplicationStateChange:
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive) Form.FormDeactivate();
+            break;
+        case QEvent::ToolTip:
+            if (watched->isWidgetType() &&
+                !TMainMorvenkalForm::ShowHintOf(static_cast<QWidget*>(watched)))
+                return true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void KeyEvent(QWidget* receiver, QKeyEvent* key) {
+        // Only the window's own controls; menus and dialogs are windows of their own.
+        if (receiver->window() != &Form || SeenBefore(receiver, key)) return;
+        const bool press = key->type() == QEvent::KeyPress;
+        // A modifier key's own event need not carry its bit yet (or still carries it).
+        Held = key->modifiers();
+        if (key->key() == Qt::Key_Shift) Held.setFlag(Qt::ShiftModifier, press);
+        if (key->key() == Qt::Key_Control) Held.setFlag(Qt::ControlModifier, press);
+        if (press)
+            Form.FormKeyDown(key->key(), key->modifiers());
+        else
+            Form.FormKeyUp(key->key(), key->modifiers());
+    }
+
+    // A key the focused control leaves alone goes on to its parents, and the filter sees it at
+    // each of them; the window handles it once.
+    bool SeenBefore(QWidget* receiver, QKeyEvent* key) {
+        const bool again = key == LastKey && key->type() == LastType && key->key() == LastKeyCode &&
+                           LastReceiver && receiver->isAncestorOf(LastReceiver);
+        LastKey = key;
+        LastType = key->type();
+        LastKeyCode = key->key();
+        LastReceiver = receiver;
+        return again;
+    }
+
+    TMainMorvenkalForm& Form;
+    Qt::KeyboardModifiers Held;
+    const QKeyEvent* LastKey = nullptr;
+    QEvent::Type LastType = QEvent::None;
+    int LastKeyCode = 0;
+    QPointer<QWidget> LastReceiver;
+};
+
+EncodingBarFilter* FilterOf(QObject* object) {
+    return static_cast<EncodingBarFilter*>(object);
+}
+
+char ButtonLetter(const TCrazyBtn* button) {
+    return static_cast<char>('A' + button->Tag());
+}
+
+std::string CaptionOf(const TCrazyBtn* button) {
+    return ToAnsi(button->Caption());
+}
+
+QColor ButtonFace(const QWidget* widget) {
+    return widget->palette().color(QPalette::Button);
+}
+
+} // namespace
+
+void SetBorderSingle(TCrazyBtn* button, bool single) {
+    QWidget* border = button->findChild<QWidget*>(QString::fromLatin1(kSingleBorderName),
+                                                  Qt::FindDirectChildrenOnly);
+    if (single && !border) new SingleBorder(button);
+    if (!single && border) delete border;
+}
+
+bool BorderSingle(const TCrazyBtn* button) {
+    return button->findChild<QWidget*>(QString::fromLatin1(kSingleBorderName),
+                                       Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// ---- popup hints -------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::SetShowHint(QWidget* control, bool show) {
+    if (control) control->setProperty(kShowHintProperty, show);
+}
+
+bool TMainMorvenkalForm::ShowHintOf(const QWidget* control) {
+    // A control without a setting of its own follows its parent.
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        const QVariant value = w->property(kShowHintProperty);
+        if (value.isValid()) return value.toBool();
+        if (w->isWindow()) break;
+    }
+    return true;
+}
+
+// ---- the list and the making of the bar ------------------------------------------------------
+
+void TMainMorvenkalForm::LoadCodings() {
+    if (CodingsLoaded) return;
+    CodingsLoaded = true;
+    CharForm.Load(
+        DataFileForReading(".ncd"), DataFileForWriting(".ncd"),
+        [this](const std::string& text, unsigned flags) { return ShowMessage(text, flags); });
+}
+
+void TMainMorvenkalForm::ApplyCodings() {
+    if (!EncodingBarKeys) {
+        // The bar's fixed half: the key filter, the LAT button and its menu.
+        EncodingBarKeys = new EncodingBarFilter(*this);
+        LatBtn->setEnabled(true);
+        LatBtn->OnClick = [this](TCrazyBtn*) { LatBtnClick(); };
+        LatBtn->OnStartDrag = [this](TCrazyBtn* b) { EncBtnStartDrag(b); };
+        LatBtn->OnDragOver = [this](TCrazyBtn* b, QWidget* s, int x, int y, DragState st,
+                                    bool& accept) { EncBtnDragOver(b, s, x, y, st, accept); };
+        LatBtn->OnDragDrop = [this](TCrazyBtn* b, QWidget* s, int, int) { EncBtnDragDrop(b, s); };
+        LatBtn->OnEndDrag = [this](TCrazyBtn* b, QWidget*, int, int) { EncBtnEndDrag(b); };
+        connect(LatMenu, &QMenu::aboutToShow, this, [this] { LatMenuPopup(); });
+        LatForm.SetMessageBox(
+            [this](const std::string& text, unsigned flags) { return ShowMessage(text, flags); });
+        LatForm.SetLatHint([this](const std::string& hint) { LatBtn->setToolTip(FromAnsi(hint)); });
+    }
+    LoadCodings();
+
+    for (TCrazyBtn* button : EncodingButtons)
+        delete button;
+    EncodingButtons.clear();
+    CurrentButton = nullptr;
+
+    RecognitionEngine.Tables.ApplyCodings(CharForm.CodeList);
+    const std::vector<const TCoding*> sorted = SortCodings(CharForm.CodeList);
+    const int active = RecognitionEngine.Tables.ActiveCodingCount;
+    int x = PrintBtn->x() + PrintBtn->width() + 20;
+    for (int position = 0; position < static_cast<int>(sorted.size()); ++position) {
+        const TCoding& coding = *sorted[position];
+        // An encoding past the last letter has no tables, so it gets no button either.
+        if (!coding.Button || position >= active) continue;
+        auto* button = new TCrazyBtn(Panel1, Panel1);
+        button->SetAcceptFocus(false);
+        button->SetCanDrag(true);
+        button->SetCaption(FromAnsi(AnsiUpperCase(coding.ShortName)));
+        button->SetColor(ButtonFace(Panel1));
+        button->SetDownColor(QColor(0x00, 0x00, 0x80));
+        button->SetDragAccept(false);
+        button->SetDragCursor(Qt::ArrowCursor);
+        button->SetFontColor(Qt::black);
+        button->SetGroupIndex(1);
+        button->SetHiColor(QColor(0x00, 0x00, 0xFF));
+        button->setToolTip(FromAnsi(EncodingHintPrefix(CharForm.Language) + coding.Name));
+        button->setGeometry(x, PrintBtn->y(), PrintBtn->width(), PrintBtn->height());
+        x += button->width() + 1;
+        button->SetRaised(false);
+        button->SetTag(position);
+        button->setObjectName(QStringLiteral("EncodingButton%1").arg(position));
+        button->OnClick = [this](TCrazyBtn* b) { EncBtnClick(b); };
+        button->OnDragDrop = [this](TCrazyBtn* b, QWidget* s, int, int) { EncBtnDragDrop(b, s); };
+        button->OnDragOver = [this](TCrazyBtn* b, QWidget* s, int x, int y, DragState st,
+                                    bool& accept) { EncBtnDragOver(b, s, x, y, st, accept); };
+        button->OnEndDrag = [this](TCrazyBtn* b, QWidget*, int, int) { EncBtnEndDrag(b); };
+        button->OnSelect = [this](TCrazyBtn* b) { EncBtnSelect(b); };
+        button->OnStartDrag = [this](TCrazyBtn* b) { EncBtnStartDrag(b); };
+        button->show();
+        EncodingButtons.push_back(button);
+    }
+    LatBtn->move(x + 10, LatBtn->y());
+
+    if (!EncodingButtons.empty()) {
+        EncodingButtons.front()->Select();
+        CurrentButton = EncodingButtons.front();
+    } else {
+        // A list without any button: the documents stay in the base encoding.
+        CurrentEncoding = 'A';
+        if (CurrentDocument) CurrentDocument->Encoding = 'A';
+        StatBar->SetPanelText(0, QString());
+    }
+}
+
+// ---- buttons -----------------------------------------------------------------------------------
+
+void TMainMorvenkalForm::EncBtnSelect(TCrazyBtn* sender) {
+    StatBar->SetPanelText(0, sender->Caption());
+    CurrentEncoding = ButtonLetter(sender);
+    if (CurrentDocument) CurrentDocument->Encoding = CurrentEncoding;
+    CurrentButton = sender;
+}
+
+void TMainMorvenkalForm::EncBtnClick(TCrazyBtn* sender) {
+    if (CtrlMode) return;
+    // The bytes stay; they are read in the clicked button's encoding. The select that follows
+    // makes that encoding current.
+    ProgramEditing = true;
+    const int start = Editor->SelStart();
+    const int length = Editor->SelLength();
+    std::string text = Editor->Text();
+    RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
+    RecognitionEngine.Tables.TranslateString(text, ButtonLetter(sender), 'A');
+    Editor->SetText(text);
+    Editor->SetSelection(start, length);
+    ProgramEditing = false;
+}
+
+void TMainMorvenkalForm::PressEncodingButton(char letter) {
+    TCrazyBtn* target = nullptr;
+    for (TCrazyBtn* button : EncodingButtons) {
+        if (letter == 0 || ButtonLetter(button) == letter) {
+            target = button;
+            break;
+        }
+    }
+    if (!target) return;
+    if (CtrlMode && target != CurrentButton) {
+        // In Ctrl mode only the current button is in the group: the new one takes its place
+        // there, border and all, so that Ctrl mode still ends as it should.
+        if (CurrentButton) {
+            SetBorderSingle(CurrentButton, false);
+            CurrentButton->SetGroupIndex(0);
+        }
+        target->SetGroupIndex(1);
+        target->Select();
+        SetBorderSingle(target, true);
+        return;
+    }
+    target->Select();
+}
+
+// ---- drag recoding ----------------------------------------------------------------------------
+
+bool TMainMorvenkalForm::ShiftHeld() const {
+    const Qt::KeyboardModifiers held = EncodingBarKeys ? FilterOf(EncodingBarKeys)->HeldKeys()
+                                                       : QGuiApplication::keyboardModifiers();
+    return held & Qt::ShiftModifier;
+}
+
+bool TMainMorvenkalForm::CtrlHeld() const {
+    const Qt::KeyboardModifiers held = EncodingBarKeys ? FilterOf(EncodingBarKeys)->HeldKeys()
+                                                       : QGuiApplication::keyboardModifiers();
+    return held & Qt::ControlModifier;
+}
+
+void TMainMorvenkalForm::NoteDragKeys() {
+    // The drag takes the mouse's events; the keys held with them come from the drag.
+    if (EncodingBarKeys)
+        FilterOf(EncodingBarKeys)->NoteHeldKeys(DragManager::Instance().Modifiers());
+}
+
+void TMainMorvenkalForm::EncBtnStartDrag(TCrazyBtn* sender) {
+    Dragging = true;
+    sender->SetColor(Qt::yellow);
+    DragSourceName = CaptionOf(sender);
+    ShowStatus(DragSourceName);
+    SetShowHint(Panel1, false);
+    SetShowHint(PageC, false);
+}
+
+void TMainMorvenkalForm::EncBtnDragOver(TCrazyBtn* sender, QWidget* source, int x, int y,
+                                        DragState state, bool& accept) {
+    NoteDragKeys();
+    accept = sender != source;
+    if (sender == source) state = DragState::Leave;
+    if (state == DragState::Enter) {
+        DragTargetName = CaptionOf(sender);
+        sender->SetDragAccept(true);
+    }
+    if (state == DragState::Leave) {
+        DragTargetName.clear();
+        sender->SetDragAccept(false);
+        ShowDragHint(0, 0, std::string());
+    } else if (auto* dragged = qobject_cast<TCrazyBtn*>(source)) {
+        std::string text = CaptionOf(dragged);
+        if (ShiftHeld()) text = AnsiLowerCase(text);
+        const QPoint at = sender->mapToGlobal(QPoint(x, y)) + QPoint(4, 16);
+        ShowDragHint(at.x(), at.y(), text);
+    }
+    // The status follows the drag from target to target.
+    if (Dragging && state != DragState::Move) ShowDragStatus();
+}
+
+void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
+    auto* dragged = qobject_cast<TCrazyBtn*>(source);
+    if (!dragged || !CurrentDocument) return;
+    NoteDragKeys();
+    const bool lettersOnly = ShiftHeld();
+    const bool lat = target == LatBtn || dragged == LatBtn;
+    const int start = Editor->SelStart();
+    const int length = Editor->SelLength();
+    std::string text = Editor->Text();
+    const std::string formerText = text;
+    TCrazyBtn* const formerButton = CurrentButton;
+    const char formerEncoding = CurrentEncoding;
+
+    if (!lat) RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
+    std::string part;
+    if (length > 0) {
+        part = text.substr(start, length);
+        text.erase(start, length);
+    } else {
+        part = text;
+    }
+    if (lat) {
+        LatForm.Transliterate(part, target == LatBtn);
+    } else {
+        const char base = lettersOnly ? 'a' : 'A';
+        RecognitionEngine.Tables.TranslateString(part, static_cast<char>(base + dragged->Tag()),
+                                                 static_cast<char>(base + target->Tag()));
+    }
+    if (length > 0)
+        text.insert(start, part);
+    else
+        text = part;
+    if (target->GroupIndex() != 0) target->Select();
+    if (!lat) RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
+
+    const int32_t newLength = length > 0 ? static_cast<int32_t>(part.size()) : 0;
+    TFileData& document = *CurrentDocument;
+    if (!lat && CurrentButton != formerButton) {
+        // The bytes of the whole text changed with the button: undo brings back the former text
+        // and presses the former button again, so the bytes are what they were.
+        document.SetWholeUndo(formerText, start);
+        document.UndoEncoding = formerEncoding;
+    } else if (length > 0) {
+        document.SetFragmentUndo(formerText.substr(start, length), start, newLength);
+    } else {
+        document.SetWholeUndo(formerText, start);
+    }
+
+    ProgramEditing = true;
+    ForceRussianCharset();
+    Editor->SetText(text);
+    Editor->SetSelection(start, newLength);
+    ProgramEditing = false;
+    UpdateUndoControls();
+
+    std::string recoded = CaptionOf(dragged) + RecodedStatusBetween(Language) + CaptionOf(target);
+    if (lettersOnly) recoded = AnsiLowerCase(recoded);
+    ShowStatus(RecodedStatusPrefix(Language) + recoded);
+}
+
+void TMainMorvenkalForm::EncBtnEndDrag(TCrazyBtn* sender) {
+    sender->SetColor(ButtonFace(Panel1));
+    DragSourceName.clear();
+    Dragging = false;
+    ChangeHintDisplay();
+    NoteDragKeys();
+    SetCtrlMode(CtrlHeld());
+}
+
+void TMainMorvenkalForm::ShowDragHint(int x, int y, const std::string& text1251) {
+    auto destroy = [this] {
+        if (!DragHint) return;
+        DragHint->hide();
+        DragHint->deleteLater();
+        DragHint = nullptr;
+    };
+    if (text1251.empty()) {
+        destroy();
+        return;
+    }
+    const QString text = FromAnsi(text1251);
+    if (DragHint && static_cast<QLabel*>(DragHint.data())->text() != text) destroy();
+    if (DragHint) {
+        DragHint->move(x, y);
+        return;
+    }
+    auto* hint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    hint->setObjectName(QStringLiteral("DragHint"));
+    hint->setAttribute(Qt::WA_ShowWithoutActivating);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    hint->setFont(QToolTip::font());
+    hint->setPalette(QToolTip::palette());
+    hint->setAutoFillBackground(true);
+    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hint->setIndent(2);
+    hint->setText(text);
+    // The text's own rectangle at most 100 pixels wide, six wider for the frame; its top-left
+    // corner at the point and its bottom edge two pixels higher than the hint window's usual
+    // room below the text.
+    QRect place = hint->fontMetrics().boundingRect(QRect(0, 0, 100, 10000),
+                                                   Qt::AlignLeft | Qt::TextWordWrap, text);
+    place.setRight(place.right() + 6);
+    place.moveTopLeft(QPoint(x, y));
+    hint->setGeometry(place);
+    hint->show();
+    DragHint = hint;
+}
+
+QWidget* TMainMorvenkalForm::DragHintWindow() const {
+    return DragHint.data();
+}
+
+void TMainMorvenkalForm::ShowDragStatus() {
+    if (DragTargetName.empty()) {
+        ShowStatus(std::string());
+        return;
+    }
+    std::string recode = DragSourceName + kDragArrow + DragTargetName;
+    if (ShiftHeld()) recode = AnsiLowerCase(recode);
+    ShowStatus(DragStatusPrefix(Language) + recode);
+}
+
+// ---- Ctrl mode and the window's keys ----------------------------------------------------------
+
+void TMainMorvenkalForm::SetCtrlMode(bool on) {
+    if (Dragging || on == CtrlMode) return;
+    for (TCrazyBtn* button : EncodingButtons) {
+        if (button == CurrentButton)
+            SetBorderSingle(button, on);
+        else
+            button->SetGroupIndex(on ? 0 : 1);
+    }
+    PasteBtn->SetCaption(on ? QStringLiteral("&Paste+") : QStringLiteral("&Paste"));
+    LoadBtn->SetCaption(on ? QStringLiteral("&Load+") : QStringLiteral("&Load"));
+    CtrlMode = on;
+}
+
+void TMainMorvenkalForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers chords =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key == Qt::Key_F10 && chords == Qt::NoModifier)
+        PopupMenu1->popup(Panel1->mapToGlobal(QPoint(0, 27)));
+    if (key == Qt::Key_Control) SetCtrlMode(true);
+    if (key == Qt::Key_Shift) {
+        if (DragHint)
+            ShowDragHint(DragHint->x(), DragHint->y(),
+                         AnsiLowerCase(ToAnsi(static_cast<QLabel*>(DragHint.data())->text())));
+        if (Dragging) ShowDragStatus();
+    }
+}
+
+void TMainMorvenkalForm::FormKeyUp(int key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Control) SetCtrlMode(false);
+    if (key == Qt::Key_Shift) {
+        if (DragHint)
+            ShowDragHint(DragHint->x(), DragHint->y(),
+                         AnsiUpperCase(ToAnsi(static_cast<QLabel*>(DragHint.data())->text())));
+        if (Dragging) ShowDragStatus();
+    }
+}
+
+void TMainMorvenkalForm::FormDeactivate() {
+    SetCtrlMode(false);
+}
+
+// ---- the LAT button ----------------------------------------------------------------------------
+
+void TMainMorvenkalForm::LatBtnClick() {
+    LatMenu->popup(LatBtn->mapToGlobal(QPoint(0, LatBtn->height())));
+}
+
+void TMainMorvenkalForm::LatMenuPopup() {
+    for (QAction* item : LatMenu->actions()) {
+        if (item == N7 || item == N8) continue;
+        LatMenu->removeAction(item);
+        item->deleteLater();
+    }
+    const std::vector<std::string> names = LatForm.GetSchemeNames();
+    for (const std::string& name : names) {
+        auto* item = new QAction(FromAnsi(name), this);
+        item->setCheckable(true);
+        item->setChecked(name == LatForm.SchComboText());
+        connect(item, &QAction::triggered, this, [this, item] { LatSchemeClick(item); });
+        LatMenu->insertAction(N7, item);
+    }
+    N7->setVisible(!names.empty());
+}
+
+void TMainMorvenkalForm::LatSchemeClick(QAction* item) {
+    LatForm.SetSchComboText(ToAnsi(item->text()));
+    LatForm.SchComboClick();
+}
+
+// ---- the encoding editor's re-mapping ----------------------------------------------------------
+
+void TMainMorvenkalForm::CodeBtnClick() {
+    if (CommandRunning()) return;
+    SetCtrlMode(false);
+    if (!ShowCodingEditor) return;
+    auto captionOfLetter = [this](char letter) {
+        for (TCrazyBtn* button : EncodingButtons)
+            if (ButtonLetter(button) == letter) return CaptionOf(button);
+        return std::string();
+    };
+    // Each document with the caption of its button, so that documents opened or closed while
+    // the editor is open do not shift the pairing.
+    std::vector<std::pair<const TFileData*, std::string>> names;
+    for (const DocumentEntry& entry : Documents)
+        names.emplace_back(entry.Data.get(), captionOfLetter(entry.Data->Encoding));
+
+    if (!ShowCodingEditor()) return;
+    ApplyCodings();
+
+    const char firstLetter = EncodingButtons.empty() ? 'A' : ButtonLetter(EncodingButtons.front());
+    const std::string firstCaption =
+        EncodingButtons.empty() ? std::string() : CaptionOf(EncodingButtons.front());
+    std::string notice;
+    for (DocumentEntry& entry : Documents) {
+        TFileData& document = *entry.Data;
+        const auto recorded = std::find_if(
+            names.begin(), names.end(), [&](const auto& name) { return name.first == &document; });
+        if (recorded == names.end()) {
+            // Opened while the editor was open.
+            document.Encoding = firstLetter;
+            continue;
+        }
+        const auto button =
+            std::find_if(EncodingButtons.begin(), EncodingButtons.end(),
+                         [&](const TCrazyBtn* b) { return CaptionOf(b) == recorded->second; });
+        if (button != EncodingButtons.end()) {
+            document.Encoding = ButtonLetter(*button);
+        } else {
+            document.Encoding = firstLetter;
+            notice += "\r\n" + entry.Name + " : " + recorded->second + " -> " + firstCaption;
+        }
+    }
+    // The editor text stays as it is: it is now read in the re-mapped encoding.
+    if (CurrentDocument) PressEncodingButton(CurrentDocument->Encoding);
+    if (!notice.empty()) ShowMessage(RemapNoticeHeader(Language) + notice, 0x30);
+    RecognitionEngine.SetRecentChains(std::string());
+}
+
+} // namespace mv

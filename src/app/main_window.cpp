@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/crazy_btn.h"
+#include "app/design_font.h"
 #include "app/ini_form.h"
 #include "app/program_icon.h"
 #include "app/status_bar.h"
@@ -29,13 +30,6 @@ namespace {
 
 void SetHelpContext(QObject* object, int context) {
     object->setProperty("helpContext", context);
-}
-
-QFont DesignFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    return font;
 }
 
 QCheckBox* MakeCheckBox(QWidget* page, const char* name, const QString& caption,
@@ -54,7 +48,8 @@ QLabel* MakeLabel(QWidget* page, const char* name, const QString& caption, int l
     auto* label = new QLabel(caption, page);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setGeometry(left, top, width, 13);
+    // Without a width of its own a label takes the width of its caption.
+    label->setGeometry(left, top, width > 0 ? width : label->sizeHint().width(), 13);
     if (navy) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
@@ -197,7 +192,10 @@ void TMainMorvenkalForm::CreateOptionPanel() {
     PageC->setFixedHeight(70);
     PageC->setUsesScrollButtons(false);
     PageC->tabBar()->setExpanding(false);
-    PageC->setStyleSheet(QStringLiteral("QTabBar::tab { height: 16px; padding: 0 6px; }"));
+    // Only on the tab row: a style sheet on the page control would keep the window's font from
+    // its pages.
+    PageC->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { height: 16px; padding: 0 6px; }"));
     SetHelpContext(PageC, 13);
 
     auto makePage = [this](const char* name, const QString& caption, int help) {
@@ -239,15 +237,15 @@ void TMainMorvenkalForm::CreatePageGeneral() {
     DepthTrack = MakeTrack(page, "DepthTrack", 1, 10, 4,
                            QStringLiteral("Максимальная глубина вложения кодировок при проверке"),
                            23, QRect(150, 13, 80, 17));
-    Label5 = MakeLabel(page, "Label5", QStringLiteral("1"), 154, 28, 6);
+    Label5 = MakeLabel(page, "Label5", QStringLiteral("1"), 154, 28, 0);
     Label8 = MakeLabel(page, "Label8", QStringLiteral("<4>"), 166, 28, 48, Qt::AlignHCenter, true);
-    Label6 = MakeLabel(page, "Label6", QStringLiteral("10"), 216, 28, 12);
+    Label6 = MakeLabel(page, "Label6", QStringLiteral("10"), 216, 28, 0);
     Label4 = MakeLabel(page, "Label4", QStringLiteral("Строгость"), 239, 0, 61, Qt::AlignHCenter);
     Track = MakeTrack(page, "Track", 0, 4, 2,
                       QStringLiteral("Уровень строгости определения кодировки, экспресс-режим"), 24,
                       QRect(238, 13, 63, 17));
-    Label9 = MakeLabel(page, "Label9", QStringLiteral("эр"), 238, 28, 14, Qt::AlignLeft, true);
-    Label7 = MakeLabel(page, "Label7", QStringLiteral("min   max"), 254, 28, 48);
+    Label9 = MakeLabel(page, "Label9", QStringLiteral("эр"), 238, 28, 0, Qt::AlignLeft, true);
+    Label7 = MakeLabel(page, "Label7", QStringLiteral("min   max"), 254, 28, 0);
     const QString schemesHint = QStringLiteral("Какие схемы принимают участие в распознавании");
     CheckBox14 = MakeCheckBox(page, "CheckBox14", QStringLiteral("Неполные схемы"), schemesHint, 25,
                               true, 315, 0, 112);

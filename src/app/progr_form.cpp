@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/design_font.h"
 #include "app/find_animation.h"
 #include "platform/qt/qt_text.h"
 
@@ -38,10 +39,7 @@ TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
     setObjectName(QStringLiteral("ProgrForm"));
     setWindowTitle(QString::fromUtf8(CaptionText[0]));
     setProperty("helpContext", 5);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    setFont(DesignFont());
     setModal(false);
 
     Bevel1 = new QFrame(this);

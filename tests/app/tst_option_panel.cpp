@@ -1,0 +1,343 @@
+// The option panel's handlers: the depth label, express mode, the size limit left by the user, the
+// step families that keep one checked; the hint modes with the status bar's hint; the file dialogs'
+// filters from the file types; and the attachment items of the popup menu.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/crazy_btn.h"
+#include "app/file_buffer.h"
+#include "app/main_window.h"
+#include "app/program_main.h"
+#include "app/status_bar.h"
+#include "helpers/platform_seams.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+using mv::TMainMorvenkalForm;
+
+class TestOptionPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void depthLabelFollowsTrack();
+    void expressModeLook();
+    void sizeLimitLeft_data();
+    void sizeLimitLeft();
+    void sizeLimitLeftByFocus();
+    void oneStepFamilyStaysChecked();
+    void hintModes_data();
+    void hintModes();
+    void hintsOnStatusBar();
+    void fileFilters_data();
+    void fileFilters();
+    void fileFiltersInEnglish();
+    void attachmentItems();
+
+private:
+    void Enter(QWidget* widget);
+    void Leave(QWidget* widget);
+
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<mvtest::MessageBoxAnswers> boxes;
+    std::unique_ptr<TMainMorvenkalForm> form;
+};
+
+void TestOptionPanel::init() {
+    config = std::make_unique<QTemporaryDir>();
+    QVERIFY(config->isValid());
+    qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
+    const QString data = config->filePath(QStringLiteral("morvenkal"));
+    QVERIFY(QDir().mkpath(data));
+    for (const char* name : {"morvenkal.ncd", "morvenkal.lat"})
+        QFile::copy(QStringLiteral(MORVENKAL_BINARY_DIR "/") + QLatin1String(name),
+                    data + QLatin1Char('/') + QLatin1String(name));
+    boxes = std::make_unique<mvtest::MessageBoxAnswers>();
+    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
+    form = std::make_unique<TMainMorvenkalForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestOptionPanel::cleanup() {
+    form.reset();
+    boxes.reset();
+    config.reset();
+}
+
+void TestOptionPanel::Enter(QWidget* widget) {
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+void TestOptionPanel::Leave(QWidget* widget) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+}
+
+void TestOptionPanel::depthLabelFollowsTrack() {
+    for (int depth : {7, 1, 10}) {
+        form->DepthTrack->setValue(depth);
+        QCOMPARE(form->Label8->text(), QStringLiteral("<%1>").arg(depth));
+    }
+}
+
+void TestOptionPanel::expressModeLook() {
+    QWidget* page = form->TabSheet1;
+    for (int grade : {0, 3, 0, 1}) {
+        form->Track->setValue(grade);
+        const bool express = grade == 0;
+        QCOMPARE(form->Label10->isVisibleTo(page), express);
+        QCOMPARE(form->CheckBox5->isVisibleTo(page), !express);
+        QCOMPARE(form->FragBox->isVisibleTo(page), !express);
+    }
+}
+
+void TestOptionPanel::sizeLimitLeft_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("250") << "250"
+                         << "250";
+    QTest::newRow("007") << "007"
+                         << "7";
+    QTest::newRow("abc") << "abc"
+                         << "100";
+    QTest::newRow("empty") << ""
+                           << "100";
+    QTest::newRow("sign") << "-5"
+                          << "-5";
+    QTest::newRow("hexadecimal") << "$1F"
+                                 << "31";
+    QTest::newRow("trailing blank") << "12 "
+                                    << "100";
+}
+
+void TestOptionPanel::sizeLimitLeft() {
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    form->MaxSizeEdit->setText(typed);
+    form->MaxSizeEditExit();
+    QCOMPARE(form->MaxSizeEdit->text(), left);
+}
+
+void TestOptionPanel::sizeLimitLeftByFocus() {
+    form->PageC->setCurrentWidget(form->TabSheet2);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->MaxSizeEdit->setFocus(Qt::TabFocusReason);
+    form->MaxSizeEdit->setText(QStringLiteral("abc"));
+    // The window losing the focus does not count as leaving the field.
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(form->MaxSizeEdit, &deactivated);
+    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("abc"));
+    form->Edit2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("100"));
+}
+
+void TestOptionPanel::oneStepFamilyStaysChecked() {
+    form->PageC->setCurrentWidget(form->TabSheet1);
+    QCheckBox* partial = form->CheckBox14;
+    QCheckBox* full = form->CheckBox15;
+    QCheckBox* strange = form->CheckBox16;
+    partial->click();
+    QVERIFY(!partial->isChecked());
+    QVERIFY(full->isChecked());
+    // The last one checked stays so.
+    full->click();
+    QVERIFY(full->isChecked());
+    strange->click();
+    QVERIFY(strange->isChecked());
+    full->click();
+    QVERIFY(!full->isChecked());
+    strange->click();
+    QVERIFY(strange->isChecked());
+}
+
+void TestOptionPanel::hintModes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<bool>("popups");
+    QTest::newRow("popup") << 0 << 0 << true;
+    QTest::newRow("status bar") << 1 << 1 << false;
+    QTest::newRow("none") << 2 << 2 << false;
+}
+
+void TestOptionPanel::hintModes() {
+    QFETCH(int, mode);
+    QFETCH(int, read);
+    QFETCH(bool, popups);
+    form->SetHintMode(mode);
+    QCOMPARE(form->GetHintMode(), read);
+    // Another number changes nothing.
+    form->SetHintMode(3);
+    form->SetHintMode(-1);
+    QCOMPARE(form->GetHintMode(), read);
+
+    // The radio buttons apply the mode when clicked.
+    form->SetHintMode(mode == 0 ? 2 : 0);
+    form->ChangeHintDisplay();
+    form->PageC->setCurrentWidget(form->TabSheet3);
+    QRadioButton* radios[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3};
+    QVERIFY(radios[mode]->isEnabled());
+    radios[mode]->click();
+    QCOMPARE(form->GetHintMode(), read);
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->FilePanel),
+          static_cast<QWidget*>(form->PageC)})
+        QCOMPARE(TMainMorvenkalForm::ShowHintOf(control), popups);
+    QVERIFY(!form->StatBar->SimplePanel());
+}
+
+void TestOptionPanel::hintsOnStatusBar() {
+    const QString status = form->StatBar->PanelText(2);
+    // Popup hints and no hints leave the status bar alone.
+    for (int mode : {0, 2}) {
+        form->SetHintMode(mode);
+        form->ChangeHintDisplay();
+        Enter(form->PasteBtn);
+        QVERIFY(!form->StatBar->SimplePanel());
+        Leave(form->PasteBtn);
+    }
+
+    form->SetHintMode(1);
+    form->ChangeHintDisplay();
+    Enter(form->PasteBtn);
+    QVERIFY(form->StatBar->SimplePanel());
+    QCOMPARE(form->StatBar->SimpleText(), form->PasteBtn->toolTip());
+    Enter(form->CheckBox9);
+    QCOMPARE(form->StatBar->SimpleText(), form->CheckBox9->toolTip());
+    // A control without a hint of its own shows its container's, if any; the editor has none.
+    Enter(form->Editor);
+    QVERIFY(!form->StatBar->SimplePanel());
+    QCOMPARE(form->StatBar->PanelText(2), status);
+    // Leaving a button for the toolbar, which has no hint, brings the panels back.
+    Enter(form->CopyBtn);
+    QVERIFY(form->StatBar->SimplePanel());
+    Leave(form->CopyBtn);
+    QVERIFY(!form->StatBar->SimplePanel());
+    // A highlighted menu item shows its own hint.
+    emit form->PopupMenu1->hovered(form->Paste1);
+    QCOMPARE(form->StatBar->SimpleText(), form->Paste1->statusTip());
+    // A status message ends the hint.
+    form->ShowStatus("x");
+    QVERIFY(!form->StatBar->SimplePanel());
+}
+
+void TestOptionPanel::fileFilters_data() {
+    QTest::addColumn<QString>("types");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<int>("unicodeIndex");
+    QTest::newRow("none") << ""
+                          << "Все файлы (*.*)|*.*"
+                          << "Все файлы (*.*)|*.*|Текст в формате Unicode|" << 2;
+    QTest::newRow("separators only") << " ,;. "
+                                     << "Все файлы (*.*)|*.*"
+                                     << "Все файлы (*.*)|*.*|Текст в формате Unicode|" << 2;
+    QTest::newRow("txt") << "txt"
+                         << "Зарегестрированные типы|*.txt|Все файлы (*.*)|*.*"
+                         << "Зарегестрированные типы|*.txt|Все файлы (*.*)|*.*|Текст в "
+                            "формате Unicode|*.txt"
+                         << 3;
+    QTest::newRow("txt and htm") << "txt, htm"
+                                 << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*"
+                                 << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*|"
+                                    "Текст в формате Unicode|*.txt;*.htm"
+                                 << 3;
+    QTest::newRow("patterns typed") << "*.txt, .htm"
+                                    << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*"
+                                    << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*|"
+                                       "Текст в формате Unicode|*.txt;*.htm"
+                                    << 3;
+    QTest::newRow("upper and mixed case, twice") << "TXT; Txt, txt Doc"
+                                                 << "Зарегестрированные типы|*.txt;*.doc|Все "
+                                                    "файлы (*.*)|*.*"
+                                                 << "Зарегестрированные типы|*.txt;*.doc|Все "
+                                                    "файлы (*.*)|*.*|Текст в формате "
+                                                    "Unicode|*.txt;*.doc"
+                                                 << 3;
+    QTest::newRow("Cyrillic type") << "ТЕКСТ"
+                                   << "Зарегестрированные типы|*.текст|Все файлы (*.*)|*.*"
+                                   << "Зарегестрированные типы|*.текст|Все файлы (*.*)|*.*|"
+                                      "Текст в формате Unicode|*.текст"
+                                   << 3;
+}
+
+void TestOptionPanel::fileFilters() {
+    QFETCH(QString, types);
+    QFETCH(QString, open);
+    QFETCH(QString, save);
+    QFETCH(int, unicodeIndex);
+    form->Edit2->setText(types);
+    form->UpdateFileFilters();
+    QCOMPARE(mv::FromAnsi(form->OpenDlg.filter), open);
+    QCOMPARE(mv::FromAnsi(form->SaveDlg.filter), save);
+    QCOMPARE(form->UnicodeFilterIndex, unicodeIndex);
+    // Registering comes later: the field and the registered list stay as they were.
+    QCOMPARE(form->Edit2->text(), types);
+    QVERIFY(form->RegisteredTypes.empty());
+}
+
+void TestOptionPanel::fileFiltersInEnglish() {
+    form->Language = 1;
+    form->Edit2->setText(QStringLiteral("txt"));
+    form->UpdateFileFilters();
+    QCOMPARE(form->OpenDlg.filter, std::string("Registered types|*.txt|All files (*.*)|*.*"));
+    QCOMPARE(
+        form->SaveDlg.filter,
+        std::string("Registered types|*.txt|All files (*.*)|*.*|Text in Unicode format|*.txt"));
+}
+
+void TestOptionPanel::attachmentItems() {
+    QAction* files = form->FilesMenu->menuAction();
+    form->PopupMenu1Popup();
+    QVERIFY(!files->isVisible());
+
+    form->AddFileBuffer(std::string("\x00\x01\xFF", 3), "report.doc");
+    form->AddFileBuffer(std::string("second"), "");
+    form->PopupMenu1Popup();
+    QVERIFY(files->isVisible());
+    QVERIFY(files->isEnabled());
+    const QList<QAction*> items = form->FilesMenu->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QStringLiteral("report.doc"));
+    QCOMPARE(items[0]->data().toInt(), 0);
+    QCOMPARE(items[1]->text(), QStringLiteral("Attachment"));
+    QCOMPARE(items[1]->data().toInt(), 1);
+    QVERIFY(form->N15 == nullptr);
+
+    // Opening the menu again rebuilds it, one item per attachment.
+    form->PopupMenu1Popup();
+    QCOMPARE(form->FilesMenu->actions().size(), 2);
+
+    // An item saves its attachment byte for byte.
+    QTemporaryDir out;
+    const std::string path = mv::ToNativePath(out.filePath(QStringLiteral("r.doc")));
+    mvtest::FileDialogAnswers dialogs;
+    dialogs.QueueFiles({path});
+    form->FilesMenu->actions()[0]->trigger();
+    QFile saved(mv::FromNativePath(path));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("\x00\x01\xFF", 3));
+    form->PopupMenu1Popup();
+    QCOMPARE(form->FilesMenu->actions()[0]->text(), QStringLiteral("r.doc"));
+
+    // With the last attachment gone the submenu goes too.
+    form->CloseAllDocuments();
+    form->PopupMenu1Popup();
+    QVERIFY(!files->isVisible());
+}
+
+QTEST_MAIN(TestOptionPanel)
+#include "tst_option_panel.moc"

@@ -1,0 +1,487 @@
+// The settings: a first start with no stored values, what the close writes, what the next start
+// reads back, the stored texts that read as defaults or as the ends of a range, and the editor's
+// font as one text.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/crazy_btn.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/program_main.h"
+#include "app/status_bar.h"
+#include "helpers/platform_seams.h"
+#include "platform/core/settings_store.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+using mv::SettingsStore;
+using mv::TMainMorvenkalForm;
+
+namespace {
+
+const char* const kGreetingStart = "*** \xCF\xCE\xC7\xC4\xD0\xC0\xC2\xCB\xDF\xDE";
+// "Универсальная"
+const char* const kUniversal = "\xD3\xED\xE8\xE2\xE5\xF0\xF1\xE0\xEB\xFC\xED\xE0\xFF";
+
+// The 36 values of the close, in the order they are written.
+const char* const kClosingOrder[] = {"Version",       "Font",
+                                     "RegTypes",      "LatScheme",
+                                     "HtmlBullet",    "LineSize",
+                                     "HtmlOptions",   "Last",
+                                     "Autodetect",    "AutoLat",
+                                     "Fragment",      "Status",
+                                     "Limited",       "QuotedPr",
+                                     "AutoHtml",      "WordWrap",
+                                     "PanelVis",      "ConfirmLong",
+                                     "NewWindows",    "CheckEncoded",
+                                     "AutoClipboard", "CatchClipboard",
+                                     "OneLineTabs",   "TryAsText",
+                                     "Unicode",       "LatAddUniversal",
+                                     "WarnSize",      "Depth",
+                                     "Grade",         "Hints",
+                                     "Left",          "Top",
+                                     "Width",         "Height",
+                                     "English",       "Schemes"};
+
+} // namespace
+
+class TestSettingsRoundtrip : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartTakesDefaults();
+    void firstCloseWritesEveryValueInOrder();
+    void valuesComeBackAtTheNextStart();
+    void storedTexts_data();
+    void storedTexts();
+    void boundsNeedWidthAndHeight();
+    void stepFamiliesAsStored();
+    void greetingClearedOnlyByThisVersion_data();
+    void greetingClearedOnlyByThisVersion();
+    void otherValuesAndLanguageKept();
+    void fontString_data();
+    void fontString();
+    void fontStringStyleAndStrikeOut();
+
+private:
+    // A window started the way the program starts it: with its progress dialog, then shown.
+    void Start();
+    // Closes the window (the settings are written) and frees it.
+    void Close();
+    void Store(std::initializer_list<std::pair<const char*, const char*>> values);
+    SettingsStore Stored() const { return SettingsStore::Load(); }
+
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<mvtest::MessageBoxAnswers> boxes;
+    std::unique_ptr<TMainMorvenkalForm> form;
+    std::unique_ptr<mv::TProgrForm> progress;
+};
+
+void TestSettingsRoundtrip::init() {
+    config = std::make_unique<QTemporaryDir>();
+    QVERIFY(config->isValid());
+    qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
+    // The shipped data as the user's copies, so the window finds its encodings and schemes.
+    const QString data = config->filePath(QStringLiteral("morvenkal"));
+    QVERIFY(QDir().mkpath(data));
+    for (const char* name : {"morvenkal.ncd", "morvenkal.lat"})
+        QFile::copy(QStringLiteral(MORVENKAL_BINARY_DIR "/") + QLatin1String(name),
+                    data + QLatin1Char('/') + QLatin1String(name));
+    boxes = std::make_unique<mvtest::MessageBoxAnswers>();
+    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
+}
+
+void TestSettingsRoundtrip::cleanup() {
+    if (form) form->AttachProgressDialog(nullptr);
+    form.reset();
+    progress.reset();
+    boxes.reset();
+    config.reset();
+}
+
+void TestSettingsRoundtrip::Start() {
+    form = std::make_unique<TMainMorvenkalForm>();
+    progress = std::make_unique<mv::TProgrForm>(form.get());
+    form->AttachProgressDialog(progress.get());
+    form->show();
+}
+
+void TestSettingsRoundtrip::Close() {
+    QVERIFY(form->close());
+    form->AttachProgressDialog(nullptr);
+    form.reset();
+    progress.reset();
+}
+
+void TestSettingsRoundtrip::Store(
+    std::initializer_list<std::pair<const char*, const char*>> values) {
+    SettingsStore store = SettingsStore::Load();
+    for (const auto& [name, value] : values)
+        store.SetValue(name, value);
+    QVERIFY(store.Save());
+}
+
+void TestSettingsRoundtrip::firstStartTakesDefaults() {
+    QVERIFY(!std::filesystem::exists(SettingsStore::DefaultPath()));
+    Start();
+    for (QCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4,
+                           form->CheckBox5, form->CheckBox7, form->CheckBox11, form->CheckBox12,
+                           form->CheckBox13, form->CheckBox14, form->CheckBox15, form->AutoBox})
+        QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+    for (QCheckBox* box : {form->FragBox, form->CheckBox6, form->CheckBox8, form->CheckBox9,
+                           form->CheckBox10, form->CheckBox16})
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(form->LatForm.CheckBox1Checked());
+    QVERIFY(form->StatBar->isVisible());
+    QVERIFY(form->PageC->isVisible());
+    QVERIFY(!form->WrdWrap->isChecked());
+    QVERIFY(!form->Editor->WordWrap());
+    QCOMPARE(form->DepthTrack->value(), 4);
+    QCOMPARE(form->Label8->text(), QStringLiteral("<4>"));
+    QCOMPARE(form->Track->value(), 2);
+    QCOMPARE(form->Edit2->text(), QStringLiteral("txt"));
+    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("100"));
+    QCOMPARE(form->LatForm.CurrentScheme(), std::string(kUniversal));
+    QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (Универсальная)"));
+    QVERIFY(form->RadioButton1->isChecked());
+    QCOMPARE(form->GetHintMode(), 0);
+    QCOMPARE(form->Language, 0);
+    QCOMPARE(form->HtmlForm.Edit2, std::string());
+    QCOMPARE(form->HtmlForm.GetOptions(), std::string("00011110000100000"));
+    QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string());
+    QVERIFY(form->RegisteredTypes.empty());
+    // The greeting stays, the design's bounds stay, the progress dialog goes to 20, 110.
+    QVERIFY(form->Editor->Text().rfind(kGreetingStart, 0) == 0);
+    QCOMPARE(form->pos(), QPoint(3, 6));
+    QCOMPARE(form->size(), QSize(580, 314));
+    QCOMPARE(progress->pos(), QPoint(20, 110));
+    // Reading writes nothing.
+    QVERIFY(!std::filesystem::exists(SettingsStore::DefaultPath()));
+}
+
+void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
+    Start();
+    Close();
+    const SettingsStore store = Stored();
+    QCOMPARE(store.Entries().size(), std::size(kClosingOrder));
+    for (std::size_t i = 0; i < store.Entries().size(); ++i)
+        QCOMPARE(store.Entries()[i].first, std::string(kClosingOrder[i]));
+    const std::pair<const char*, const char*> expected[] = {
+        {"Version", "3.0"},
+        {"Font", "Courier New, 204, -2147483640, 10, "},
+        {"RegTypes", ""},
+        {"LatScheme", kUniversal},
+        {"HtmlBullet", ""},
+        {"LineSize", ""},
+        {"HtmlOptions", "00011110000100000"},
+        {"Last", ""},
+        {"Autodetect", "1"},
+        {"Fragment", "0"},
+        {"Status", "1"},
+        {"PanelVis", "1"},
+        {"WordWrap", "0"},
+        {"CatchClipboard", "0"},
+        {"OneLineTabs", "1"},
+        {"WarnSize", "100"},
+        {"Depth", "4"},
+        {"Grade", "2"},
+        {"Hints", "0"},
+        {"Left", "3"},
+        {"Top", "6"},
+        {"Width", "580"},
+        {"Height", "314"},
+        {"English", "0"},
+        {"Schemes", "110"},
+    };
+    for (const auto& [name, value] : expected)
+        QCOMPARE(store.Value(name).value_or("<absent>"), std::string(value));
+
+    // The second start has run before: the greeting is gone.
+    Start();
+    QCOMPARE(form->Editor->Text(), std::string());
+}
+
+void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
+    Start();
+    form->CheckBox1->setChecked(false);
+    form->CheckBox2->setChecked(false);
+    form->FragBox->setChecked(true);
+    form->StatBar->hide();
+    form->CheckBox3->setChecked(false);
+    form->AutoBox->setChecked(false);
+    form->WrdWrap->setChecked(true);
+    form->PageC->hide();
+    form->CheckBox4->setChecked(false);
+    form->CheckBox6->setChecked(true);
+    form->CheckBox7->setChecked(false);
+    form->CheckBox8->setChecked(true);
+    form->CheckBox11->setChecked(false);
+    form->CheckBox12->setChecked(false);
+    form->CheckBox13->setChecked(false);
+    form->CheckBox14->setChecked(false);
+    form->CheckBox16->setChecked(true);
+    form->MaxSizeEdit->setText(QStringLiteral("250"));
+    form->DepthTrack->setValue(7);
+    form->Track->setValue(0);
+    form->RadioButton3->setChecked(true);
+    form->Edit2->setText(QStringLiteral("txt, htm"));
+    form->RegisteredTypes = "txt";
+    form->RecognitionEngine.SetRecentChains("AB");
+    form->HtmlForm.Edit1 = "*";
+    form->HtmlForm.Edit2 = "72";
+    form->HtmlForm.SetOptions("11100010000010000");
+    form->LatForm.SetCurrentScheme("GOST");
+    form->LatForm.SetCheckBox1Checked(false);
+    form->move(40, 50);
+    form->resize(700, 400);
+    const std::string options = form->HtmlForm.GetOptions();
+    const std::string chains = form->RecognitionEngine.GetRecentChains();
+    Close();
+    QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("011"));
+
+    // The pending-open queue gets the clipboard token from "Буф. обм. при запуске".
+    Start();
+    QVERIFY(!form->CheckBox1->isChecked());
+    QVERIFY(!form->CheckBox2->isChecked());
+    QVERIFY(form->FragBox->isChecked());
+    QVERIFY(!form->StatBar->isVisible());
+    QVERIFY(!form->CheckBox3->isChecked());
+    QVERIFY(!form->AutoBox->isChecked());
+    QVERIFY(form->WrdWrap->isChecked());
+    QVERIFY(form->Editor->WordWrap());
+    QVERIFY(!form->PageC->isVisible());
+    QVERIFY(!form->CheckBox4->isChecked());
+    QVERIFY(form->CheckBox6->isChecked());
+    QVERIFY(!form->CheckBox7->isChecked());
+    QVERIFY(form->CheckBox8->isChecked());
+    QVERIFY(!form->CheckBox11->isChecked());
+    QVERIFY(form->TabsMultiLine());
+    QVERIFY(!form->CheckBox12->isChecked());
+    QVERIFY(!form->CheckBox13->isChecked());
+    QVERIFY(!form->CheckBox14->isChecked());
+    QVERIFY(form->CheckBox15->isChecked());
+    QVERIFY(form->CheckBox16->isChecked());
+    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("250"));
+    QCOMPARE(form->DepthTrack->value(), 7);
+    QCOMPARE(form->Label8->text(), QStringLiteral("<7>"));
+    QCOMPARE(form->Track->value(), 0);
+    QVERIFY(form->Label10->isVisibleTo(form->TabSheet1));
+    QVERIFY(!form->CheckBox5->isVisibleTo(form->TabSheet1));
+    QCOMPARE(form->GetHintMode(), 2);
+    // Both come from RegTypes: the list registered last time, not the field's text.
+    QCOMPARE(form->Edit2->text(), QStringLiteral("txt"));
+    QCOMPARE(form->RegisteredTypes, std::string("txt"));
+    QCOMPARE(form->RecognitionEngine.GetRecentChains(), chains);
+    QCOMPARE(form->HtmlForm.Edit1, std::string("*"));
+    QCOMPARE(form->HtmlForm.Edit2, std::string("72"));
+    QCOMPARE(form->HtmlForm.GetOptions(), options);
+    QCOMPARE(form->LatForm.CurrentScheme(), std::string("GOST"));
+    QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (GOST)"));
+    QVERIFY(!form->LatForm.CheckBox1Checked());
+    QCOMPARE(form->pos(), QPoint(40, 50));
+    QCOMPARE(form->size(), QSize(700, 400));
+    QCOMPARE(progress->pos(), QPoint(60, 160));
+    QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
+}
+
+void TestSettingsRoundtrip::storedTexts_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("expected"); // check state 0/1, or a position
+
+    QTest::newRow("Autodetect 7") << QByteArray("Autodetect") << QByteArray("7") << "CheckBox1"
+                                  << 1;
+    QTest::newRow("Autodetect yes")
+        << QByteArray("Autodetect") << QByteArray("yes") << "CheckBox1" << 1;
+    QTest::newRow("Autodetect 0") << QByteArray("Autodetect") << QByteArray("0") << "CheckBox1"
+                                  << 0;
+    QTest::newRow("Fragment -1") << QByteArray("Fragment") << QByteArray("-1") << "FragBox" << 1;
+    QTest::newRow("Fragment $10") << QByteArray("Fragment") << QByteArray("$10") << "FragBox" << 1;
+    QTest::newRow("Fragment 0x0") << QByteArray("Fragment") << QByteArray("0x0") << "FragBox" << 0;
+    QTest::newRow("Fragment blanks")
+        << QByteArray("Fragment") << QByteArray("  1") << "FragBox" << 1;
+    QTest::newRow("Fragment empty") << QByteArray("Fragment") << QByteArray("") << "FragBox" << 0;
+    QTest::newRow("Depth 25") << QByteArray("Depth") << QByteArray("25") << "DepthTrack" << 10;
+    QTest::newRow("Depth 0") << QByteArray("Depth") << QByteArray("0") << "DepthTrack" << 1;
+    QTest::newRow("Depth $7") << QByteArray("Depth") << QByteArray("$7") << "DepthTrack" << 7;
+    QTest::newRow("Depth 5x") << QByteArray("Depth") << QByteArray("5x") << "DepthTrack" << 4;
+    QTest::newRow("Grade -1") << QByteArray("Grade") << QByteArray("-1") << "Track" << 0;
+    QTest::newRow("Grade 9") << QByteArray("Grade") << QByteArray("9") << "Track" << 4;
+    QTest::newRow("Hints 1") << QByteArray("Hints") << QByteArray("1") << "RadioButton2" << 1;
+    QTest::newRow("Hints 2") << QByteArray("Hints") << QByteArray("2") << "RadioButton3" << 1;
+    QTest::newRow("Hints 3") << QByteArray("Hints") << QByteArray("3") << "RadioButton1" << 1;
+    QTest::newRow("Hints -1") << QByteArray("Hints") << QByteArray("-1") << "RadioButton1" << 1;
+}
+
+void TestSettingsRoundtrip::storedTexts() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, control);
+    QFETCH(int, expected);
+    Store({{name.constData(), stored.constData()}});
+    Start();
+    QObject* widget = form->findChild<QObject*>(control);
+    QVERIFY(widget);
+    if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        QCOMPARE(slider->value(), expected);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->isChecked(), expected == 1);
+    }
+    if (name == "Depth") QCOMPARE(form->Label8->text(), QStringLiteral("<%1>").arg(expected));
+    if (name == "Grade") {
+        // Strictness 0 is express mode, with its own look.
+        QCOMPARE(form->Label10->isVisibleTo(form->TabSheet1), expected == 0);
+        QCOMPARE(form->CheckBox5->isVisibleTo(form->TabSheet1), expected != 0);
+        QCOMPARE(form->FragBox->isVisibleTo(form->TabSheet1), expected != 0);
+    }
+}
+
+void TestSettingsRoundtrip::boundsNeedWidthAndHeight() {
+    Store({{"Height", "500"}});
+    Start();
+    QCOMPARE(form->pos(), QPoint(3, 6));
+    QCOMPARE(form->size(), QSize(580, 314));
+    QCOMPARE(progress->pos(), QPoint(20, 110));
+    Close();
+
+    Store({{"Left", "100"}, {"Top", "80"}, {"Width", "0"}, {"Height", "500"}});
+    Start();
+    QCOMPARE(form->size(), QSize(580, 314));
+    QCOMPARE(progress->pos(), QPoint(120, 190));
+}
+
+void TestSettingsRoundtrip::stepFamiliesAsStored() {
+    // The rule that keeps one family checked is for clicks: the settings may leave none.
+    Store({{"Schemes", "000"}});
+    Start();
+    QVERIFY(!form->CheckBox14->isChecked());
+    QVERIFY(!form->CheckBox15->isChecked());
+    QVERIFY(!form->CheckBox16->isChecked());
+    Close();
+    QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("000"));
+
+    // A short text counts its missing characters as "0".
+    Store({{"Schemes", "1"}});
+    Start();
+    QVERIFY(form->CheckBox14->isChecked());
+    QVERIFY(!form->CheckBox15->isChecked());
+    QVERIFY(!form->CheckBox16->isChecked());
+    Close();
+    QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("100"));
+}
+
+void TestSettingsRoundtrip::greetingClearedOnlyByThisVersion_data() {
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("greeting");
+    QTest::newRow("3.0") << QByteArray("3.0") << false;
+    QTest::newRow("2.9") << QByteArray("2.9") << true;
+    QTest::newRow("3.0 with a blank") << QByteArray("3.0 ") << true;
+    QTest::newRow("empty") << QByteArray("") << true;
+}
+
+void TestSettingsRoundtrip::greetingClearedOnlyByThisVersion() {
+    QFETCH(QByteArray, version);
+    QFETCH(bool, greeting);
+    Store({{"Version", version.constData()}});
+    Start();
+    QCOMPARE(form->Editor->Text().rfind(kGreetingStart, 0) == 0, greeting);
+    Close();
+    QCOMPARE(Stored().Value("Version").value_or(""), std::string("3.0"));
+}
+
+void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
+    // Texts with commas, semicolons and Cyrillic letters come back as they were.
+    Store({{"Mine", "a, b; c"},
+           {"English", "1"},
+           {"HtmlBullet", "\x97;, "},
+           {"LineSize", ""},
+           {"Last", "AB,CDE"}});
+    Start();
+    QCOMPARE(form->Language, 0);
+    QCOMPARE(form->HtmlForm.Edit1, std::string("\x97;, "));
+    Close();
+    const SettingsStore store = Stored();
+    QCOMPARE(store.Value("Mine").value_or(""), std::string("a, b; c"));
+    QCOMPARE(store.Value("English").value_or(""), std::string("1"));
+    QCOMPARE(store.Value("HtmlBullet").value_or(""), std::string("\x97;, "));
+    QCOMPARE(store.Value("LineSize").value_or("<absent>"), std::string());
+}
+
+void TestSettingsRoundtrip::fontString_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("plain") << QByteArray("Liberation Mono, 204, -2147483640, 12, ")
+                           << QByteArray("Liberation Mono, 204, -2147483640, 12, ")
+                           << "Liberation Mono" << 16;
+    QTest::newRow("underline before bold")
+        << QByteArray("DejaVu Sans Mono, 0, 255, 14, ub")
+        << QByteArray("DejaVu Sans Mono, 0, 255, 14, bu") << "DejaVu Sans Mono" << 19;
+    QTest::newRow("no style letter")
+        << QByteArray("Liberation Mono, 204, 0, 9, x") << QByteArray("Liberation Mono, 204, 0, 9, ")
+        << "Liberation Mono" << 12;
+    QTest::newRow("character set's low byte")
+        << QByteArray("Liberation Mono, 460, -2147483640, 10, i")
+        << QByteArray("Liberation Mono, 204, -2147483640, 10, i") << "Liberation Mono" << 13;
+    // A string that cannot be read keeps the form's font.
+    QTest::newRow("size not a number")
+        << QByteArray("Liberation Mono, 204, 0, big, b")
+        << QByteArray("Courier New, 204, -2147483640, 10, ") << "Courier New" << 13;
+    QTest::newRow("no fields") << QByteArray("Liberation Mono")
+                               << QByteArray("Courier New, 204, -2147483640, 10, ") << "Courier New"
+                               << 13;
+    // An empty text keeps the form's font.
+    QTest::newRow("empty") << QByteArray("") << QByteArray("Courier New, 204, -2147483640, 10, ")
+                           << "Courier New" << 13;
+}
+
+void TestSettingsRoundtrip::fontString() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    Store({{"Font", stored.constData()}});
+    Start();
+    QCOMPARE(form->Editor->font().family(), family);
+    QCOMPARE(form->Editor->font().pixelSize(), pixels);
+    Close();
+    QCOMPARE(Stored().Value("Font").value_or(""), written.toStdString());
+}
+
+void TestSettingsRoundtrip::fontStringStyleAndStrikeOut() {
+    Start();
+    QFont font = form->Editor->font();
+    font.setStrikeOut(true);
+    font.setItalic(true);
+    form->Editor->setFont(font);
+    // Strike-out is not part of the font string, and reading one clears it.
+    QCOMPARE(form->EditorFontToStr(), std::string("Courier New, 204, -2147483640, 10, i"));
+    form->EditorStrToFont("Courier New, 204, 255, 11, bi");
+    QVERIFY(form->Editor->font().bold());
+    QVERIFY(form->Editor->font().italic());
+    QVERIFY(!form->Editor->font().underline());
+    QVERIFY(!form->Editor->font().strikeOut());
+    // A colour of its own becomes the editor's text colour (0x00BBGGRR).
+    QCOMPARE(form->Editor->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(form->EditorFontToStr(), std::string("Courier New, 204, 255, 11, bi"));
+    form->EditorStrToFont("Courier New, 204, -2147483640, 11, ");
+    QCOMPARE(form->Editor->palette().color(QPalette::Active, QPalette::Text),
+             QApplication::palette(form->Editor).color(QPalette::Active, QPalette::Text));
+}
+
+QTEST_MAIN(TestSettingsRoundtrip)
+#include "tst_settings_roundtrip.moc"

@@ -42,6 +42,7 @@ void TMainMorvenkalForm::FormCreate() {
     ManualMode = false;
     CtrlMode = false;
     setAcceptDrops(true);
+    WireOptionPanel();
 }
 
 void TMainMorvenkalForm::FormDestroy() {
@@ -64,8 +65,10 @@ void TMainMorvenkalForm::showEvent(QShowEvent* event) {
 
 void TMainMorvenkalForm::FormShow() {
     // 1. The encoding list, the conversion tables and the encoding buttons.
+    ApplyCodings();
     // 2-11. The settings: the editor's font and the greeting, the window's bounds, the options,
     //    the option panel, the hints and the language, the progress dialog's place.
+    ReadSettingsAtShow();
     // 12. The program's registration with the desktop.
     // 13. The command tail, or a paste of the clipboard when there is none and the option asks.
     LastFileName = GetCmdLineArgs();

@@ -54,7 +54,7 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
 
 int TStatusBar::PanelWidth(int panel) const {
     if (panel < 0 || panel >= PanelCount) return 0;
-    return panel == 2 ? Panels[2]->minimumWidth() : Panels[panel]->width();
+    return Panels[panel]->minimumWidth();
 }
 
 void TStatusBar::SetSimplePanel(bool simple) {

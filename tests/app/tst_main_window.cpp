@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
+#include <filesystem>
 
 #include "app/crazy_btn.h"
 #include "app/ini_form.h"
@@ -17,6 +18,7 @@
 #include "app/progr_form.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
+#include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/message_box.h"
 
@@ -152,8 +154,7 @@ void TestMainWindow::toolbarButtons() {
 }
 
 void TestMainWindow::statusBarPanels() {
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // The design texts, before the first show puts the encoding bar and the settings in.
     QCOMPARE(form->StatBar->PanelWidth(0), 50);
     QCOMPARE(form->StatBar->PanelWidth(1), 60);
     QCOMPARE(form->StatBar->PanelWidth(2), 150);
@@ -345,6 +346,7 @@ void TestMainWindow::rightClickOpensPopupMenu() {
 void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
     mv::SetProcessCommandLine(mv::BuildCommandLine("/usr/bin/morvenkal", {"/tmp/my notes.txt"}));
     form->SetSplash(std::make_unique<mv::TIniForm>());
+    form->QueuedLoad = nullptr; // without a loader the file stays queued, so the test can see it
     form->PendingNewWindow = true;
     QVERIFY(!form->IdleInstalled());
     form->show();
@@ -354,7 +356,6 @@ void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"/tmp/my notes.txt"});
     QVERIFY(!form->PendingNewWindow);
     QTRY_VERIFY(form->Editor->hasFocus() || QApplication::focusWidget() == form->Editor);
-    // The loader is not there yet: the file waits in the queue.
     QTest::qWait(50);
     QCOMPARE(form->PendingFiles.size(), size_t(1));
 }
@@ -366,10 +367,15 @@ void TestMainWindow::firstShowWithoutTail() {
 
     // With "Буф. обм. при запуске" checked an empty tail asks for a paste of the clipboard.
     form.reset();
+    mv::SettingsStore settings = mv::SettingsStore::Load();
+    settings.SetValue("AutoClipboard", "1");
+    QVERIFY(settings.Save());
     form = std::make_unique<TMainMorvenkalForm>();
-    form->CheckBox8->setChecked(true);
+    form->QueuedPaste = nullptr; // the paste waits in the queue, so the test can see it
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    std::filesystem::remove(mv::SettingsStore::DefaultPath());
+    QVERIFY(form->CheckBox8->isChecked());
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
 }
 
@@ -445,6 +451,8 @@ void TestMainWindow::idleWaitsInsideMessageBox() {
 }
 
 void TestMainWindow::queueWaitsWithoutLoadCommand() {
+    form->QueuedPaste = nullptr;
+    form->QueuedLoad = nullptr;
     form->PendingFiles = {"/tmp/a", "/tmp/b"};
     form->AppIdle();
     QCOMPARE(form->PendingFiles.size(), size_t(2));

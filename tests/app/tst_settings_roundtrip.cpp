@@ -67,6 +67,7 @@ private slots:
     void storedTexts_data();
     void storedTexts();
     void boundsNeedWidthAndHeight();
+    void maximizedBoundsComeBackNormal();
     void stepFamiliesAsStored();
     void greetingClearedOnlyByThisVersion_data();
     void greetingClearedOnlyByThisVersion();
@@ -347,6 +348,11 @@ void TestSettingsRoundtrip::storedTexts() {
         QCOMPARE(form->CheckBox5->isVisibleTo(form->TabSheet1), expected != 0);
         QCOMPARE(form->FragBox->isVisibleTo(form->TabSheet1), expected != 0);
     }
+    if (name == "Depth" || name == "Grade") {
+        // The close writes the position the track bar kept.
+        Close();
+        QCOMPARE(Stored().Value(name.toStdString()).value_or(""), std::to_string(expected));
+    }
 }
 
 void TestSettingsRoundtrip::boundsNeedWidthAndHeight() {
@@ -361,6 +367,17 @@ void TestSettingsRoundtrip::boundsNeedWidthAndHeight() {
     Start();
     QCOMPARE(form->size(), QSize(580, 314));
     QCOMPARE(progress->pos(), QPoint(120, 190));
+}
+
+void TestSettingsRoundtrip::maximizedBoundsComeBackNormal() {
+    Start();
+    form->showMaximized();
+    QTRY_VERIFY(form->isMaximized() && form->size() != QSize(580, 314));
+    const QRect maximized(form->pos(), form->size());
+    Close();
+    Start();
+    QVERIFY(!form->isMaximized());
+    QCOMPARE(QRect(form->pos(), form->size()), maximized);
 }
 
 void TestSettingsRoundtrip::stepFamiliesAsStored() {
@@ -406,16 +423,20 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
     // Texts with commas, semicolons and Cyrillic letters come back as they were.
     Store({{"Mine", "a, b; c"},
            {"English", "1"},
+           {"WarnSize", "abc"},
            {"HtmlBullet", "\x97;, "},
            {"LineSize", ""},
            {"Last", "AB,CDE"}});
     Start();
     QCOMPARE(form->Language, 0);
     QCOMPARE(form->HtmlForm.Edit1, std::string("\x97;, "));
+    // The size limit is taken as stored; only leaving the field turns it into a number.
+    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("abc"));
     Close();
     const SettingsStore store = Stored();
     QCOMPARE(store.Value("Mine").value_or(""), std::string("a, b; c"));
     QCOMPARE(store.Value("English").value_or(""), std::string("1"));
+    QCOMPARE(store.Value("WarnSize").value_or(""), std::string("abc"));
     QCOMPARE(store.Value("HtmlBullet").value_or(""), std::string("\x97;, "));
     QCOMPARE(store.Value("LineSize").value_or("<absent>"), std::string());
 }

@@ -132,6 +132,9 @@ TMainMorvenkalForm::TMainMorvenkalForm(QWidget* parent) : QWidget(parent) {
     CreatePopupMenu();
     CreateDialogs();
     WireEngine();
+    WireTextCommands();
+    WireClipboard();
+    WireAttachments();
 
     FormCreate();
 }

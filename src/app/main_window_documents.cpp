@@ -218,8 +218,10 @@ void TMainMorvenkalForm::ShowDocument() {
     Editor->CaretToStart();
     Editor->setFocus();
     RestoreDocumentState();
+    AppHint();
     DocumentsChanging = false;
     ProgramEditing = false;
+    SetCtrlMode(false);
 }
 
 void TMainMorvenkalForm::ForceRussianCharset() {

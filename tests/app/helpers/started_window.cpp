@@ -1,0 +1,75 @@
+#include "helpers/started_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "app/crazy_btn.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/program_main.h"
+#include "encodings/cp1251.h"
+#include "platform/qt/qt_text.h"
+
+namespace mvtest {
+
+StartedWindow::StartedWindow() {
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    const QString data = config_.filePath(QStringLiteral("morvenkal"));
+    QDir().mkpath(data);
+    for (const char* name : {"morvenkal.ncd", "morvenkal.lat"})
+        QFile::copy(QStringLiteral(MORVENKAL_BINARY_DIR "/") + QLatin1String(name),
+                    data + QLatin1Char('/') + QLatin1String(name));
+    // The dictionary is large: a link to the built one does.
+    QFile::link(QStringLiteral(MORVENKAL_BINARY_DIR "/morvenkal.vcb"),
+                data + QStringLiteral("/morvenkal.vcb"));
+    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
+    boxes_ = std::make_unique<MessageBoxAnswers>();
+    dialogs_ = std::make_unique<FileDialogAnswers>();
+    form_ = std::make_unique<mv::TMainMorvenkalForm>();
+    progress_ = std::make_unique<mv::TProgrForm>(form_.get());
+    form_->AttachProgressDialog(progress_.get());
+    form_->show();
+    if (!QTest::qWaitForWindowExposed(form_.get()))
+        qWarning("the main window was not exposed");
+}
+
+StartedWindow::~StartedWindow() {
+    form_->AttachProgressDialog(nullptr);
+    form_.reset();
+    progress_.reset();
+    dialogs_.reset();
+    boxes_.reset();
+}
+
+std::string StartedWindow::FilePath(const char* name) const {
+    return mv::ToNativePath(files_.filePath(QString::fromUtf8(name)));
+}
+
+char StartedWindow::Letter(const char* caption) {
+    for (TCrazyBtn* button : form_->EncodingButtons)
+        if (button->Caption() == QLatin1String(caption))
+            return static_cast<char>('A' + button->Tag());
+    return 0;
+}
+
+std::string StartedWindow::Garble(std::string text,
+                                  std::initializer_list<std::pair<char, char>> steps) {
+    for (const auto& [from, to] : steps)
+        form_->RecognitionEngine.Tables.TranslateString(text, from, to);
+    return text;
+}
+
+std::string RussianSample() {
+    return mv::Utf8ToWin1251(
+        "Привет! Сегодня мы получили твое письмо и очень обрадовались.\r\n"
+        "Погода у нас хорошая, дети ходят в школу, а вечером мы гуляем в парке.\r\n"
+        "Напиши нам, когда ты приедешь в гости, и что привезти с собой.\r\n"
+        "Мама передает тебе большой привет и ждет твоего ответа.\r\n");
+}
+
+QByteArray Bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<int>(s.size()));
+}
+
+} // namespace mvtest

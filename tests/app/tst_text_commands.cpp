@@ -1,0 +1,617 @@
+// The text commands end to end with the real engine and the shipped data: paste, load with the
+// size question and the load-time repair, the raw previews, copy in the current encoding and the
+// plain copy, save in the current encoding and as UTF-16LE, and Decode with its undo record.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/crazy_btn.h"
+#include "app/main_window.h"
+#include "app/raw_preview.h"
+#include "app/status_bar.h"
+#include "encodings/cp1251.h"
+#include "encodings/unicode.h"
+#include "helpers/started_window.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+using mvtest::Bytes;
+using mvtest::RussianSample;
+using mvtest::StartedWindow;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+std::string Ansi(const char* utf8) {
+    return mv::Utf8ToWin1251(utf8);
+}
+
+void PutOnClipboard(const std::string& text1251) {
+    QGuiApplication::clipboard()->setText(mv::FromAnsi(text1251));
+}
+
+std::string ClipboardBytes() {
+    return mv::ToAnsi(QGuiApplication::clipboard()->text());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    QFile file(mv::FromNativePath(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
+             static_cast<qint64>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+    QFile file(mv::FromNativePath(path));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    const QByteArray data = file.readAll();
+    return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+std::string StatusText(mv::TMainMorvenkalForm& form) {
+    return mv::ToAnsi(form.StatBar->PanelText(2));
+}
+
+// Shows a text in the current document the way a command does, without recognition.
+void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
+    form.DocumentsChanging = true;
+    form.ProgramEditing = true;
+    form.CurrentDocument->Text = text;
+    form.ShowDocument();
+}
+
+} // namespace
+
+class TestTextCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void pasteRecognizesKoiGarbledText();
+    void pasteInCtrlModePressesFirstButton();
+    void pasteClosesDocumentsUnlessNewWindow_data();
+    void pasteClosesDocumentsUnlessNewWindow();
+    void pasteWithoutTextOnlyStoresState();
+    void pasteWithoutRecognitionAndCopyBack();
+
+    void loadDecodesTwoStepGarbledFile();
+    void loadConvertsUtf16LeFile();
+    void loadStopsAtFirstNul();
+    void sizeQuestion_data();
+    void sizeQuestion();
+    void loadThreeFilesShowsTheThird();
+    void loadOfNoExistingFileClosesNothing();
+    void openDialogTitleAndChoice();
+
+    void saveWritesExpectedBytes_data();
+    void saveWritesExpectedBytes();
+    void saveOfPastedTextProposesNoName();
+    void failedSaveKeepsNameAndTab();
+    void saveKeepsLinkAndPermissions();
+
+    void decodeSelectionAndUndo();
+    void decodeWholeText();
+    void decodeThatChangesNothingKeepsUndo();
+
+    void bufferPreview_data();
+    void bufferPreview();
+    void textPreview_data();
+    void textPreview();
+    void previewMeasure();
+    void previewShownBeforeRecognition();
+
+private:
+    std::unique_ptr<StartedWindow> w;
+};
+
+void TestTextCommands::init() {
+    w = std::make_unique<StartedWindow>();
+}
+
+void TestTextCommands::cleanup() {
+    w.reset();
+}
+
+// ---- paste ---------------------------------------------------------------------------------
+
+void TestTextCommands::pasteRecognizesKoiGarbledText() {
+    const char koi = w->Letter("KOI");
+    QVERIFY(koi != 0);
+    const std::string readable = RussianSample();
+    const std::string garbled = w->Garble(readable, {{'A', koi}});
+    QVERIFY(garbled != readable);
+    PutOnClipboard(garbled);
+    QTest::keyClick(&w->Form(), Qt::Key_P, Qt::AltModifier);
+
+    QCOMPARE(Bytes(w->Form().Editor->Text()), Bytes(readable));
+    QCOMPARE(w->Form().Documents.size(), size_t(1));
+    QCOMPARE(w->Form().CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(w->Form().windowTitle(), QStringLiteral("Морвель: <Clipboard>"));
+    QVERIFY(w->Form().EncodingButtons.front()->Down());
+    QCOMPARE(w->Form().CurrentEncoding, 'A');
+    QCOMPARE(w->Form().StatBar->PanelText(0), w->Form().EncodingButtons.front()->Caption());
+    QVERIFY2(StatusText(w->Form()).find("KOI") != std::string::npos,
+             qPrintable(w->Form().StatBar->PanelText(2)));
+    QVERIFY(w->Form().UndoBtn->isEnabled());
+    w->Form().UndoBtnClick();
+    QCOMPARE(Bytes(w->Form().Editor->Text()), Bytes(garbled));
+    QCOMPARE(w->Form().Editor->SelStart(), 0);
+}
+
+void TestTextCommands::pasteInCtrlModePressesFirstButton() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const char koi = w->Letter("KOI");
+    form.PressEncodingButton(koi);
+    form.SetCtrlMode(true);
+    PutOnClipboard(w->Garble(RussianSample(), {{'A', koi}}));
+    form.Paste1Click(form.N17);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(RussianSample()));
+    QVERIFY(form.EncodingButtons.front()->Down());
+    QCOMPARE(form.CurrentEncoding, form.EncodingButtons.front()->Tag() + 'A');
+    QCOMPARE(form.StatBar->PanelText(0), form.EncodingButtons.front()->Caption());
+    QCOMPARE(form.CurrentDocument->Encoding, form.CurrentEncoding);
+}
+
+void TestTextCommands::pasteClosesDocumentsUnlessNewWindow_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("newWindowOption");
+    QTest::addColumn<int>("documents");
+    QTest::newRow("Alt+P closes the others") << "Paste1" << false << 1;
+    QTest::newRow("the new-window item keeps them") << "N17" << false << 3;
+    QTest::newRow("the option keeps them") << "Paste1" << true << 3;
+}
+
+void TestTextCommands::pasteClosesDocumentsUnlessNewWindow() {
+    QFETCH(QString, item);
+    QFETCH(bool, newWindowOption);
+    QFETCH(int, documents);
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    WriteFile(w->FilePath("a.txt"), "aaa");
+    WriteFile(w->FilePath("b.txt"), "bbb");
+    form.LoadFiles({w->FilePath("a.txt"), w->FilePath("b.txt")}, false);
+    QCOMPARE(form.Documents.size(), size_t(2));
+    form.CheckBox6->setChecked(newWindowOption);
+    PutOnClipboard("pasted");
+    form.findChild<QAction*>(item)->trigger();
+    QCOMPARE(static_cast<int>(form.Documents.size()), documents);
+    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(form.Editor->Text(), std::string("pasted"));
+    // A second paste keeps one clipboard document.
+    form.findChild<QAction*>(item)->trigger();
+    QCOMPARE(static_cast<int>(form.Documents.size()), documents);
+}
+
+void TestTextCommands::pasteWithoutTextOnlyStoresState() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    QGuiApplication::clipboard()->clear();
+    form.ProgramEditing = true;
+    form.Editor->SetText("typed");
+    form.ProgramEditing = false;
+    form.Paste1Click(form.PasteBtn);
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.CurrentDocument->Text, std::string("typed"));
+}
+
+void TestTextCommands::pasteWithoutRecognitionAndCopyBack() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const char koi = w->Letter("KOI");
+    form.CheckBox1->setChecked(false);
+    form.PressEncodingButton(koi);
+    QCOMPARE(form.CurrentEncoding, koi);
+    const std::string readable = Ansi("Ёлки и палки, Мир");
+    const std::string koiBytes = w->Garble(readable, {{'A', koi}});
+    PutOnClipboard(koiBytes);
+    form.Paste1Click(form.PasteBtn);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(form.CurrentEncoding, koi);
+    QVERIFY(form.UndoBtn->isEnabled());
+
+    // Alt+C: the document's bytes, that is the text in KOI8-R.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(Bytes(ClipboardBytes()), Bytes(koiBytes));
+
+    // Ctrl+C and Ctrl+Ins: the selection as shown.
+    form.Editor->SetSelection(0, 4);
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_Insert}) {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(form.Editor, key, Qt::ControlModifier);
+        QCOMPARE(Bytes(ClipboardBytes()), Bytes(readable.substr(0, 4)));
+    }
+    // Without a selection the plain copy writes nothing and the key is still swallowed.
+    PutOnClipboard("kept");
+    form.Editor->SetSelection(0, 0);
+    QTest::keyClick(form.Editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ClipboardBytes(), std::string("kept"));
+}
+
+// ---- load ----------------------------------------------------------------------------------
+
+void TestTextCommands::loadDecodesTwoStepGarbledFile() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const char koi = w->Letter("KOI");
+    const char dos = w->Letter("DOS");
+    QVERIFY(koi && dos);
+    const std::string readable = RussianSample();
+    const std::string garbled = w->Garble(readable, {{'A', koi}, {dos, 'A'}});
+    const std::string path = w->FilePath("two-steps.txt");
+    WriteFile(path, garbled);
+    form.LoadFiles({path}, false);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(form.CurrentDocument->FileName, path);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: two-steps.txt"));
+    QVERIFY(form.EncodingButtons.front()->Down());
+    QVERIFY(form.UndoBtn->isEnabled());
+}
+
+void TestTextCommands::loadConvertsUtf16LeFile() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const std::string readable = RussianSample();
+    std::string bytes = "\xFF\xFE";
+    for (const char c : readable)
+        bytes += mv::AnsiToUnicodeChar(static_cast<uint8_t>(c));
+    const std::string path = w->FilePath("unicode.txt");
+    WriteFile(path, bytes);
+    form.LoadFiles({path}, false);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QVERIFY2(StatusText(form).find("unicode") != std::string::npos,
+             qPrintable(form.StatBar->PanelText(2)));
+}
+
+void TestTextCommands::loadStopsAtFirstNul() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox13->setChecked(false);
+    form.CheckBox1->setChecked(false);
+    const std::string path = w->FilePath("nul.bin");
+    WriteFile(path, std::string("ab\0cd", 5));
+    form.LoadFiles({path}, false);
+    QCOMPARE(form.Editor->Text(), std::string("ab"));
+    QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" загружен."));
+}
+
+void TestTextCommands::sizeQuestion_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("limitText");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("at the default limit") << true << "100" << 100 * 1024 << 1 << true << true;
+    QTest::newRow("one byte less") << true << "100" << 100 * 1024 - 1 << 1 << false << true;
+    QTest::newRow("declined") << true << "100" << 100 * 1024 << 2 << true << false;
+    QTest::newRow("option off") << false << "100" << 200 * 1024 << 2 << false << true;
+    QTest::newRow("not a number counts as 100") << true << "abc" << 100 * 1024 << 1 << true << true;
+    QTest::newRow("hexadecimal") << true << "$1" << 1024 << 1 << true << true;
+    QTest::newRow("negative counts as 0") << true << "-5" << 3 << 1 << true << true;
+    QTest::newRow("huge stays positive") << true << "2147483647" << 5000 << 1 << false << true;
+}
+
+void TestTextCommands::sizeQuestion() {
+    QFETCH(bool, confirm);
+    QFETCH(QString, limitText);
+    QFETCH(int, size);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, loaded);
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    form.CheckBox4->setChecked(confirm);
+    form.MaxSizeEdit->setText(limitText);
+    const std::string path = w->FilePath("big.txt");
+    WriteFile(path, std::string(static_cast<size_t>(size), 'x'));
+    w->Boxes().Queue(answer);
+    form.LoadFiles({path}, false);
+    QCOMPARE(w->Boxes().Count(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(w->Boxes().Calls().front().flags, 0x21u);
+        QCOMPARE(w->Boxes().LastText(), Ansi("Файл ") + path + "\r\n" + Ansi("имеет размер ") +
+                                            std::to_string(size / 1024) + Ansi(" Кб. Открывать?"));
+    }
+    QCOMPARE(form.CurrentDocument->FileName == path, loaded);
+    if (!loaded) {
+        // The open documents were closed; one empty document is left.
+        QCOMPARE(form.Documents.size(), size_t(1));
+        QVERIFY(form.CurrentDocument->FileName.empty());
+    }
+}
+
+void TestTextCommands::loadThreeFilesShowsTheThird() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    std::vector<std::string> names;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        names.push_back(w->FilePath(name));
+        WriteFile(names.back(), name);
+    }
+    w->Dialogs().QueueFiles(names);
+    QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(form.Documents.size(), size_t(3));
+    QCOMPARE(form.TabCount(), 3);
+    QCOMPARE(form.TabIndex(), 2);
+    QCOMPARE(form.TabCaption(2), QStringLiteral("three.txt"));
+    QCOMPARE(form.Editor->Text(), std::string("three.txt"));
+    QVERIFY(form.CurrentDocument == form.Documents[2].Data.get());
+}
+
+void TestTextCommands::loadOfNoExistingFileClosesNothing() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    WriteFile(w->FilePath("a.txt"), "aaa");
+    form.LoadFiles({w->FilePath("a.txt")}, false);
+    form.LoadFiles({w->FilePath("missing.txt"), mv::ToNativePath(w->Folder())}, false);
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("a.txt"));
+    QCOMPARE(form.Editor->Text(), std::string("aaa"));
+    QCOMPARE(w->Boxes().Count(), 0);
+    // A missing name beside an existing one is skipped without a message.
+    WriteFile(w->FilePath("b.txt"), "bbb");
+    form.LoadFiles({w->FilePath("missing.txt"), w->FilePath("b.txt")}, false);
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.Editor->Text(), std::string("bbb"));
+    QCOMPARE(w->Boxes().Count(), 0);
+}
+
+void TestTextCommands::openDialogTitleAndChoice() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    w->Dialogs().QueueCancel();
+    w->Dialogs().QueueCancel();
+    form.Load1Click(form.LoadBtn);
+    form.Load1Click(form.N16);
+    QCOMPARE(w->Dialogs().Requests().size(), size_t(2));
+    QCOMPARE(w->Dialogs().Requests()[0].title, Ansi("Открыть файл..."));
+    QCOMPARE(w->Dialogs().Requests()[1].title, Ansi("Открыть файл в новом окне..."));
+    QVERIFY(w->Dialogs().Requests()[0].multiSelect);
+    // Cancelling changes nothing.
+    QCOMPARE(form.Documents.size(), size_t(1));
+}
+
+// ---- save ----------------------------------------------------------------------------------
+
+void TestTextCommands::saveWritesExpectedBytes_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<std::string>("expected");
+    QTest::newRow("Unicode abc") << std::string("abc") << "WIN" << true
+                                 << std::string("\xFF\xFE\x61\x00\x62\x00\x63\x00", 8);
+    QTest::newRow("Unicode A") << std::string("\xC0") << "WIN" << true
+                               << std::string("\xFF\xFE\x10\x04", 4);
+    QTest::newRow("Unicode line ends as they are")
+        << std::string("a\r\nb") << "KOI" << true
+        << std::string("\xFF\xFE\x61\x00\x0D\x00\x0A\x00\x62\x00", 10);
+    QTest::newRow("WIN") << Ansi("Мир\r\nok") << "WIN" << false << Ansi("Мир\r\nok");
+    // KOI8-R: М = ED, и = C9, р = D2.
+    QTest::newRow("KOI") << Ansi("Мир\r\nok") << "KOI" << false
+                         << std::string("\xED\xC9\xD2\r\nok");
+}
+
+void TestTextCommands::saveWritesExpectedBytes() {
+    QFETCH(std::string, text);
+    QFETCH(QString, encoding);
+    QFETCH(bool, unicode);
+    QFETCH(std::string, expected);
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.PressEncodingButton(w->Letter(encoding.toLatin1().constData()));
+    ShowText(form, text);
+    form.UpdateFileFilters();
+    const std::string path = w->FilePath("saved.txt");
+    WriteFile(path, "old contents that are longer than the new ones");
+    w->Dialogs().QueueFiles({path}, unicode ? form.UnicodeFilterIndex : 1);
+    QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(Bytes(ReadFile(path)), Bytes(expected));
+    QCOMPARE(w->Dialogs().Requests().back().title,
+             encoding.toStdString() + ": " + Ansi("Сохранить файл как..."));
+    QCOMPARE(form.CurrentDocument->FileName, path);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: saved.txt"));
+    QCOMPARE(form.Documents[0].Name, std::string("saved.txt"));
+    QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" сохранен."));
+    // The editor's text is not changed by a save.
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(text));
+}
+
+void TestTextCommands::saveOfPastedTextProposesNoName() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    WriteFile(w->FilePath("first.txt"), "first");
+    form.LoadFiles({w->FilePath("first.txt")}, false);
+    PutOnClipboard("pasted");
+    form.Paste1Click(form.N17);
+    QCOMPARE(form.TabCount(), 2);
+    const std::string path = w->FilePath("renamed.txt");
+    w->Dialogs().QueueFiles({path});
+    form.Save1Click();
+    QCOMPARE(w->Dialogs().Requests().back().fileName, std::string());
+    QCOMPARE(form.TabCaption(1), QStringLiteral("renamed.txt"));
+    QCOMPARE(form.TabCaption(0), QStringLiteral("first.txt"));
+    QCOMPARE(form.TabIndex(), 1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: renamed.txt"));
+    // A second save proposes the file's own name.
+    w->Dialogs().QueueCancel();
+    form.Save1Click();
+    QCOMPARE(w->Dialogs().Requests().back().fileName, path);
+    // The English interface has no English form of the suffix.
+    form.Language = 1;
+    w->Dialogs().QueueFiles({path});
+    form.Save1Click();
+    QCOMPARE(StatusText(form), "File " + path + Ansi(" сохранен."));
+}
+
+void TestTextCommands::failedSaveKeepsNameAndTab() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    const std::string original = w->FilePath("original.txt");
+    WriteFile(original, "text");
+    form.LoadFiles({original}, false);
+    const std::string blocker = w->FilePath("not-a-folder");
+    WriteFile(blocker, "a file");
+    const std::string target = blocker + "/saved.txt";
+    w->Dialogs().QueueFiles({target});
+    form.Save1Click();
+    QCOMPARE(w->Boxes().Count(), 1);
+    QCOMPARE(w->Boxes().Calls().front().flags, 0x10u);
+    QCOMPARE(w->Boxes().LastText(), Ansi("Не удается сохранить файл ") + target + ".");
+    QCOMPARE(form.CurrentDocument->FileName, original);
+    QCOMPARE(form.Documents[0].Name, std::string("original.txt"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: original.txt"));
+    QCOMPARE(ReadFile(blocker), std::string("a file"));
+}
+
+void TestTextCommands::saveKeepsLinkAndPermissions() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    ShowText(form, "new");
+    const std::string target = w->FilePath("target.txt");
+    const std::string link = w->FilePath("link.txt");
+    WriteFile(target, "old");
+    QVERIFY(::chmod(target.c_str(), 0640) == 0);
+    QVERIFY(QFile::link(mv::FromNativePath(target), mv::FromNativePath(link)));
+    w->Dialogs().QueueFiles({link});
+    form.Save1Click();
+    QVERIFY(QFileInfo(mv::FromNativePath(link)).isSymLink());
+    QCOMPARE(ReadFile(target), std::string("new"));
+    struct stat info {};
+    QVERIFY(::stat(target.c_str(), &info) == 0);
+    QCOMPARE(info.st_mode & 0777, 0640u);
+}
+
+// ---- decode --------------------------------------------------------------------------------
+
+void TestTextCommands::decodeSelectionAndUndo() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const std::string readable = RussianSample();
+    const std::string garbled = w->Garble(readable, {{'A', w->Letter("KOI")}});
+    const std::string prefix = "Header line\r\n";
+    const std::string suffix = "\r\nTrailer";
+    ShowText(form, prefix + garbled + suffix);
+    form.Editor->SetSelection(static_cast<int>(prefix.size()), static_cast<int>(garbled.size()));
+    QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(prefix + readable + suffix));
+    QCOMPARE(form.Editor->SelStart(), static_cast<int>(prefix.size()));
+    QCOMPARE(form.Editor->SelLength(), static_cast<int>(readable.size()));
+    QVERIFY(form.UndoBtn->isEnabled());
+    form.UndoBtnClick();
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(prefix + garbled + suffix));
+    QCOMPARE(Bytes(form.Editor->SelText()), Bytes(garbled));
+}
+
+void TestTextCommands::decodeWholeText() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const std::string readable = RussianSample();
+    const std::string garbled = w->Garble(readable, {{'A', w->Letter("KOI")}});
+    ShowText(form, garbled);
+    form.Editor->SetSelection(5, 0);
+    const char before = form.CurrentEncoding;
+    form.Decode1Click();
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(form.Editor->SelStart(), 5);
+    QCOMPARE(form.Editor->SelLength(), 0);
+    // Decode works on the text as shown: no button is pressed.
+    QCOMPARE(form.CurrentEncoding, before);
+    form.UndoBtnClick();
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(garbled));
+}
+
+void TestTextCommands::decodeThatChangesNothingKeepsUndo() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    const std::string readable = RussianSample();
+    ShowText(form, readable);
+    form.CurrentDocument->SetWholeUndo("former", 0);
+    form.UpdateUndoControls();
+    form.Decode1Click();
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(form.CurrentDocument->UndoText, std::string("former"));
+    QVERIFY(form.UndoBtn->isEnabled());
+}
+
+// ---- raw preview ---------------------------------------------------------------------------
+
+void TestTextCommands::bufferPreview_data() {
+    QTest::addColumn<std::string>("buffer");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<std::string>("expected");
+    QTest::newRow("lines cut at the columns")
+        << std::string("abcdef\r\nxy\r\nlast") << 3 << 5 << std::string("abc\r\nxy\r\nlas");
+    QTest::newRow("first screenful only")
+        << std::string("1\n2\n3\n4") << 5 << 2 << std::string("1\r\n2");
+    QTest::newRow("lone CR and LF become CR LF")
+        << std::string("a\rb\nc") << 5 << 5 << std::string("a\r\nb\r\nc");
+    QTest::newRow("a following CR or LF is swallowed")
+        << std::string("a\n\rb\r\rc\n\nd") << 5 << 9 << std::string("a\r\nb\r\nc\r\nd");
+    QTest::newRow("no room for a row") << std::string("abc") << 5 << 0 << std::string();
+    QTest::newRow("no room for a column") << std::string("abc") << 0 << 5 << std::string();
+}
+
+void TestTextCommands::bufferPreview() {
+    QFETCH(std::string, buffer);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(std::string, expected);
+    QCOMPARE(mv::BufferPreview(buffer, columns, rows), expected);
+}
+
+void TestTextCommands::textPreview_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<std::string>("expected");
+    QTest::newRow("lines cut, CR renews the budget")
+        << std::string("abcdef\r\nxy\r\nlast") << 3 << 5 << std::string("abc\r\nxy\r\nlas");
+    QTest::newRow("ends after the rows' LF")
+        << std::string("1\r\n2\r\n3\r\n") << 5 << 2 << std::string("1\r\n2\r\n");
+    QTest::newRow("LF alone renews nothing")
+        << std::string("abc\nde") << 3 << 5 << std::string("abc");
+    QTest::newRow("more than 1000 columns count as 50")
+        << std::string(60, 'x') << 1001 << 1 << std::string(50, 'x');
+    QTest::newRow("no room for a row") << std::string("abc") << 5 << 0 << std::string();
+}
+
+void TestTextCommands::textPreview() {
+    QFETCH(std::string, text);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(std::string, expected);
+    QCOMPARE(mv::TextPreview(text, columns, rows), expected);
+}
+
+void TestTextCommands::previewMeasure() {
+    // A 10-character sample 70 pixels wide and 14 high in an editor of 504 x 304.
+    const mv::PreviewMeasure m = mv::MeasurePreview(504, 304, 70, 14);
+    QCOMPARE(m.Columns, 500 * 10 / 70 - 2);
+    QCOMPARE(m.Rows, 300 / 14 - 1);
+    const mv::PreviewMeasure none = mv::MeasurePreview(504, 304, 0, 0);
+    QCOMPARE(none.Columns, 0);
+    QCOMPARE(none.Rows, 0);
+}
+
+void TestTextCommands::previewShownBeforeRecognition() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += std::string(300, static_cast<char>('a' + i % 26)) + "\r\n";
+    // The insertion pass is the recognition's first step: the preview is there by then.
+    std::string shown;
+    const auto insertions = form.RecognitionEngine.Hooks.DecodeInsertions;
+    form.RecognitionEngine.Hooks.DecodeInsertions = [&](std::string& t, const mv::StatusFn& s) {
+        if (shown.empty()) shown = form.Editor->Text();
+        if (insertions) insertions(t, s);
+    };
+    PutOnClipboard(text);
+    form.Paste1Click(form.PasteBtn);
+    QVERIFY(!shown.empty());
+    QVERIFY(shown.size() < text.size());
+    QVERIFY(text.compare(0, 3, shown, 0, 3) == 0);
+    QVERIFY(shown.find("\r\n") < 300);
+}
+
+QTEST_MAIN(TestTextCommands)
+#include "tst_text_commands.moc"

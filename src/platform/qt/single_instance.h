@@ -37,8 +37,8 @@ enum class HandOverResult {
 };
 
 // The second start's side: probe the running program and, when it answers 0x601, ask it to the
-// front and hand over the tail when the tail is not empty. Blocks for at most about
-// 2 x timeoutMs.
+// front and hand over the tail when the tail is not empty. Each step (connecting, every question
+// and its answer) waits at most timeoutMs.
 HandOverResult HandOverToRunningInstance(const std::string& tail, int timeoutMs = 3000,
                                          const QString& socketPath = SingleInstanceSocketPath());
 

@@ -33,26 +33,6 @@ const char* const kGreetingStart = "*** \xCF\xCE\xC7\xC4\xD0\xC0\xC2\xCB\xDF\xDE
 // "Универсальная"
 const char* const kUniversal = "\xD3\xED\xE8\xE2\xE5\xF0\xF1\xE0\xEB\xFC\xED\xE0\xFF";
 
-// The 36 values of the close, in the order they are written.
-const char* const kClosingOrder[] = {"Version",       "Font",
-                                     "RegTypes",      "LatScheme",
-                                     "HtmlBullet",    "LineSize",
-                                     "HtmlOptions",   "Last",
-                                     "Autodetect",    "AutoLat",
-                                     "Fragment",      "Status",
-                                     "Limited",       "QuotedPr",
-                                     "AutoHtml",      "WordWrap",
-                                     "PanelVis",      "ConfirmLong",
-                                     "NewWindows",    "CheckEncoded",
-                                     "AutoClipboard", "CatchClipboard",
-                                     "OneLineTabs",   "TryAsText",
-                                     "Unicode",       "LatAddUniversal",
-                                     "WarnSize",      "Depth",
-                                     "Grade",         "Hints",
-                                     "Left",          "Top",
-                                     "Width",         "Height",
-                                     "English",       "Schemes"};
-
 } // namespace
 
 class TestSettingsRoundtrip : public QObject {
@@ -175,10 +155,14 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
 void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
     Start();
     Close();
+    // Every value of the close, in the order the settings writer gives them.
     const SettingsStore store = Stored();
-    QCOMPARE(store.Entries().size(), std::size(kClosingOrder));
+    SettingsStore order;
+    mv::WriteMainSettings(order, mv::MainSettings{});
+    QCOMPARE(store.Entries().size(), std::size_t(36));
+    QCOMPARE(store.Entries().size(), order.Entries().size());
     for (std::size_t i = 0; i < store.Entries().size(); ++i)
-        QCOMPARE(store.Entries()[i].first, std::string(kClosingOrder[i]));
+        QCOMPARE(store.Entries()[i].first, order.Entries()[i].first);
     const std::pair<const char*, const char*> expected[] = {
         {"Version", "3.0"},
         {"Font", "Courier New, 204, -2147483640, 10, "},

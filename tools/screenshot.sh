@@ -1,11 +1,12 @@
 #!/bin/sh
 # Pictures of the main window as a person sees it: builds the window tests and runs the screenshot
-# test under a virtual X display. The PNG files land in the folder given (default: screenshots/).
+# test under a virtual X display. The PNG files land in the folder given (default:
+# BUILD_DIR/screenshots).
 #   tools/screenshot.sh [BUILD_DIR] [OUT_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
-out=${2:-"$root/screenshots"}
+out=${2:-"$build/screenshots"}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cmake -S "$root" -B "$build" >/dev/null

@@ -11,14 +11,15 @@ namespace {
 using mv::bench::MakeShippedEngine;
 using mv::bench::ProseSample;
 
-// About 100 words of prose, every third reversed: no chain can bring it to 90 % plausible letters.
+// 100 words of prose, every third reversed: no chain of up to four steps brings it to 90 %
+// plausible letters.
 std::string NeverPassingText() {
     const std::string text = ProseSample() + ProseSample();
     std::string out;
     std::string word;
     int words = 0;
     auto flush = [&] {
-        if (!word.empty() && ++words % 3 == 0) word.assign(word.rbegin(), word.rend());
+        if (!word.empty() && (++words + 1) % 3 == 0) word.assign(word.rbegin(), word.rend());
         out += word;
         word.clear();
     };

@@ -248,8 +248,9 @@ private:
         int32_t Count;
     };
     std::vector<ScoredWord> ScoringOrder;
-    std::vector<uint32_t> PlausibleWords; // room for the plausible entries of ScoringOrder
-    std::vector<uint8_t> WordBytes;       // the distinct bytes of the words
+    std::vector<uint32_t> PlausibleWords;   // room for the plausible entries of ScoringOrder
+    std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
+    std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
     // For every step the search can take, the codes the step sends to a byte of the words.
     std::vector<uint8_t> StepPreimages;
     std::vector<uint32_t> StepPreimageStart;

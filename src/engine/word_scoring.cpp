@@ -106,12 +106,13 @@ int64_t PercentOf(int32_t percent, int32_t count) {
 
 namespace {
 
-// The four word rules in one pass over the letters. The rules only ever reject, so testing them
-// side by side, stopping at the first failure, gives the same answer as testing them in turn.
-inline bool PlausibleWord(const uint8_t* word, size_t length) {
+// The four word rules in one pass over the letters of the word decoded through `decode`. The rules
+// only ever reject, so testing them side by side, stopping at the first failure, gives the same
+// answer as testing them in turn; and a word that fails early is never decoded further.
+inline bool PlausibleWord(const uint8_t* word, size_t length, const uint8_t* decode) {
     if (length < 2) return false;
-    const LetterInfo& first = kLetterInfo[word[0]];
-    const LetterInfo& second = kLetterInfo[word[1]];
+    const LetterInfo& first = kLetterInfo[decode[word[0]]];
+    const LetterInfo& second = kLetterInfo[decode[word[1]]];
     // A sign letter first fails the letter pass; ъ, ы and ь first fail the first-letter mask.
     if (first.Kind == kNoLetter || first.Kind == kSign || second.Kind == kNoLetter) return false;
     if (!(FirstLetterMask >> first.Index & 1u) || !(InitialPairs[first.Index] >> second.Index & 1u))
@@ -123,7 +124,7 @@ inline bool PlausibleWord(const uint8_t* word, size_t length) {
     bool hasVowel = first.Kind == kVowel;
     uint32_t previous = second.Index;
     for (size_t k = 1;; ++k) {
-        const LetterInfo& info = kLetterInfo[word[k]];
+        const LetterInfo& info = kLetterInfo[decode[word[k]]];
         switch (info.Kind) {
         case kVowel:
             hasVowel = true;
@@ -141,7 +142,7 @@ inline bool PlausibleWord(const uint8_t* word, size_t length) {
             return false;
         }
         if (k + 1 == length) break;
-        const LetterInfo& next = kLetterInfo[word[k + 1]];
+        const LetterInfo& next = kLetterInfo[decode[word[k + 1]]];
         if (next.Case != case2 || !(GeneralPairs[previous] >> next.Index & 1u)) return false;
         previous = next.Index;
     }
@@ -154,7 +155,7 @@ bool IsPlausibleWord(const uint8_t* word) {
     size_t length = 0;
     while (word[length] != ' ')
         ++length;
-    return PlausibleWord(word, length);
+    return PlausibleWord(word, length, IdentityStepTable().data());
 }
 
 const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
@@ -238,6 +239,18 @@ void Engine::BuildScoringOrder() {
         offset += length + 1;
     }
     PlausibleWords.assign(ScoringOrder.size(), 0);
+    // The letters of the words that each byte occurs in.
+    ByteWeights.fill(0);
+    for (const ScoredWord& w : ScoringOrder) {
+        std::array<bool, 256> inWord{};
+        for (int32_t k = 0; k < w.Length; ++k) {
+            const uint8_t b = WordBuffer[w.Offset + k];
+            if (!inWord[b]) {
+                inWord[b] = true;
+                ByteWeights[b] += w.Length * w.Count;
+            }
+        }
+    }
     std::stable_sort(ScoringOrder.begin(), ScoringOrder.end(),
                      [](const ScoredWord& a, const ScoredWord& b) {
                          return a.Length * a.Count > b.Length * b.Count;
@@ -328,7 +341,8 @@ bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
         scratch[length] = ' ';
         word += length + 1;
 
-        const bool plausible = PlausibleWord(scratch, static_cast<size_t>(length));
+        const bool plausible =
+            PlausibleWord(scratch, static_cast<size_t>(length), IdentityStepTable().data());
         if (ExpressMode) {
             if (plausible) {
                 total += length;
@@ -378,20 +392,31 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
     uint32_t* const plausible = PlausibleWords.data();
     size_t plausibleCount = 0;
     int32_t remaining = LetterCount;
+    // A byte that decodes to no letter spoils every word it occurs in: the heaviest such byte is
+    // a cheap first bound on the letters lost.
+    int32_t lost = 0;
+    for (const uint8_t y : WordBytes)
+        if (kLetterInfo[decode[y]].Kind == kNoLetter && ByteWeights[y] > lost)
+            lost = ByteWeights[y];
+    if (lost > 0 && CannotMatter(LetterCount - lost, LetterCount - lost)) return false;
     for (size_t i = 0; i < ScoringOrder.size(); ++i) {
         const ScoredWord& w = ScoringOrder[i];
         const uint8_t* const word = base + w.Offset;
         const int32_t length = w.Length;
-        for (int32_t k = 0; k < length; ++k)
-            scratch[k] = decode[word[k]];
         const int32_t letters = length * w.Count;
-        if (PlausibleWord(scratch, static_cast<size_t>(length))) {
+        if (PlausibleWord(word, static_cast<size_t>(length), decode)) {
             total += letters;
             plausible[plausibleCount++] = static_cast<uint32_t>(i);
         }
         remaining -= letters;
         // Dictionary letters never exceed plausible ones.
-        if (CannotMatter(total + remaining, total + remaining)) return false;
+        if (CannotMatter(total + remaining, total + remaining)) {
+            // The word that settled it moves halfway to the front, so that the words that most
+            // often rule candidates out come to be judged first. Only the sums count here, so
+            // the order changes no result.
+            if (i > 0) std::swap(ScoringOrder[i], ScoringOrder[i / 2]);
+            return false;
+        }
     }
     int32_t unlooked = total;
     for (size_t p = 0; p < plausibleCount; ++p) {

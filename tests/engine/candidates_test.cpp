@@ -167,8 +167,7 @@ TEST_F(FragmentsTest, StopButtonDecodesByFragmentsEscapeDoesNot) {
         options.DepthTrack = 3;
         int pumps = 0;
         engine->Callbacks.PumpMessages = [&] {
-            if (++pumps == 200)
-                stopButton ? engine->StopSearch() : engine->AbortSearch();
+            if (++pumps == 200) stopButton ? engine->StopSearch() : engine->AbortSearch();
         };
         engine->ClearStatus();
         engine->RecognizeText(text, options);
@@ -181,8 +180,7 @@ TEST_F(FragmentsTest, StopButtonDecodesByFragmentsEscapeDoesNot) {
             engine->Decoder.DecodeWithChain(engine->Tables, expected, engine->BestChain);
             EXPECT_EQ(text, expected);
         }
-        if (!stopButton)
-            EXPECT_LT(engine->FragmentCount, 2);
+        if (!stopButton) EXPECT_LT(engine->FragmentCount, 2);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
+#include "converters/html_options.h"
+#include "converters/scheme_store.h"
+#include "engine/converter_wiring.h"
 
 namespace {
 
@@ -60,12 +63,19 @@ void BM_ExhaustiveDepth4AllFamilies(benchmark::State& state) {
     Exhaustive(state, true);
 }
 
-// Recognizing and decoding a text garbled by one step, against one TranslateString pass over it.
+// Recognizing and decoding a text garbled by one step, against one TranslateString pass over it;
+// with the pre-passes off (argument 0) or wired and on at their defaults (argument 1).
 void BM_MegabyteOneStep(benchmark::State& state) {
     auto engine = MakeShippedEngine();
     engine->LoadDictionary();
     mv::EngineOptions options;
-    options.CheckBox7 = options.AutoBox = options.CheckBox3 = false;
+    mv::THtmlForm html;
+    mv::TLatForm lat(std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.lat",
+                     mv::DataFileForWriting(".lat"));
+    if (state.range(0))
+        mv::WireConverters(*engine, html, lat, [] { return true; }, {});
+    else
+        options.CheckBox7 = options.AutoBox = options.CheckBox3 = false;
     std::string original;
     while (original.size() < (1u << 20))
         original += ProseSample();
@@ -112,6 +122,6 @@ void BM_DictionaryLoad(benchmark::State& state) {
 
 BENCHMARK(BM_ExhaustiveDepth4FullAndLetters)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExhaustiveDepth4AllFamilies)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MegabyteOneStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MegabyteOneStep)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
 BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -1,0 +1,234 @@
+// Watching the clipboard with the real engine: an outside copy is opened or corrected, the
+// program's own writes never come back, and notices during a recognition are dropped.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/main_window.h"
+#include "encodings/cp1251.h"
+#include "helpers/started_window.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+using mvtest::Bytes;
+using mvtest::RussianSample;
+using mvtest::StartedWindow;
+
+namespace {
+
+QClipboard* Board() {
+    return QGuiApplication::clipboard();
+}
+
+// Another program copies a text: the notice arrives and the window's queue runs.
+void CopyElsewhere(const std::string& text1251) {
+    Board()->setText(mv::FromAnsi(text1251));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+std::string ClipboardBytes() {
+    return mv::ToAnsi(Board()->text());
+}
+
+std::string Lf(std::string text) {
+    std::string out;
+    for (const char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+} // namespace
+
+class TestClipboard : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void watchingFollowsTheTwoOptions();
+    void turningFollowOnOpensNothing();
+    void followOpensAnOutsideCopy();
+    void ownWritesDoNotComeBack_data();
+    void ownWritesDoNotComeBack();
+    void autoCorrectOnlyWritesTheDecodedTextBack();
+    void autoCorrectLeavesAnUnchangedTextAlone();
+    void followAndCorrectRecognizeEvenWithRecognitionOff();
+    void aChangeWithoutTextDoesNothing();
+    void aChangeDuringARecognitionIsDropped();
+
+private:
+    // A loaded file as the open document, so that a paste that replaces it shows.
+    void OpenFile();
+    std::unique_ptr<StartedWindow> w;
+};
+
+void TestClipboard::init() {
+    w = std::make_unique<StartedWindow>();
+}
+
+void TestClipboard::cleanup() {
+    w.reset();
+}
+
+void TestClipboard::OpenFile() {
+    const std::string path = w->FilePath("open.txt");
+    QFile file(mv::FromNativePath(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("open document");
+    file.close();
+    w->Form().CheckBox1->setChecked(false);
+    w->Form().LoadFiles({path}, false);
+    w->Form().CheckBox1->setChecked(true);
+    QCOMPARE(w->Form().CurrentDocument->FileName, path);
+}
+
+void TestClipboard::watchingFollowsTheTwoOptions() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    QVERIFY(form.CheckBox9->isEnabled());
+    QVERIFY(form.CheckBox10->isEnabled());
+    QVERIFY(!form.IsClipboardWatching());
+    form.CheckBox9->click();
+    QVERIFY(form.IsClipboardWatching());
+    form.CheckBox10->click();
+    form.CheckBox9->click();
+    QVERIFY(form.IsClipboardWatching());
+    form.CheckBox10->click();
+    QVERIFY(!form.IsClipboardWatching());
+    // Not watching: an outside copy opens nothing.
+    OpenFile();
+    CopyElsewhere("outside");
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+void TestClipboard::turningFollowOnOpensNothing() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    Board()->setText(QStringLiteral("already there"));
+    QCoreApplication::processEvents();
+    form.CheckBox9->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    CopyElsewhere("the next copy");
+    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(form.Editor->Text(), std::string("the next copy"));
+}
+
+void TestClipboard::followOpensAnOutsideCopy() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    form.CheckBox9->click();
+    const std::string readable = RussianSample();
+    CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    // Follow alone leaves the clipboard as it was.
+    QCOMPARE(Bytes(ClipboardBytes()), Bytes(w->Garble(readable, {{'A', w->Letter("KOI")}})));
+}
+
+void TestClipboard::ownWritesDoNotComeBack_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("toEditor");
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << false;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Ins") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Shift+Del") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << true;
+}
+
+void TestClipboard::ownWritesDoNotComeBack() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, toEditor);
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    form.CheckBox9->click();
+    form.Editor->SetSelection(0, 4);
+    QSignalSpy changes(Board(), &QClipboard::dataChanged);
+    QWidget* target = toEditor ? static_cast<QWidget*>(form.Editor) : &form;
+    QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(ClipboardBytes().size() > 0);
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+void TestClipboard::autoCorrectOnlyWritesTheDecodedTextBack() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    form.CheckBox10->click();
+    const std::string readable = RussianSample();
+    CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
+    QCOMPARE(Bytes(ClipboardBytes()), Bytes(Lf(readable)));
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(form.Editor->Text(), std::string("open document"));
+    // Our own write did not come back as a change to correct or to open.
+    QCoreApplication::processEvents();
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+void TestClipboard::autoCorrectLeavesAnUnchangedTextAlone() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox10->click();
+    QSignalSpy changes(Board(), &QClipboard::dataChanged);
+    CopyElsewhere(RussianSample());
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(Bytes(ClipboardBytes()), Bytes(RussianSample()));
+}
+
+void TestClipboard::followAndCorrectRecognizeEvenWithRecognitionOff() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    form.CheckBox9->click();
+    form.CheckBox10->click();
+    const std::string readable = RussianSample();
+    CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
+    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(ClipboardBytes()), Bytes(Lf(readable)));
+    QVERIFY(!form.CheckBox1->isChecked());
+}
+
+void TestClipboard::aChangeWithoutTextDoesNothing() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    form.CheckBox9->click();
+    form.CheckBox10->click();
+    auto picture = std::make_unique<QMimeData>();
+    picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    Board()->setMimeData(picture.release());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+void TestClipboard::aChangeDuringARecognitionIsDropped() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    form.CheckBox9->click();
+    // A notice that comes while a recognition runs, and one posted before a command started.
+    form.RecognitionEngine.SearchRunning = true;
+    CopyElsewhere("during the search");
+    form.RecognitionEngine.SearchRunning = false;
+    QCoreApplication::processEvents();
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    Board()->setText(QStringLiteral("before a command"));
+    {
+        const mv::TMainMorvenkalForm::CommandScope command(form);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+QTEST_MAIN(TestClipboard)
+#include "tst_clipboard.moc"

@@ -19,7 +19,7 @@
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
-#include "helpers/platform_seams.h"
+#include "helpers/started_window.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -49,31 +49,18 @@ private:
     void Enter(QWidget* widget);
     void Leave(QWidget* widget);
 
-    std::unique_ptr<QTemporaryDir> config;
-    std::unique_ptr<mvtest::MessageBoxAnswers> boxes;
-    std::unique_ptr<TMainMorvenkalForm> form;
+    std::unique_ptr<mvtest::StartedWindow> window;
+    TMainMorvenkalForm* form = nullptr;
 };
 
 void TestOptionPanel::init() {
-    config = std::make_unique<QTemporaryDir>();
-    QVERIFY(config->isValid());
-    qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
-    const QString data = config->filePath(QStringLiteral("morvenkal"));
-    QVERIFY(QDir().mkpath(data));
-    for (const char* name : {"morvenkal.ncd", "morvenkal.lat"})
-        QFile::copy(QStringLiteral(MORVENKAL_BINARY_DIR "/") + QLatin1String(name),
-                    data + QLatin1Char('/') + QLatin1String(name));
-    boxes = std::make_unique<mvtest::MessageBoxAnswers>();
-    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
-    form = std::make_unique<TMainMorvenkalForm>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    window = std::make_unique<mvtest::StartedWindow>();
+    form = &window->Form();
 }
 
 void TestOptionPanel::cleanup() {
-    form.reset();
-    boxes.reset();
-    config.reset();
+    form = nullptr;
+    window.reset();
 }
 
 void TestOptionPanel::Enter(QWidget* widget) {
@@ -134,7 +121,7 @@ void TestOptionPanel::sizeLimitLeft() {
 void TestOptionPanel::sizeLimitLeftByFocus() {
     form->PageC->setCurrentWidget(form->TabSheet2);
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form));
     form->MaxSizeEdit->setFocus(Qt::TabFocusReason);
     form->MaxSizeEdit->setText(QStringLiteral("abc"));
     // The window losing the focus does not count as leaving the field.
@@ -324,8 +311,7 @@ void TestOptionPanel::attachmentItems() {
     // An item saves its attachment byte for byte.
     QTemporaryDir out;
     const std::string path = mv::ToNativePath(out.filePath(QStringLiteral("r.doc")));
-    mvtest::FileDialogAnswers dialogs;
-    dialogs.QueueFiles({path});
+    window->Dialogs().QueueFiles({path});
     form->FilesMenu->actions()[0]->trigger();
     QFile saved(mv::FromNativePath(path));
     QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -309,15 +309,20 @@ void TestMainWindow::dialogs() {
 }
 
 void TestMainWindow::laterCommandsAreDisabled() {
+    // No toolbar button can be pressed without a command behind it.
     for (TCrazyBtn* button : {form->PasteBtn, form->CopyBtn, form->LoadBtn, form->SaveBtn,
                               form->DecodeBtn, form->PrintBtn, form->LatBtn, form->UndoBtn})
-        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
-    for (QAction* item :
-         {form->Paste1, form->N17, form->Copy1, form->Load1, form->N16, form->Save1, form->print1,
-          form->Decode1, form->Html1, form->N13, form->N10, form->N12, form->N11,
-          form->Optionpanel1, form->N3, form->WrdWrap, form->N8, form->N5})
-        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+        QVERIFY2(!button->isEnabled() || button->OnClick, qPrintable(button->objectName()));
+    // Nothing to undo yet.
+    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!form->N5->isEnabled());
     QVERIFY(form->N1->isEnabled());
+    // Printing, HTML, find and replace, the view toggles, the recent list and the dialogs of the
+    // last page are not built yet.
+    QVERIFY(!form->PrintBtn->isEnabled());
+    for (QAction* item : {form->print1, form->Html1, form->N13, form->N10, form->N12, form->N11,
+                          form->Optionpanel1, form->N3, form->WrdWrap, form->N8})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     for (QPushButton* button : {form->LangBtn, form->CodeBtn, form->TransBtn, form->HtmlBtn,
                                 form->ManualBtn, form->FontBtn, form->Button1, form->UninstallBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));

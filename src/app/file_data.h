@@ -23,6 +23,9 @@ struct TFileData {
     // The encoding button that undo presses again ('\0': none), for a recoding that changed the
     // bytes of the whole text together with the current button.
     char UndoEncoding = '\0';
+    // Tells documents apart over time: one opened after another closed may take its place in
+    // memory, never its number.
+    uint64_t Serial = NextSerial();
 
     bool HasUndo() const { return UndoStart != -1; }
     void DropUndo() {
@@ -47,6 +50,10 @@ struct TFileData {
         UndoLength = newLength;
         UndoWhole = false;
         UndoEncoding = '\0';
+    }
+    static uint64_t NextSerial() {
+        static uint64_t last = 0;
+        return ++last;
     }
     // A blank document: no file, no text, nothing to undo.
     bool IsBlank() const { return FileName.empty() && Text.empty() && UndoStart == -1; }

@@ -600,9 +600,9 @@ void TMainMorvenkalForm::CodeBtnClick() {
     };
     // Each document with the caption of its button, so that documents opened or closed while
     // the editor is open do not shift the pairing.
-    std::vector<std::pair<const TFileData*, std::string>> names;
+    std::vector<std::pair<uint64_t, std::string>> names;
     for (const DocumentEntry& entry : Documents)
-        names.emplace_back(entry.Data.get(), captionOfLetter(entry.Data->Encoding));
+        names.emplace_back(entry.Data->Serial, captionOfLetter(entry.Data->Encoding));
 
     if (!ShowCodingEditor()) return;
     ApplyCodings();
@@ -613,8 +613,9 @@ void TMainMorvenkalForm::CodeBtnClick() {
     std::string notice;
     for (DocumentEntry& entry : Documents) {
         TFileData& document = *entry.Data;
-        const auto recorded = std::find_if(
-            names.begin(), names.end(), [&](const auto& name) { return name.first == &document; });
+        const auto recorded = std::find_if(names.begin(), names.end(), [&](const auto& name) {
+            return name.first == document.Serial;
+        });
         if (recorded == names.end()) {
             // Opened while the editor was open.
             document.Encoding = firstLetter;

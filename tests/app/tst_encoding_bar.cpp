@@ -1,0 +1,753 @@
+// The encoding button bar on the real window with the shipped encodings and transliteration
+// schemes: the buttons' making, view-as, drag recoding with the mouse (Shift for letters only),
+// transliteration to and from the LAT button, Ctrl mode, the drag hint and status, the scheme
+// menu and the re-mapping of the documents after the list was changed.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/crazy_btn.h"
+#include "app/encoding_bar.h"
+#include "app/main_window.h"
+#include "app/status_bar.h"
+#include "encodings/cp1251.h"
+#include "helpers/platform_seams.h"
+#include "platform/core/data_files.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/drag_manager.h"
+#include "platform/qt/qt_text.h"
+
+using mv::TMainMorvenkalForm;
+
+namespace {
+
+std::string Ansi(const char* utf8) {
+    return mv::Utf8ToWin1251(utf8);
+}
+QString Q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// A Russian sentence with Latin letters, digits and a copyright sign, which KOI8-R keeps at
+// another code than Windows-1251 and the letters-only tables leave alone.
+const char* const kSentence = "Съешь же ещё этих мягких булок, Ёжик! Tea 42 \xC2\xA9";
+
+bool CopyDataFile(const std::filesystem::path& dir, const char* extension) {
+    const QString from = QStringLiteral(MORVENKAL_BINARY_DIR "/morvenkal") + extension;
+    const QString to = QString::fromStdString((dir / (std::string("morvenkal") + extension)));
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+} // namespace
+
+class TestEncodingBar : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void barIsMadeFromTheList();
+    void tagIsTheSortedPosition();
+    void listWithoutButtons();
+    void viewAs();
+    void clickOnTheDownButtonChangesNothing();
+    void dragKoiOntoWin_data();
+    void dragKoiOntoWin();
+    void undoOfRecodingBringsBytesBack();
+    void dragOntoItselfIsCancelled();
+    void releaseOffTheButtonsCancels();
+    void hintAndStatusFollowShift();
+    void ctrlModeFromAnyControl();
+    void ctrlModeEndsOnDeactivation();
+    void ctrlModeRecodesSelectionOnly();
+    void ctrlDuringDrag_data();
+    void ctrlDuringDrag();
+    void firstButtonPressedInCtrlMode();
+    void latOntoEncodingButton();
+    void encodingButtonOntoLat();
+    void latMenuListsSchemes();
+    void latMenuWithoutSchemes();
+    void f10OpensMenuBelowToolbar();
+    void remapByCaption();
+    void remapFollowsDocumentsNotPositions();
+    void editorLeftWithoutSaving();
+
+private:
+    void MakeForm();
+    void SetText(const std::string& text1251, int selStart = 0, int selLength = 0);
+    std::string Bytes() const;
+    TCrazyBtn* Btn(const char* caption) const;
+    QPoint At(QWidget* w) const { return w->mapTo(form.get(), w->rect().center()); }
+    QPoint Below(QWidget* w) const {
+        return w->mapTo(form.get(), QPoint(w->width() / 2, w->height() + 1));
+    }
+    QWindow* Win() const { return form->windowHandle(); }
+    // Press on the source and leave it downwards: the drag starts.
+    void StartDrag(TCrazyBtn* source, Qt::KeyboardModifiers keys = {});
+    void MoveOnto(QWidget* target) { QTest::mouseMove(Win(), At(target)); }
+    void Drop(QWidget* over, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseRelease(Win(), Qt::LeftButton, keys, At(over));
+    }
+    void Drag(TCrazyBtn* source, QWidget* target, Qt::KeyboardModifiers keys = {}) {
+        StartDrag(source, keys);
+        MoveOnto(target);
+        Drop(target, keys);
+    }
+    QString Status() const { return form->StatBar->PanelText(2); }
+
+    QTemporaryDir config;
+    std::filesystem::path userDir;
+    std::unique_ptr<mvtest::MessageBoxAnswers> boxes;
+    std::unique_ptr<TMainMorvenkalForm> form;
+};
+
+void TestEncodingBar::initTestCase() {
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    userDir = mv::UserConfigDir();
+    std::filesystem::create_directories(userDir);
+}
+
+void TestEncodingBar::init() {
+    QVERIFY(CopyDataFile(userDir, ".ncd"));
+    QVERIFY(CopyDataFile(userDir, ".lat"));
+    boxes = std::make_unique<mvtest::MessageBoxAnswers>();
+    mv::ClearMessageBoxCalls();
+    MakeForm();
+}
+
+void TestEncodingBar::cleanup() {
+    form.reset();
+    boxes.reset();
+    QFile::remove(QString::fromStdString(userDir / "settings"));
+}
+
+void TestEncodingBar::MakeForm() {
+    form = std::make_unique<TMainMorvenkalForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->EncodingButtons.size(), size_t(5));
+}
+
+void TestEncodingBar::SetText(const std::string& text1251, int selStart, int selLength) {
+    form->ProgramEditing = true;
+    form->Editor->SetText(text1251);
+    form->Editor->SetSelection(selStart, selLength);
+    form->ProgramEditing = false;
+    form->CurrentDocument->DropUndo();
+    form->UpdateUndoControls();
+}
+
+std::string TestEncodingBar::Bytes() const {
+    std::string text = form->Editor->Text();
+    form->RecognitionEngine.Tables.TranslateString(text, 'A', form->CurrentEncoding);
+    return text;
+}
+
+TCrazyBtn* TestEncodingBar::Btn(const char* caption) const {
+    for (TCrazyBtn* button : form->EncodingButtons)
+        if (button->Caption() == QLatin1String(caption)) return button;
+    return nullptr;
+}
+
+void TestEncodingBar::StartDrag(TCrazyBtn* source, Qt::KeyboardModifiers keys) {
+    QTest::mousePress(Win(), Qt::LeftButton, keys, At(source));
+    QTest::mouseMove(Win(), Below(source));
+    QVERIFY(mv::DragManager::Instance().Dragging());
+}
+
+// ---- making --------------------------------------------------------------------------------
+
+void TestEncodingBar::barIsMadeFromTheList() {
+    const QStringList captions{"WIN", "KOI", "DOS", "ISO", "MAC"};
+    for (int i = 0; i < 5; ++i) {
+        TCrazyBtn* b = form->EncodingButtons[i];
+        QCOMPARE(b->Caption(), captions[i]);
+        QCOMPARE(b->geometry(), QRect(304 + 38 * i, 2, 37, 23));
+        QCOMPARE(b->Tag(), i);
+        QCOMPARE(b->GroupIndex(), 1);
+        QVERIFY(b->CanDrag());
+        QVERIFY(!b->AcceptFocus());
+        QCOMPARE(b->parentWidget(), form->Panel1);
+    }
+    QCOMPARE(form->EncodingButtons[0]->toolTip(), Q("Кодировка Windows-1251"));
+    QCOMPARE(form->EncodingButtons[1]->toolTip(), Q("Кодировка KOI8-R"));
+    QCOMPARE(form->LatBtn->x(), 504);
+    QVERIFY(form->LatBtn->isEnabled());
+    QVERIFY(form->EncodingButtons[0]->Down());
+    QCOMPARE(form->CurrentButton, form->EncodingButtons[0]);
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(form->CurrentDocument->Encoding, 'A');
+    QCOMPARE(form->StatBar->PanelText(0), Q("WIN"));
+
+    // Made anew: the old buttons are gone, the first one is down again.
+    Btn("DOS")->Select();
+    QCOMPARE(form->CurrentEncoding, 'C');
+    form->ApplyCodings();
+    QCOMPARE(form->Panel1->findChildren<TCrazyBtn*>().size(), qsizetype(5 + 8));
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QVERIFY(form->EncodingButtons[0]->Down());
+}
+
+void TestEncodingBar::tagIsTheSortedPosition() {
+    // KOI recognizes without a button; DOS has a button but does not recognize, so it sorts
+    // behind the recognizing encodings and its button stands for its own position there.
+    mv::CodingList& list = form->CharForm.CodeList;
+    list[1].Button = 0;
+    list[2].Detect = 0;
+    form->ApplyCodings();
+    QStringList captions;
+    for (TCrazyBtn* b : form->EncodingButtons)
+        captions << b->Caption();
+    QCOMPARE(captions, (QStringList{"WIN", "ISO", "MAC", "DOS"}));
+    TCrazyBtn* dos = Btn("DOS");
+    QCOMPARE(dos->Tag(), 4);
+
+    const std::string text = Ansi(kSentence);
+    SetText(text);
+    QTest::mousePress(Win(), Qt::LeftButton, {}, At(dos));
+    QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(dos));
+    std::string expected = text;
+    form->RecognitionEngine.Tables.TranslateString(expected, 'E', 'A');
+    QCOMPARE(form->Editor->Text(), expected);
+    QCOMPARE(form->CurrentEncoding, 'E');
+    // The DOS reading of Windows-1251 bytes: 'С' (0xD1) is '╤' there, which has no Windows-1251
+    // code and stays as it was.
+    QVERIFY(expected != text);
+}
+
+void TestEncodingBar::listWithoutButtons() {
+    for (mv::TCoding& coding : form->CharForm.CodeList)
+        coding.Button = 0;
+    form->ApplyCodings();
+    QVERIFY(form->EncodingButtons.empty());
+    QCOMPARE(form->CurrentButton, nullptr);
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(form->LatBtn->x(), 314);
+    form->PressEncodingButton();
+    QCOMPARE(form->CurrentEncoding, 'A');
+    // Ctrl mode still switches the captions and nothing else.
+    form->SetCtrlMode(true);
+    QCOMPARE(form->PasteBtn->Caption(), Q("&Paste+"));
+    form->SetCtrlMode(false);
+}
+
+// ---- view-as -----------------------------------------------------------------------------
+
+void TestEncodingBar::viewAs() {
+    // Only А..я and ASCII: every one of these bytes means something in both encodings, so the
+    // bytes come back unchanged from the other reading.
+    const std::string text = Ansi("Съешь же этих мягких булок! Tea 42");
+    SetText(text, 5, 10);
+    // An undo record that view-as must leave alone.
+    form->CurrentDocument->SetWholeUndo("former", 0);
+    form->UpdateUndoControls();
+    const std::string bytes = Bytes();
+
+    QTest::mousePress(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
+    QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
+    QVERIFY(Btn("KOI")->Down());
+    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(form->StatBar->PanelText(0), Q("KOI"));
+    // The same bytes, read as KOI8-R: the letters change, Latin letters and digits stay.
+    QCOMPARE(Bytes(), bytes);
+    const std::string shown = form->Editor->Text();
+    QCOMPARE(shown.substr(0, 5), Ansi("яЗЕЬЭ"));
+    QVERIFY(shown.find("Tea 42") != std::string::npos);
+    QCOMPARE(form->Editor->SelStart(), 5);
+    QCOMPARE(form->Editor->SelLength(), 10);
+    QVERIFY(form->UndoBtn->isEnabled());
+    QCOMPARE(form->CurrentDocument->UndoText, std::string("former"));
+}
+
+void TestEncodingBar::clickOnTheDownButtonChangesNothing() {
+    const std::string text = Ansi(kSentence);
+    SetText(text);
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(Btn("WIN")));
+    QCOMPARE(form->Editor->Text(), text);
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QVERIFY(!form->UndoBtn->isEnabled());
+}
+
+// ---- drag recoding -----------------------------------------------------------------------
+
+void TestEncodingBar::dragKoiOntoWin_data() {
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("full tables") << false;
+    QTest::newRow("letters only with Shift") << true;
+}
+
+void TestEncodingBar::dragKoiOntoWin() {
+    QFETCH(bool, shift);
+    const std::string text = Ansi(kSentence);
+    SetText(text);
+    Btn("KOI")->Select();
+    const std::string bytesBefore = Bytes();
+    Drag(Btn("KOI"), Btn("WIN"), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(!form->IsDragging());
+    QVERIFY(Btn("WIN")->Down());
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QVERIFY(form->UndoBtn->isEnabled());
+    if (!shift) {
+        // Every code went from KOI8-R to Windows-1251: the text looks as it did.
+        QCOMPARE(form->Editor->Text(), text);
+        QCOMPARE(Status(), Q("Текст перекодирован из KOI в WIN"));
+    } else {
+        // Only the letters moved; the copyright sign stayed at its KOI8-R code (0xBF, 'ї').
+        std::string expected = text;
+        expected.back() = '\xBF';
+        QCOMPARE(form->Editor->Text(), expected);
+        QCOMPARE(Status(), Q("Текст перекодирован из koi в win"));
+    }
+    QCOMPARE(Bytes(), form->Editor->Text());
+    QVERIFY(Bytes() != bytesBefore);
+    QCOMPARE(Btn("KOI")->Color(), form->Panel1->palette().color(QPalette::Button));
+    QVERIFY(form->DragSource().empty());
+    QCOMPARE(form->DragHintWindow(), nullptr);
+    QVERIFY(!Btn("WIN")->DragAccept());
+}
+
+void TestEncodingBar::undoOfRecodingBringsBytesBack() {
+    // A selection recoded outside Ctrl mode changes the button and with it the reading of the
+    // whole text; undo brings back the text and the button, so the bytes are what they were.
+    const std::string text = Ansi(kSentence);
+    SetText(text, 3, 10);
+    QTest::mousePress(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
+    QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
+    const std::string koiView = form->Editor->Text();
+    const std::string bytesBefore = Bytes();
+    Drag(Btn("KOI"), Btn("DOS"));
+    QCOMPARE(form->CurrentEncoding, 'C');
+    QCOMPARE(form->Editor->SelStart(), 3);
+    QCOMPARE(form->Editor->SelLength(), 10);
+    // The selection's bytes went from KOI8-R to CP866, and the whole text is read as CP866.
+    std::string expected = bytesBefore;
+    std::string part = expected.substr(3, 10);
+    form->RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
+    expected.replace(3, 10, part);
+    form->RecognitionEngine.Tables.TranslateString(expected, 'C', 'A');
+    QCOMPARE(form->Editor->Text(), expected);
+
+    form->UndoBtnClick();
+    QCOMPARE(form->Editor->Text(), koiView);
+    QVERIFY(Btn("KOI")->Down());
+    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(Bytes(), bytesBefore);
+    QVERIFY(!form->UndoBtn->isEnabled());
+}
+
+void TestEncodingBar::dragOntoItselfIsCancelled() {
+    const std::string text = Ansi(kSentence);
+    SetText(text);
+    TCrazyBtn* koi = Btn("KOI");
+    StartDrag(koi);
+    QCOMPARE(koi->Color(), QColor(Qt::yellow));
+    MoveOnto(koi);
+    QVERIFY(!mv::DragManager::Instance().Accepted());
+    QVERIFY(!koi->DragAccept());
+    QCOMPARE(form->DragHintWindow(), nullptr);
+    const std::string viewed = form->Editor->Text();
+    Drop(koi);
+    QVERIFY(!form->IsDragging());
+    QCOMPARE(form->Editor->Text(), viewed);
+    QVERIFY(!form->UndoBtn->isEnabled());
+    QCOMPARE(koi->Color(), form->Panel1->palette().color(QPalette::Button));
+}
+
+void TestEncodingBar::releaseOffTheButtonsCancels() {
+    const std::string text = Ansi(kSentence);
+    SetText(text);
+    StartDrag(Btn("ISO"));
+    MoveOnto(Btn("MAC"));
+    QVERIFY(form->DragHintWindow());
+    QTest::mouseMove(Win(), Below(Btn("MAC")));
+    QCOMPARE(form->DragHintWindow(), nullptr);
+    QTest::mouseRelease(Win(), Qt::LeftButton, {}, Below(Btn("MAC")));
+    QVERIFY(!form->IsDragging());
+    QVERIFY(Btn("ISO")->Down());
+    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(TMainMorvenkalForm::ShowHintOf(form->Panel1));
+}
+
+void TestEncodingBar::hintAndStatusFollowShift() {
+    SetText(Ansi(kSentence));
+    StartDrag(Btn("KOI"));
+    QVERIFY(form->IsDragging());
+    QCOMPARE(form->DragSource(), std::string("KOI"));
+    QCOMPARE(Status(), Q("KOI"));
+    QVERIFY(!TMainMorvenkalForm::ShowHintOf(Btn("DOS")));
+    QVERIFY(!TMainMorvenkalForm::ShowHintOf(form->PageC));
+
+    TCrazyBtn* win = Btn("WIN");
+    MoveOnto(win);
+    QVERIFY(win->DragAccept());
+    QCOMPARE(form->DragTarget(), std::string("WIN"));
+    auto* hint = qobject_cast<QLabel*>(form->DragHintWindow());
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), Q("KOI"));
+    QCOMPARE(hint->pos(), win->mapToGlobal(win->rect().center()) + QPoint(4, 16));
+    QCOMPARE(Status(), Q("Преобразовать KOI —> WIN"));
+
+    QTest::keyPress(form->Editor, Qt::Key_Shift);
+    hint = qobject_cast<QLabel*>(form->DragHintWindow());
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), Q("koi"));
+    QCOMPARE(Status(), Q("Преобразовать koi —> win"));
+    QTest::keyRelease(form->Editor, Qt::Key_Shift);
+    hint = qobject_cast<QLabel*>(form->DragHintWindow());
+    QVERIFY(hint);
+    QCOMPARE(hint->text(), Q("KOI"));
+    QCOMPARE(Status(), Q("Преобразовать KOI —> WIN"));
+
+    // Off the target: its look and the hint go, the status empties.
+    QTest::mouseMove(Win(), Below(win));
+    QVERIFY(!win->DragAccept());
+    QCOMPARE(form->DragHintWindow(), nullptr);
+    QCOMPARE(Status(), QString());
+    QTest::keyClick(form->Editor, Qt::Key_Escape);
+    QVERIFY(!form->IsDragging());
+    QVERIFY(TMainMorvenkalForm::ShowHintOf(form->PageC));
+}
+
+// ---- Ctrl mode -----------------------------------------------------------------------------
+
+void TestEncodingBar::ctrlModeFromAnyControl() {
+    const std::string text = Ansi(kSentence);
+    SetText(text);
+    Btn("KOI")->Select();
+    for (QWidget* focused :
+         {static_cast<QWidget*>(form->Editor), static_cast<QWidget*>(form->CheckBox1)}) {
+        QTest::keyPress(focused, Qt::Key_Control);
+        QVERIFY(form->InCtrlMode());
+        QCOMPARE(form->PasteBtn->Caption(), Q("&Paste+"));
+        QCOMPARE(form->LoadBtn->Caption(), Q("&Load+"));
+        for (TCrazyBtn* b : form->EncodingButtons) {
+            const bool current = b == Btn("KOI");
+            QCOMPARE(b->GroupIndex(), current ? 1 : 0);
+            QCOMPARE(mv::BorderSingle(b), current);
+        }
+        // A click on another button changes nothing.
+        const std::string shown = form->Editor->Text();
+        QTest::mouseClick(Win(), Qt::LeftButton, Qt::ControlModifier, At(Btn("ISO")));
+        QCOMPARE(form->Editor->Text(), shown);
+        QVERIFY(Btn("KOI")->Down());
+        QVERIFY(!Btn("ISO")->Down());
+
+        QTest::keyRelease(focused, Qt::Key_Control);
+        QVERIFY(!form->InCtrlMode());
+        QCOMPARE(form->PasteBtn->Caption(), Q("&Paste"));
+        QCOMPARE(form->LoadBtn->Caption(), Q("&Load"));
+        for (TCrazyBtn* b : form->EncodingButtons) {
+            QCOMPARE(b->GroupIndex(), 1);
+            QVERIFY(!mv::BorderSingle(b));
+        }
+        QVERIFY(Btn("KOI")->Down());
+    }
+}
+
+void TestEncodingBar::ctrlModeEndsOnDeactivation() {
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QVERIFY(form->InCtrlMode());
+    QEvent windowGone(QEvent::WindowDeactivate);
+    QApplication::sendEvent(form.get(), &windowGone);
+    QVERIFY(!form->InCtrlMode());
+
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QVERIFY(form->InCtrlMode());
+    QEvent programGone(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &programGone);
+    QVERIFY(!form->InCtrlMode());
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
+}
+
+void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
+    // WIN current, Ctrl held: KOI dropped on DOS recodes the ten selected bytes from KOI8-R to
+    // CP866 and leaves WIN current, so the look of those ten changes; undo puts exactly them back.
+    const std::string text = Ansi(kSentence);
+    SetText(text, 3, 10);
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    Drag(Btn("KOI"), Btn("DOS"), Qt::ControlModifier);
+    QVERIFY(form->InCtrlMode());
+    QVERIFY(Btn("WIN")->Down());
+    QVERIFY(!Btn("KOI")->Down());
+    QVERIFY(!Btn("DOS")->Down());
+    QCOMPARE(form->CurrentEncoding, 'A');
+    std::string part = text.substr(3, 10);
+    form->RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
+    QVERIFY(part != text.substr(3, 10));
+    QCOMPARE(form->Editor->Text(), text.substr(0, 3) + part + text.substr(13));
+    QCOMPARE(form->Editor->SelStart(), 3);
+    QCOMPARE(form->Editor->SelLength(), 10);
+    QCOMPARE(Status(), Q("Текст перекодирован из KOI в DOS"));
+    form->UndoBtnClick();
+    QCOMPARE(form->Editor->Text(), text);
+    QCOMPARE(form->Editor->SelLength(), 10);
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QVERIFY(!form->InCtrlMode());
+
+    // With KOI current, DOS dropped on ISO leaves KOI down and the other two up.
+    Btn("KOI")->Select();
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    Drag(Btn("DOS"), Btn("ISO"), Qt::ControlModifier);
+    QVERIFY(Btn("KOI")->Down());
+    QVERIFY(!Btn("DOS")->Down());
+    QVERIFY(!Btn("ISO")->Down());
+    QCOMPARE(form->CurrentEncoding, 'B');
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
+}
+
+void TestEncodingBar::ctrlDuringDrag_data() {
+    QTest::addColumn<bool>("heldAtDrop");
+    QTest::newRow("released before the drop") << false;
+    QTest::newRow("still held at the drop") << true;
+}
+
+void TestEncodingBar::ctrlDuringDrag() {
+    QFETCH(bool, heldAtDrop);
+    SetText(Ansi(kSentence));
+    StartDrag(Btn("KOI"));
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QVERIFY(!form->InCtrlMode());
+    MoveOnto(Btn("WIN"));
+    if (!heldAtDrop) QTest::keyRelease(form->Editor, Qt::Key_Control);
+    Drop(Btn("WIN"), heldAtDrop ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(form->InCtrlMode(), heldAtDrop);
+    QVERIFY(Btn("WIN")->Down());
+    if (heldAtDrop) {
+        QVERIFY(mv::BorderSingle(Btn("WIN")));
+        QTest::keyRelease(form->Editor, Qt::Key_Control);
+        QVERIFY(!form->InCtrlMode());
+    }
+}
+
+void TestEncodingBar::firstButtonPressedInCtrlMode() {
+    Btn("KOI")->Select();
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QVERIFY(form->InCtrlMode());
+    form->PressEncodingButton();
+    QVERIFY(Btn("WIN")->Down());
+    QVERIFY(!Btn("KOI")->Down());
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(form->StatBar->PanelText(0), Q("WIN"));
+    QVERIFY(mv::BorderSingle(Btn("WIN")));
+    QVERIFY(!mv::BorderSingle(Btn("KOI")));
+    QCOMPARE(Btn("KOI")->GroupIndex(), 0);
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    for (TCrazyBtn* b : form->EncodingButtons) {
+        QCOMPARE(b->GroupIndex(), 1);
+        QVERIFY(!mv::BorderSingle(b));
+    }
+    QVERIFY(Btn("WIN")->Down());
+}
+
+// ---- the LAT button ----------------------------------------------------------------------
+
+void TestEncodingBar::latOntoEncodingButton() {
+    // "privet" selected in a Latin text becomes Cyrillic; KOI is selected without translating.
+    const std::string text = "Tak: privet, mir";
+    SetText(text, 5, 6);
+    Drag(form->LatBtn, Btn("KOI"));
+    const std::string shown = form->Editor->Text();
+    QCOMPARE(shown, "Tak: " + Ansi("привет") + ", mir");
+    QCOMPARE(form->Editor->SelStart(), 5);
+    QCOMPARE(form->Editor->SelLength(), 6);
+    QVERIFY(Btn("KOI")->Down());
+    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(Status(), Q("Текст перекодирован из LAT в KOI"));
+    // Undo puts the fragment back.
+    form->UndoBtnClick();
+    QCOMPARE(form->Editor->Text(), text);
+}
+
+void TestEncodingBar::encodingButtonOntoLat() {
+    const std::string text = Ansi("Щука и Ёж");
+    SetText(text);
+    Btn("ISO")->Select();
+    TCrazyBtn* iso = Btn("ISO");
+    Drag(iso, form->LatBtn);
+    std::string expected = text;
+    form->LatForm.Transliterate(expected, true);
+    QCOMPARE(form->Editor->Text(), expected);
+    QVERIFY(expected.find('\xD9') == std::string::npos);
+    QVERIFY(iso->Down());
+    QCOMPARE(form->CurrentEncoding, 'D');
+    QCOMPARE(form->Editor->SelLength(), 0);
+    form->UndoBtnClick();
+    QCOMPARE(form->Editor->Text(), text);
+}
+
+void TestEncodingBar::latMenuListsSchemes() {
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(form->LatBtn));
+    QTRY_VERIFY(form->LatMenu->isVisible());
+    QCOMPARE(form->LatMenu->pos(), form->LatBtn->mapToGlobal(QPoint(0, form->LatBtn->height())));
+    form->LatMenu->hide();
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(form->LatBtn));
+    QTRY_VERIFY(form->LatMenu->isVisible());
+    form->LatMenu->hide();
+
+    const std::vector<std::string> names = form->LatForm.GetSchemeNames();
+    QCOMPARE(names.size(), size_t(4));
+    const QList<QAction*> items = form->LatMenu->actions();
+    QCOMPARE(items.size(), qsizetype(names.size() + 2));
+    QCOMPARE(items[names.size()], form->N7);
+    QCOMPARE(items.last(), form->N8);
+    QVERIFY(form->N7->isVisible());
+    int checked = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        QCOMPARE(mv::ToAnsi(items[i]->text()), names[i]);
+        if (items[i]->isChecked()) {
+            ++checked;
+            QCOMPARE(names[i], form->LatForm.SchComboText());
+        }
+    }
+    QCOMPARE(checked, 1);
+
+    // Choosing another scheme makes it current; the LAT button's hint names it.
+    QAction* gost = items[0];
+    QCOMPARE(gost->text(), Q("ГОСТ 7.79-2000, система Б"));
+    gost->trigger();
+    QCOMPARE(form->LatForm.SchComboText(), mv::ToAnsi(gost->text()));
+    QVERIFY(form->LatBtn->toolTip().contains(gost->text()));
+    form->LatMenuPopup();
+    QVERIFY(form->LatMenu->actions()[0]->isChecked());
+    QVERIFY(!form->LatMenu->actions()[1]->isChecked());
+}
+
+void TestEncodingBar::latMenuWithoutSchemes() {
+    form.reset();
+    QFile lat(QString::fromStdString(userDir / "morvenkal.lat"));
+    QVERIFY(lat.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lat.write("; no schemes\r\n@ x\r\n");
+    lat.close();
+    MakeForm();
+    form->LatMenuPopup();
+    const QList<QAction*> items = form->LatMenu->actions();
+    QCOMPARE(items.size(), qsizetype(2));
+    QVERIFY(!form->N7->isVisible());
+    QCOMPARE(items.last(), form->N8);
+}
+
+void TestEncodingBar::f10OpensMenuBelowToolbar() {
+    for (QWidget* focused :
+         {static_cast<QWidget*>(form->Editor), static_cast<QWidget*>(form->CheckBox1)}) {
+        QTest::keyClick(focused, Qt::Key_F10);
+        QTRY_VERIFY(form->PopupMenu1->isVisible());
+        QCOMPARE(form->PopupMenu1->pos(), form->Panel1->mapToGlobal(QPoint(0, 27)));
+        form->PopupMenu1->hide();
+    }
+    // With a modifier F10 is not the menu's key.
+    QTest::keyClick(form->Editor, Qt::Key_F10, Qt::AltModifier);
+    QVERIFY(!form->PopupMenu1->isVisible());
+}
+
+// ---- re-mapping after the list was edited ------------------------------------------------
+
+void TestEncodingBar::remapByCaption() {
+    // Three documents in KOI, DOS and MAC (the last one shown). The list changes: KOI's short
+    // name becomes KOI8 and DOS moves in front of it, so its letter changes too.
+    form->CurrentDocument->Encoding = 'A';
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/koi.txt");
+    Btn("KOI")->Select();
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/dos.txt");
+    Btn("DOS")->Select();
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/mac.txt");
+    Btn("MAC")->Select();
+    form->RecognitionEngine.SetRecentChains("ABBA;");
+    QVERIFY(!form->RecognitionEngine.RecentChains.empty());
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+
+    bool ctrlModeInEditor = true;
+    form->ShowCodingEditor = [&] {
+        ctrlModeInEditor = form->InCtrlMode();
+        mv::CodingList& list = form->CharForm.CodeList;
+        list[1].ShortName = "Koi8";
+        std::swap(list[1], list[2]);
+        return true;
+    };
+    boxes->Queue(1);
+    form->CodeBtnClick();
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QVERIFY(!ctrlModeInEditor);
+
+    QCOMPARE(form->EncodingButtons[1]->Caption(), Q("DOS"));
+    QCOMPARE(form->EncodingButtons[2]->Caption(), Q("KOI8"));
+    std::vector<char> letters;
+    for (const mv::DocumentEntry& entry : form->Documents)
+        letters.push_back(entry.Data->Encoding);
+    QCOMPARE(letters, (std::vector<char>{'A', 'A', 'B', 'E'}));
+    QVERIFY(Btn("MAC")->Down());
+    QCOMPARE(form->CurrentEncoding, 'E');
+    QCOMPARE(boxes->Count(), 1);
+    QCOMPARE(boxes->Calls()[0].flags, 0x30u);
+    QCOMPARE(boxes->LastText(), Ansi("В связи с изменением кнопок кодировок\r\n"
+                                     "для следующих файлов были изменены текущие кодировки:\r\n"
+                                     "\r\nkoi.txt : KOI -> WIN"));
+    QVERIFY(form->RecognitionEngine.GetRecentChains().empty());
+}
+
+void TestEncodingBar::remapFollowsDocumentsNotPositions() {
+    // While the editor is open the first document (in KOI) closes and a new one opens: the others
+    // keep their encodings, the new one gets the first button's and is not listed.
+    form->NewDocument("/tmp/one.txt");
+    Btn("KOI")->Select();
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/two.txt");
+    Btn("ISO")->Select();
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/three.txt");
+    Btn("DOS")->Select();
+    QCOMPARE(form->Documents.size(), size_t(3));
+
+    form->ShowCodingEditor = [this] {
+        form->CloseDocument(0);
+        form->SaveDocumentState();
+        form->NewDocument("/tmp/four.txt");
+        form->CurrentDocument->Encoding = 'E';
+        form->CharForm.CodeList[2].ShortName = "CP866";
+        return true;
+    };
+    form->CodeBtnClick();
+    QCOMPARE(form->Documents.size(), size_t(3));
+    QCOMPARE(form->Documents[0].Data->Encoding, 'D'); // two: ISO
+    QCOMPARE(form->Documents[1].Data->Encoding, 'A'); // three: DOS is gone
+    QCOMPARE(form->Documents[2].Data->Encoding, 'A'); // four: new
+    QCOMPARE(boxes->Count(), 1);
+    QVERIFY(boxes->LastText().ends_with("\r\n\r\nthree.txt : DOS -> WIN"));
+    QVERIFY(Btn("WIN")->Down());
+}
+
+void TestEncodingBar::editorLeftWithoutSaving() {
+    Btn("ISO")->Select();
+    form->RecognitionEngine.SetRecentChains("ABBA;");
+    const std::vector<TCrazyBtn*> before = form->EncodingButtons;
+    form->ShowCodingEditor = [] { return false; };
+    form->CodeBtnClick();
+    QCOMPARE(form->EncodingButtons, before);
+    QVERIFY(Btn("ISO")->Down());
+    QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string("ABBA;"));
+    QCOMPARE(boxes->Count(), 0);
+    // Without an editor window the command does nothing at all.
+    form->ShowCodingEditor = nullptr;
+    form->CodeBtnClick();
+    QVERIFY(Btn("ISO")->Down());
+    QVERIFY(!form->CodeBtn->isEnabled());
+}
+
+QTEST_MAIN(TestEncodingBar)
+#include "tst_encoding_bar.moc"

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include "app/design_font.h"
 #include "app/find_animation.h"
@@ -150,6 +151,9 @@ void TProgrForm::CloseDialog() {
 }
 
 void TProgrForm::showEvent(QShowEvent* event) {
+    // Above the main window it stands for, though the main window is not its parent.
+    if (MainWindow && windowHandle() && MainWindow->window()->windowHandle())
+        windowHandle()->setTransientParent(MainWindow->window()->windowHandle());
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }

@@ -20,6 +20,7 @@
 #include "app/status_bar.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/message_box.h"
 
 using mv::TMainMorvenkalForm;
@@ -43,6 +44,7 @@ private slots:
     void dialogs();
     void laterCommandsAreDisabled();
     void rightClickOpensPopupMenu();
+    void helpTopicForEveryContext();
 
     void firstShowQueuesTailAndFreesSplash();
     void firstShowWithoutTail();
@@ -346,6 +348,27 @@ void TestMainWindow::rightClickOpensPopupMenu() {
                                   form->Editor->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(form->Editor->viewport(), &editorEvent);
     QTRY_VERIFY(shownOverEditor);
+}
+
+void TestMainWindow::helpTopicForEveryContext() {
+    QFile file(QStringLiteral(MORVENKAL_DATA_DIR "/morvenkal.hlp"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QSet<int> topics;
+    for (const mv::HelpTopic& topic : mv::ParseHelpFile(file.readAll()))
+        topics.insert(topic.context);
+    mv::TProgrForm progress(form.get());
+    QObjectList objects = form->findChildren<QObject*>();
+    objects << form.get() << &progress << progress.findChildren<QObject*>();
+    int contexts = 0;
+    for (QObject* object : objects) {
+        const int context = object->property("helpContext").toInt();
+        if (context > 0) {
+            ++contexts;
+            QVERIFY2(topics.contains(context),
+                     qPrintable(object->objectName() + QStringLiteral(" %1").arg(context)));
+        }
+    }
+    QVERIFY(contexts > 40);
 }
 
 void TestMainWindow::firstShowQueuesTailAndFreesSplash() {

@@ -70,8 +70,8 @@ void TMainMorvenkalForm::ArrangeFileButtons() {
         int natural = 0;
         for (const AttachmentEntry& entry : Attachments)
             natural += GetFileButtonWidth(FromAnsi(entry.Name)) + 2;
-        // The bar spans the window; while it is hidden its own width is not laid out yet.
-        const int panelWidth = FilePanel->isVisible() ? FilePanel->width() : width();
+        // The bar spans the window. Its own width is laid out only later, after it is shown.
+        const int panelWidth = contentsRect().width();
         int narrow = 0;
         if (natural + 6 > panelWidth) narrow = (panelWidth - 6) / n - 2;
         // A bar too narrow even for that keeps the natural widths.
@@ -83,7 +83,7 @@ void TMainMorvenkalForm::ArrangeFileButtons() {
             if (button->x() != x || button->width() != w)
                 button->setGeometry(x, button->y(), w, button->height());
             button->SetTag(i);
-            button->SetAlignment(useNarrow ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            button->SetAlignment(useNarrow ? Qt::AlignLeft : Qt::AlignHCenter);
             button->show();
             x += w + 2;
         }

@@ -47,6 +47,14 @@ bool EntryLess(const char* a, const char* b) {
     return std::strcmp(a, b) < 0;
 }
 
+// FNV-1a over the bytes of a key.
+uint32_t HashBytes(const uint8_t* bytes, size_t length) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
 } // namespace
 
 void Engine::LoadDictionary() {
@@ -103,6 +111,7 @@ void Engine::LoadDictionary() {
         if (!std::is_sorted(DictEntries.begin(), DictEntries.end(), EntryLess))
             std::sort(DictEntries.begin(), DictEntries.end(), EntryLess);
         DictCount = static_cast<int32_t>(DictEntries.size());
+        BuildDictIndex();
         DictStep = 1;
         while (2 * static_cast<int64_t>(DictStep) <= DictCount)
             DictStep *= 2;
@@ -113,6 +122,7 @@ void Engine::LoadDictionary() {
         DictEntries.shrink_to_fit();
         DictCount = 0;
         DictStep = 0;
+        DictIndex = {};
         DictionaryUsable = false;
         const std::string message =
             GetLanguage() == 1
@@ -125,6 +135,42 @@ void Engine::LoadDictionary() {
         if (Callbacks.ShowMessageBox)
             Callbacks.ShowMessageBox(message + Utf8ToWin1251(full.string()), MB_ERROR_OK);
     }
+}
+
+void Engine::BuildDictIndex() {
+    // Without prefix entries the binary search answers exactly whether the word, its letters
+    // folded by bit 0x20, is one of the entries: a hash of the entries answers the same faster.
+    DictIndex = {};
+    for (const char* entry : DictEntries)
+        if (entry[0] != '\0' && std::strchr(entry + 1, '*')) return;
+    size_t capacity = 1;
+    while (capacity < 2 * DictEntries.size())
+        capacity *= 2;
+    DictIndex.assign(capacity, 0);
+    DictIndexMask = static_cast<uint32_t>(capacity - 1);
+    for (size_t i = 0; i < DictEntries.size(); ++i) {
+        const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[i]);
+        uint32_t slot = HashBytes(entry, std::strlen(DictEntries[i])) & DictIndexMask;
+        while (DictIndex[slot] != 0)
+            slot = (slot + 1) & DictIndexMask;
+        DictIndex[slot] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+bool Engine::InDictionaryIndexed(const uint8_t* word) const {
+    if (DictIndex.empty()) return InDictionary(word);
+    std::array<uint8_t, 64> key;
+    size_t length = 0;
+    for (; word[length] != ' '; ++length) {
+        if (length == key.size()) return InDictionary(word);
+        key[length] = word[length] | 0x20;
+    }
+    for (uint32_t slot = HashBytes(key.data(), length) & DictIndexMask; DictIndex[slot] != 0;
+         slot = (slot + 1) & DictIndexMask) {
+        const char* entry = DictEntries[DictIndex[slot] - 1];
+        if (std::memcmp(entry, key.data(), length) == 0 && entry[length] == '\0') return true;
+    }
+    return false;
 }
 
 bool Engine::InDictionary(const uint8_t* word) const {

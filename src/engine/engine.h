@@ -265,6 +265,16 @@ private:
     // True when a candidate with these counts so far can neither pass nor become the best.
     bool Hopeless(int32_t total, int32_t dict, int32_t remaining) const;
     bool CannotMatter(int32_t maxTotal, int32_t maxDict) const;
+    // A hash of the entries, made when the dictionary has no prefix entries: slot = entry + 1.
+    std::vector<uint32_t> DictIndex;
+    uint32_t DictIndexMask = 0;
+    void BuildDictIndex();
+
+public:
+    // InDictionary's answer through the hash when there is one (the search's fast path).
+    bool InDictionaryIndexed(const uint8_t* word) const;
+
+private:
     void BuildScoringOrder();
     void PrepareSearch();
     bool SearchLevel(const uint8_t* source, int level);

@@ -427,7 +427,7 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
             scratch[k] = decode[word[k]];
         scratch[length] = ' ';
         const int32_t letters = length * w.Count;
-        if (InDictionary(scratch)) dict += letters;
+        if (InDictionaryIndexed(scratch)) dict += letters;
         unlooked -= letters;
         if (CannotMatter(total, dict + unlooked)) return false;
     }

@@ -121,6 +121,21 @@ TEST_F(DictionaryTest, MissingFileIsReportedOnceAndRecognitionGoesOn) {
     EXPECT_EQ(english.messages[0].rfind("Can't load dictionary file: ", 0), 0u);
 }
 
+TEST_F(DictionaryTest, HashedLookupAnswersAsTheBinarySearch) {
+    auto engine = Load(W("ад\nбок\nвол\nкот\nкотёнок\nёж\nяма\n"));
+    const char* words[] = {"ад",      "АД", "Бок", "вол", "волк", "ко",  "кот",
+                           "КОТЁНОК", "ёж", "Ёж",  "яма", "ямы",  "ааа", "я"};
+    for (const char* w : words) {
+        const std::string word = W(w) + " ";
+        const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());
+        EXPECT_EQ(engine->InDictionaryIndexed(p), engine->InDictionary(p)) << w;
+    }
+    // With a prefix entry there is no hash: the binary search answers, prefix rules and all.
+    engine = Load(W("кот*\nмама\n"));
+    const std::string word = W("котёнок ");
+    EXPECT_TRUE(engine->InDictionaryIndexed(reinterpret_cast<const uint8_t*>(word.c_str())));
+}
+
 TEST(ShippedDictionary, KnowsCommonWords) {
     if (!std::filesystem::exists(ShippedDictionary())) GTEST_SKIP() << "no shipped dictionary";
     Recorded recorded;
@@ -131,6 +146,17 @@ TEST(ShippedDictionary, KnowsCommonWords) {
     for (const char* w : {"мороз", "солнце", "чудесный", "Пора", "ЗВЕЗДОЮ", "ещё"}) {
         const std::string word = W(w) + " ";
         EXPECT_TRUE(engine->InDictionary(reinterpret_cast<const uint8_t*>(word.c_str()))) << w;
+    }
+    // The hash answers as the binary search over entries and their near misses.
+    for (int32_t i = 0; i < engine->DictCount; i += 997) {
+        std::string entry = engine->DictEntries[i];
+        for (std::string word :
+             {entry, entry.substr(0, entry.size() - 1), entry + "\xE0", AnsiUpperCase(entry)}) {
+            word += ' ';
+            const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());
+            ASSERT_EQ(engine->InDictionaryIndexed(p), engine->InDictionary(p)) << word;
+        }
+        ASSERT_TRUE(engine->InDictionary(reinterpret_cast<const uint8_t*>((entry + " ").c_str())));
     }
 }
 

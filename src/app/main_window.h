@@ -229,6 +229,8 @@ public:
     static void SetShowHint(QWidget* control, bool show);
     static bool ShowHintOf(const QWidget* control);
     QWidget* DragHintWindow() const;
+    // The hint's top-left corner on the screen.
+    QPoint DragHintPlace() const;
 
     // ---- text commands (main_window_text_commands.cpp) -------------------------------------
     // `sender` is the button or menu item that ran the command, null from the pending-open queue

@@ -474,13 +474,15 @@ void TMainMorvenkalForm::ShowDragHint(int x, int y, const std::string& text1251)
     }
     const QString text = FromAnsi(text1251);
     if (DragHint && static_cast<QLabel*>(DragHint.data())->text() != text) destroy();
+    // The hint lies inside the window rather than in a window of its own, so that it never
+    // stands between the mouse and the buttons the drag looks for.
+    const QPoint at = mapFromGlobal(QPoint(x, y));
     if (DragHint) {
-        DragHint->move(x, y);
+        DragHint->move(at);
         return;
     }
-    auto* hint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    auto* hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("DragHint"));
-    hint->setAttribute(Qt::WA_ShowWithoutActivating);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
@@ -496,14 +498,19 @@ void TMainMorvenkalForm::ShowDragHint(int x, int y, const std::string& text1251)
     QRect place = hint->fontMetrics().boundingRect(QRect(0, 0, 100, 10000),
                                                    Qt::AlignLeft | Qt::TextWordWrap, text);
     place.setRight(place.right() + 6);
-    place.moveTopLeft(QPoint(x, y));
+    place.moveTopLeft(at);
     hint->setGeometry(place);
     hint->show();
+    hint->raise();
     DragHint = hint;
 }
 
 QWidget* TMainMorvenkalForm::DragHintWindow() const {
     return DragHint.data();
+}
+
+QPoint TMainMorvenkalForm::DragHintPlace() const {
+    return DragHint ? DragHint->mapToGlobal(QPoint(0, 0)) : QPoint();
 }
 
 void TMainMorvenkalForm::ShowDragStatus() {
@@ -539,7 +546,7 @@ void TMainMorvenkalForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Control) SetCtrlMode(true);
     if (key == Qt::Key_Shift) {
         if (DragHint)
-            ShowDragHint(DragHint->x(), DragHint->y(),
+            ShowDragHint(DragHintPlace().x(), DragHintPlace().y(),
                          AnsiLowerCase(ToAnsi(static_cast<QLabel*>(DragHint.data())->text())));
         if (Dragging) ShowDragStatus();
     }
@@ -549,7 +556,7 @@ void TMainMorvenkalForm::FormKeyUp(int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Control) SetCtrlMode(false);
     if (key == Qt::Key_Shift) {
         if (DragHint)
-            ShowDragHint(DragHint->x(), DragHint->y(),
+            ShowDragHint(DragHintPlace().x(), DragHintPlace().y(),
                          AnsiUpperCase(ToAnsi(static_cast<QLabel*>(DragHint.data())->text())));
         if (Dragging) ShowDragStatus();
     }

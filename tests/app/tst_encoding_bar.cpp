@@ -19,6 +19,7 @@
 #include "app/crazy_btn.h"
 #include "app/encoding_bar.h"
 #include "app/main_window.h"
+#include "app/program_main.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "helpers/platform_seams.h"
@@ -83,6 +84,7 @@ private slots:
     void remapByCaption();
     void remapFollowsDocumentsNotPositions();
     void editorLeftWithoutSaving();
+    void screenshot();
 
 private:
     void MakeForm();
@@ -125,6 +127,7 @@ void TestEncodingBar::init() {
     QVERIFY(CopyDataFile(userDir, ".lat"));
     boxes = std::make_unique<mvtest::MessageBoxAnswers>();
     mv::ClearMessageBoxCalls();
+    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
     MakeForm();
 }
 
@@ -397,7 +400,7 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     auto* hint = qobject_cast<QLabel*>(form->DragHintWindow());
     QVERIFY(hint);
     QCOMPARE(hint->text(), Q("KOI"));
-    QCOMPARE(hint->pos(), win->mapToGlobal(win->rect().center()) + QPoint(4, 16));
+    QCOMPARE(form->DragHintPlace(), win->mapToGlobal(win->rect().center()) + QPoint(4, 16));
     QCOMPARE(Status(), Q("Преобразовать KOI —> WIN"));
 
     QTest::keyPress(form->Editor, Qt::Key_Shift);
@@ -747,6 +750,24 @@ void TestEncodingBar::editorLeftWithoutSaving() {
     form->CodeBtnClick();
     QVERIFY(Btn("ISO")->Down());
     QVERIFY(!form->CodeBtn->isEnabled());
+}
+
+// Pictures for a person to look at, under Xvfb with MORVENKAL_SCREENSHOT_DIR set: a drag over a
+// target with its hint, and Ctrl mode.
+void TestEncodingBar::screenshot() {
+    const QString dir = qEnvironmentVariable("MORVENKAL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("MORVENKAL_SCREENSHOT_DIR is not set");
+    SetText(Ansi(kSentence));
+    Btn("KOI")->Select();
+    StartDrag(Btn("KOI"));
+    MoveOnto(Btn("ISO"));
+    QApplication::processEvents();
+    QVERIFY(form->grab().save(dir + QStringLiteral("/encoding_bar_drag.png")));
+    Drop(Btn("ISO"));
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QApplication::processEvents();
+    QVERIFY(form->grab().save(dir + QStringLiteral("/encoding_bar_ctrl_mode.png")));
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
 }
 
 QTEST_MAIN(TestEncodingBar)

@@ -241,12 +241,13 @@ void Engine::BuildScoringOrder() {
     PlausibleWords.assign(ScoringOrder.size(), 0);
     // The letters of the words that each byte occurs in.
     ByteWeights.fill(0);
-    for (const ScoredWord& w : ScoringOrder) {
-        std::array<bool, 256> inWord{};
+    std::array<size_t, 256> lastWord{}; // which distinct word last counted the byte, from 1
+    for (size_t i = 0; i < ScoringOrder.size(); ++i) {
+        const ScoredWord& w = ScoringOrder[i];
         for (int32_t k = 0; k < w.Length; ++k) {
             const uint8_t b = WordBuffer[w.Offset + k];
-            if (!inWord[b]) {
-                inWord[b] = true;
+            if (lastWord[b] != i + 1) {
+                lastWord[b] = i + 1;
                 ByteWeights[b] += w.Length * w.Count;
             }
         }

@@ -171,13 +171,26 @@ void Engine::PrepareSearch() {
         inWords[b] = true;
     StepPreimages.clear();
     StepPreimageStart.assign(kStepSlots + 1, 0);
+    StepUnreached.assign(kStepSlots, {});
+    StepOneToOne.assign(kStepSlots, 0);
     auto add = [&](char first, char second) {
         const size_t slot = StepIndex(first, second);
         const StepTable& table = Tables.GetStepTable(first, second);
         StepPreimageStart[slot] = static_cast<uint32_t>(StepPreimages.size());
+        std::array<int, 256> reached{};
         for (int x = 0x80; x < 0x100; ++x)
-            if (inWords[table[x]]) StepPreimages.push_back(static_cast<uint8_t>(x));
+            if (inWords[table[x]]) {
+                StepPreimages.push_back(static_cast<uint8_t>(x));
+                ++reached[table[x]];
+            }
         StepPreimageStart[slot + 1] = static_cast<uint32_t>(StepPreimages.size());
+        // A step that sends no two codes to one byte of the words needs no ranking.
+        bool oneToOne = true;
+        for (uint8_t y : WordBytes) {
+            oneToOne = oneToOne && reached[y] <= 1;
+            if (reached[y] == 0) StepUnreached[slot].push_back(y);
+        }
+        StepOneToOne[slot] = oneToOne;
     };
     // Slots are filled in index order so that each range ends where the next begins.
     std::vector<std::pair<size_t, std::pair<char, char>>> steps;
@@ -220,26 +233,36 @@ bool Engine::TryStep(const uint8_t* source, int level, char first, char second) 
         found = SearchLevel(target, level - 1);
     } else if (EarlyExit) {
         // The decode table only for the bytes of the words: byte y decodes to the latest code in
-        // the inversion order that the chain below sends to some x with table[x] = y.
-        // Locals, so that the byte stores below cannot make the compiler reload them.
+        // the inversion order that the chain below sends to some x with table[x] = y, or to
+        // itself when there is none. Locals, so that the byte stores cannot force reloads.
         uint8_t* const decode = Decoder.DecodeTable.data();
-        uint8_t* const rank = DecodeRank.data();
         const uint8_t* const inverse = NodeInverse.data();
         const uint8_t* const step = table.data();
-        for (uint8_t y : WordBytes) {
-            decode[y] = y;
-            rank[y] = 0;
-        }
         const size_t slot = StepIndex(first, second);
         const uint8_t* x = StepPreimages.data() + StepPreimageStart[slot];
         const uint8_t* const end = StepPreimages.data() + StepPreimageStart[slot + 1];
-        for (; x != end; ++x) {
-            const uint8_t c = inverse[*x];
-            const uint8_t y = step[*x];
-            const uint8_t r = kRank[c];
-            const bool later = r > rank[y];
-            rank[y] = later ? r : rank[y];
-            decode[y] = later ? c : decode[y];
+        if (StepOneToOne[slot]) {
+            for (uint8_t y : StepUnreached[slot])
+                decode[y] = y;
+            for (; x != end; ++x) {
+                const uint8_t c = inverse[*x];
+                const uint8_t y = step[*x];
+                decode[y] = c != 0 ? c : y;
+            }
+        } else {
+            uint8_t* const rank = DecodeRank.data();
+            for (uint8_t y : WordBytes) {
+                decode[y] = y;
+                rank[y] = 0;
+            }
+            for (; x != end; ++x) {
+                const uint8_t c = inverse[*x];
+                const uint8_t y = step[*x];
+                const uint8_t r = kRank[c];
+                const bool later = r > rank[y];
+                rank[y] = later ? r : rank[y];
+                decode[y] = later ? c : decode[y];
+            }
         }
         found = ScoreCandidate(SearchChain);
     } else {

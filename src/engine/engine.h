@@ -254,6 +254,8 @@ private:
     // For every step the search can take, the codes the step sends to a byte of the words.
     std::vector<uint8_t> StepPreimages;
     std::vector<uint32_t> StepPreimageStart;
+    std::vector<std::vector<uint8_t>> StepUnreached; // bytes of the words no code reaches
+    std::vector<uint8_t> StepOneToOne;               // no two codes reach one byte of the words
     bool SearchPrepared = false;
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
     std::array<uint8_t, 256> DecodeRank{};

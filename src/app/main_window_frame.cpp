@@ -46,6 +46,7 @@ void TMainMorvenkalForm::FormCreate() {
 }
 
 void TMainMorvenkalForm::FormDestroy() {
+    SetClipboardWatch(false);
     setAcceptDrops(false);
     CloseAllDocuments();
     PendingFiles.clear();

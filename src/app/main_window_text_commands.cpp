@@ -162,6 +162,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
     DocumentsChanging = true;
     ProgramEditing = true;
     if (!newWindow) CloseAllDocuments();
+    // Closing clears the flag; the tab row must stay ours while files load and events run.
     DocumentsChanging = true;
 
     const std::int64_t limit = LoadSizeLimit();
@@ -240,28 +241,30 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
 // ---- raw preview ---------------------------------------------------------------------------
 
 namespace {
-PreviewMeasure EditorMeasure(const AnsiEditor& editor) {
+// Clears the editor, measures it in its font and shows the first screenful at once.
+void ShowRawPreview(TMainMorvenkalForm& form, const std::string& text,
+                    std::string (*preview)(std::string_view, int, int)) {
+    const bool wasEditing = form.ProgramEditing;
+    form.ProgramEditing = true;
+    AnsiEditor& editor = *form.Editor;
+    editor.SetText(std::string());
     const QFontMetrics metrics(editor.font());
-    return MeasurePreview(editor.width(), editor.height(),
-                          metrics.horizontalAdvance(QStringLiteral("0000000000")),
-                          metrics.height());
+    const PreviewMeasure m =
+        MeasurePreview(editor.width(), editor.height(),
+                       metrics.horizontalAdvance(QStringLiteral("0000000000")), metrics.height());
+    editor.SetText(preview(text, m.Columns, m.Rows));
+    editor.CaretToStart();
+    editor.repaint();
+    form.ProgramEditing = wasEditing;
 }
 } // namespace
 
 void TMainMorvenkalForm::PreviewBuffer(const std::string& buffer) {
-    SetEditorText(std::string());
-    const PreviewMeasure m = EditorMeasure(*Editor);
-    SetEditorText(BufferPreview(buffer, m.Columns, m.Rows));
-    Editor->CaretToStart();
-    Editor->repaint();
+    ShowRawPreview(*this, buffer, BufferPreview);
 }
 
 void TMainMorvenkalForm::PreviewText(const std::string& text1251) {
-    SetEditorText(std::string());
-    const PreviewMeasure m = EditorMeasure(*Editor);
-    SetEditorText(TextPreview(text1251, m.Columns, m.Rows));
-    Editor->CaretToStart();
-    Editor->repaint();
+    ShowRawPreview(*this, text1251, TextPreview);
 }
 
 // ---- copy ----------------------------------------------------------------------------------

@@ -144,8 +144,7 @@ void TMainMorvenkalForm::WireOptionPanel() {
     }
 }
 
-// ---- the option panel
-// ----------------------------------------------------------------------------
+// ---- the option panel ---------------------------------------------------------------------------
 
 void TMainMorvenkalForm::DepthTrackChange() {
     Label8->setText(QStringLiteral("<%1>").arg(DepthTrack->value()));
@@ -170,8 +169,7 @@ void TMainMorvenkalForm::MaxSizeEditExit() {
     MaxSizeEdit->setText(size ? QString::number(*size) : QStringLiteral("100"));
 }
 
-// ---- hints
-// -------------------------------------------------------------------------------------------
+// ---- hints --------------------------------------------------------------------------------------
 
 void TMainMorvenkalForm::SetHintMode(int mode) {
     switch (mode) {
@@ -214,8 +212,7 @@ void TMainMorvenkalForm::AppHint() {
     StatBar->SetSimplePanel(!ApplicationHint.isEmpty());
 }
 
-// ---- the file dialogs' filters
-// ---------------------------------------------------------------------
+// ---- the file dialogs' filters ------------------------------------------------------------------
 
 void TMainMorvenkalForm::UpdateFileFilters() {
     // Registering the types with the desktop comes later; the filters follow the types the field
@@ -235,8 +232,7 @@ void TMainMorvenkalForm::UpdateFileFilters() {
         open + Pick(Language, "|Текст в формате Unicode|", "|Text in Unicode format|") + patterns;
 }
 
-// ---- the popup menu
-// ------------------------------------------------------------------------------
+// ---- the popup menu -----------------------------------------------------------------------------
 
 void TMainMorvenkalForm::PopupMenu1Popup() {
     // "Сохранить файл" offers one item per attachment, and is there only while one exists.

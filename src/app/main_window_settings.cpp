@@ -45,8 +45,7 @@ int ScreenDpi(const QWidget* widget) {
 
 } // namespace
 
-// ---- the font string
-// -----------------------------------------------------------------------------
+// ---- the font string ----------------------------------------------------------------------------
 
 std::string TMainMorvenkalForm::EditorFontToStr() const {
     const QFont font = Editor->font();
@@ -96,8 +95,7 @@ void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {
     Editor->setPalette(palette);
 }
 
-// ---- the first show
-// ------------------------------------------------------------------------------
+// ---- the first show -----------------------------------------------------------------------------
 
 void TMainMorvenkalForm::ReadSettingsAtShow() {
     // 2.
@@ -177,8 +175,7 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     // 11. The store is released here.
 }
 
-// ---- the close
-// -------------------------------------------------------------------------------------
+// ---- the close ----------------------------------------------------------------------------------
 
 void TMainMorvenkalForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);

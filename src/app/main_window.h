@@ -461,7 +461,9 @@ private:
     std::string DragSourceName;
     std::string DragTargetName;
     QPointer<QWidget> DragHint;         // the small window following a drag; owned by the window
-    QObject* EncodingBarKeys = nullptr; // the application-wide key filter, a child of the window
+    // The application-wide key filter. Not a Qt child: it must go with the window's own members,
+    // before the widget base tears the window down and still sends its deactivation.
+    std::unique_ptr<QObject> EncodingBarKeys;
     void NoteDragKeys();
 
     // The stored language, written back as it was read while the interface has one language.

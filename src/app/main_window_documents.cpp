@@ -202,12 +202,8 @@ void TMainMorvenkalForm::SetCaptionForFile(const std::string& fileName) {
 }
 
 void TMainMorvenkalForm::SelectEncodingButton(char letter) {
-    for (TCrazyBtn* button : EncodingButtons) {
-        if (static_cast<char>('A' + button->Tag()) == letter) {
-            button->Select();
-            return;
-        }
-    }
+    // Through the bar, which also presses a button that Ctrl mode took out of its group.
+    if (letter != '\0') PressEncodingButton(letter);
 }
 
 void TMainMorvenkalForm::ShowDocument() {

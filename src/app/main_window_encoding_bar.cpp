@@ -89,7 +89,7 @@ protected:
 // controls whose hints are switched off.
 class EncodingBarFilter : public QObject {
 public:
-    explicit EncodingBarFilter(TMainMorvenkalForm& form) : QObject(&form), Form(form) {
+    explicit EncodingBarFilter(TMainMorvenkalForm& form) : Form(form) {
         Held = QGuiApplication::keyboardModifiers();
         qApp->installEventFilter(this);
     }
@@ -165,8 +165,8 @@ private:
     QPointer<QWidget> LastReceiver;
 };
 
-EncodingBarFilter* FilterOf(QObject* object) {
-    return static_cast<EncodingBarFilter*>(object);
+EncodingBarFilter* FilterOf(const std::unique_ptr<QObject>& object) {
+    return static_cast<EncodingBarFilter*>(object.get());
 }
 
 char ButtonLetter(const TCrazyBtn* button) {
@@ -224,7 +224,7 @@ void TMainMorvenkalForm::LoadCodings() {
 void TMainMorvenkalForm::ApplyCodings() {
     if (!EncodingBarKeys) {
         // The bar's fixed half: the key filter, the LAT button and its menu.
-        EncodingBarKeys = new EncodingBarFilter(*this);
+        EncodingBarKeys = std::make_unique<EncodingBarFilter>(*this);
         LatBtn->setEnabled(true);
         LatBtn->OnClick = [this](TCrazyBtn*) { LatBtnClick(); };
         LatBtn->OnStartDrag = [this](TCrazyBtn* b) { EncBtnStartDrag(b); };

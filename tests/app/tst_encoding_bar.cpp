@@ -76,6 +76,8 @@ private slots:
     void ctrlDuringDrag_data();
     void ctrlDuringDrag();
     void firstButtonPressedInCtrlMode();
+    void documentShownInCtrlModeKeepsItsEncoding();
+    void windowGoesInCtrlMode();
     void latOntoEncodingButton();
     void encodingButtonOntoLat();
     void latMenuListsSchemes();
@@ -554,6 +556,35 @@ void TestEncodingBar::firstButtonPressedInCtrlMode() {
         QVERIFY(!mv::BorderSingle(b));
     }
     QVERIFY(Btn("WIN")->Down());
+}
+
+void TestEncodingBar::documentShownInCtrlModeKeepsItsEncoding() {
+    // Ctrl+F4 holds Ctrl: the document that comes up is shown in its own encoding even though
+    // Ctrl mode has taken its button out of the group.
+    SetText(Ansi(kSentence));
+    Btn("DOS")->Select();
+    form->SaveDocumentState();
+    form->NewDocument("/tmp/koi.txt");
+    Btn("KOI")->Select();
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QVERIFY(form->InCtrlMode());
+    form->N1Click();
+    QCOMPARE(form->CurrentDocument->Encoding, 'C');
+    QCOMPARE(form->CurrentEncoding, 'C');
+    QVERIFY(Btn("DOS")->Down());
+    QVERIFY(mv::BorderSingle(Btn("DOS")));
+    QVERIFY(!mv::BorderSingle(Btn("KOI")));
+    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QVERIFY(Btn("DOS")->Down());
+    for (TCrazyBtn* b : form->EncodingButtons)
+        QCOMPARE(b->GroupIndex(), 1);
+}
+
+void TestEncodingBar::windowGoesInCtrlMode() {
+    // Closing with Ctrl held deactivates the window while it is being torn down.
+    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QVERIFY(form->InCtrlMode());
+    form.reset();
 }
 
 // ---- the LAT button ----------------------------------------------------------------------

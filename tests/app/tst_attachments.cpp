@@ -73,6 +73,7 @@ private slots:
     void closingADocumentFreesItsAttachments();
     void failedSaveKeepsTheAttachment();
     void documentClosedWhileTheDialogIsOpen();
+    void decodedInsertionAloneIsUndoneInPlace();
 
 private:
     std::unique_ptr<StartedWindow> w;
@@ -255,6 +256,27 @@ void TestAttachments::documentClosedWhileTheDialogIsOpen() {
     QCOMPARE(Bytes(ReadFile(path)), Bytes(BinaryData(100, 6)));
     QVERIFY(form.Attachments.empty());
     QVERIFY(!form.FilePanel->isVisible());
+}
+
+void TestAttachments::decodedInsertionAloneIsUndoneInPlace() {
+    // Decode of a selection that holds only the encoded block: the block becomes an attachment,
+    // the selection comes out empty, and Undo puts the block back where it was.
+    mv::TMainMorvenkalForm& form = w->Form();
+    const std::string before = "Before the block.\r\n";
+    const std::string block = Base64Lines(BinaryData(300, 7));
+    const std::string after = "After the block.\r\n";
+    form.DocumentsChanging = true;
+    form.ProgramEditing = true;
+    form.CurrentDocument->Text = before + block + after;
+    form.ShowDocument();
+    form.Editor->SetSelection(static_cast<int>(before.size()), static_cast<int>(block.size()));
+    form.Decode1Click();
+    QCOMPARE(form.Attachments.size(), size_t(1));
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(before + after));
+    QVERIFY(form.UndoBtn->isEnabled());
+    form.UndoBtnClick();
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(before + block + after));
+    QCOMPARE(Bytes(form.Editor->SelText()), Bytes(block));
 }
 
 QTEST_MAIN(TestAttachments)

@@ -91,6 +91,7 @@ private slots:
     void loadThreeFilesShowsTheThird();
     void loadOfNoExistingFileClosesNothing();
     void openDialogTitleAndChoice();
+    void queuedNamesAreLoadedAtIdle();
 
     void saveWritesExpectedBytes_data();
     void saveWritesExpectedBytes();
@@ -373,6 +374,20 @@ void TestTextCommands::openDialogTitleAndChoice() {
     QVERIFY(w->Dialogs().Requests()[0].multiSelect);
     // Cancelling changes nothing.
     QCOMPARE(form.Documents.size(), size_t(1));
+}
+
+void TestTextCommands::queuedNamesAreLoadedAtIdle() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    WriteFile(w->FilePath("first.txt"), "first");
+    form.LoadFiles({w->FilePath("first.txt")}, false);
+    // A second start's request opens in a new document once the window is idle.
+    WriteFile(w->FilePath("queued.txt"), "queued");
+    form.WMOpenRequest(w->FilePath("queued.txt"));
+    QTRY_COMPARE(form.Documents.size(), size_t(2));
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("queued.txt"));
+    QCOMPARE(form.Editor->Text(), std::string("queued"));
+    QVERIFY(form.PendingFiles.empty());
 }
 
 // ---- save ----------------------------------------------------------------------------------

@@ -177,8 +177,9 @@ std::string CaptionOf(const TCrazyBtn* button) {
     return ToAnsi(button->Caption());
 }
 
+// The face colour the toolbar buttons have by design.
 QColor ButtonFace(const QWidget* widget) {
-    return widget->palette().color(QPalette::Button);
+    return widget->palette().color(QPalette::Window);
 }
 
 } // namespace

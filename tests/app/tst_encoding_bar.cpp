@@ -318,7 +318,7 @@ void TestEncodingBar::dragKoiOntoWin() {
     }
     QCOMPARE(Bytes(), form->Editor->Text());
     QVERIFY(Bytes() != bytesBefore);
-    QCOMPARE(Btn("KOI")->Color(), form->Panel1->palette().color(QPalette::Button));
+    QCOMPARE(Btn("KOI")->Color(), form->PasteBtn->Color());
     QVERIFY(form->DragSource().empty());
     QCOMPARE(form->DragHintWindow(), nullptr);
     QVERIFY(!Btn("WIN")->DragAccept());
@@ -368,7 +368,7 @@ void TestEncodingBar::dragOntoItselfIsCancelled() {
     QVERIFY(!form->IsDragging());
     QCOMPARE(form->Editor->Text(), viewed);
     QVERIFY(!form->UndoBtn->isEnabled());
-    QCOMPARE(koi->Color(), form->Panel1->palette().color(QPalette::Button));
+    QCOMPARE(koi->Color(), form->PasteBtn->Color());
 }
 
 void TestEncodingBar::releaseOffTheButtonsCancels() {
@@ -601,6 +601,7 @@ void TestEncodingBar::latOntoEncodingButton() {
     QVERIFY(Btn("KOI")->Down());
     QCOMPARE(form->CurrentEncoding, 'B');
     QCOMPARE(Status(), Q("Текст перекодирован из LAT в KOI"));
+    QCOMPARE(form->LatBtn->Color(), form->PasteBtn->Color());
     // Undo puts the fragment back.
     form->UndoBtnClick();
     QCOMPARE(form->Editor->Text(), text);

@@ -30,8 +30,7 @@ StartedWindow::StartedWindow() {
     progress_ = std::make_unique<mv::TProgrForm>(form_.get());
     form_->AttachProgressDialog(progress_.get());
     form_->show();
-    if (!QTest::qWaitForWindowExposed(form_.get()))
-        qWarning("the main window was not exposed");
+    if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("the main window was not exposed");
 }
 
 StartedWindow::~StartedWindow() {

@@ -228,9 +228,10 @@ void TestEncodingBar::tagIsTheSortedPosition() {
     form->RecognitionEngine.Tables.TranslateString(expected, 'E', 'A');
     QCOMPARE(form->Editor->Text(), expected);
     QCOMPARE(form->CurrentEncoding, 'E');
-    // The DOS reading of Windows-1251 bytes: 'С' (0xD1) is '╤' there, which has no Windows-1251
-    // code and stays as it was.
+    // The CP866 reading of Windows-1251 bytes: 'ъ' (0xFA) is the middle dot there, while 'С'
+    // (0xD1) is a box-drawing sign that Windows-1251 lacks and stays as it was.
     QVERIFY(expected != text);
+    QCOMPARE(form->Editor->Text().substr(0, 2), std::string("\xD1\xB7"));
 }
 
 void TestEncodingBar::listWithoutButtons() {

@@ -182,11 +182,13 @@ void TestTextCommands::pasteClosesDocumentsUnlessNewWindow() {
     form.LoadFiles({w->FilePath("a.txt"), w->FilePath("b.txt")}, false);
     QCOMPARE(form.Documents.size(), size_t(2));
     form.CheckBox6->setChecked(newWindowOption);
-    PutOnClipboard("pasted");
+    // The desktop's LF line ends come in as the program's CR LF.
+    PutOnClipboard("pasted\nline");
     form.findChild<QAction*>(item)->trigger();
     QCOMPARE(static_cast<int>(form.Documents.size()), documents);
     QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
-    QCOMPARE(form.Editor->Text(), std::string("pasted"));
+    QCOMPARE(form.Editor->Text(), std::string("pasted\r\nline"));
+    QCOMPARE(form.CurrentDocument->Text, std::string("pasted\r\nline"));
     // A second paste keeps one clipboard document.
     form.findChild<QAction*>(item)->trigger();
     QCOMPARE(static_cast<int>(form.Documents.size()), documents);

@@ -164,53 +164,37 @@ const std::array<uint8_t, 256> kRank = MakeRanks();
 } // namespace
 
 void Engine::PrepareSearch() {
-    // Which codes each step sends to a byte that occurs in the words: only those bytes are ever
-    // decoded, so only they need an inverse.
-    std::array<bool, 256> inWords{};
-    for (uint8_t b : WordBytes)
-        inWords[b] = true;
-    StepPreimages.clear();
-    StepPreimageStart.assign(kStepSlots + 1, 0);
-    StepUnreached.assign(kStepSlots, {});
-    StepOneToOne.assign(kStepSlots, 0);
+    // For every step, which codes it sends to each byte that occurs in the words: only those
+    // bytes are ever decoded, so only they need an inverse.
+    StepInverses.assign(kStepSlots, {});
     auto add = [&](char first, char second) {
-        const size_t slot = StepIndex(first, second);
         const StepTable& table = Tables.GetStepTable(first, second);
-        StepPreimageStart[slot] = static_cast<uint32_t>(StepPreimages.size());
-        std::array<int, 256> reached{};
+        std::array<std::vector<uint8_t>, 256> reaching;
         for (int x = 0x80; x < 0x100; ++x)
-            if (inWords[table[x]]) {
-                StepPreimages.push_back(static_cast<uint8_t>(x));
-                ++reached[table[x]];
-            }
-        StepPreimageStart[slot + 1] = static_cast<uint32_t>(StepPreimages.size());
-        // A step that sends no two codes to one byte of the words needs no ranking.
-        bool oneToOne = true;
+            reaching[table[x]].push_back(static_cast<uint8_t>(x));
+        StepInverse& inverse = StepInverses[StepIndex(first, second)];
         for (uint8_t y : WordBytes) {
-            oneToOne = oneToOne && reached[y] <= 1;
-            if (reached[y] == 0) StepUnreached[slot].push_back(y);
+            const std::vector<uint8_t>& codes = reaching[y];
+            if (codes.empty()) {
+                inverse.Unreached.push_back(y);
+            } else if (codes.size() == 1) {
+                inverse.Singles.push_back(codes[0]);
+                inverse.Singles.push_back(y);
+            } else {
+                inverse.Groups.push_back(y);
+                inverse.Groups.push_back(static_cast<uint8_t>(codes.size()));
+                inverse.Groups.insert(inverse.Groups.end(), codes.begin(), codes.end());
+            }
         }
-        StepOneToOne[slot] = oneToOne;
     };
-    // Slots are filled in index order so that each range ends where the next begins.
-    std::vector<std::pair<size_t, std::pair<char, char>>> steps;
     for (char f = 'A'; f <= Tables.LastDetectUpper && f <= 'Z'; ++f)
         for (char t = 'A'; t <= Tables.LastDetectUpper && t <= 'Z'; ++t)
-            steps.push_back({StepIndex(f, t), {f, t}});
+            add(f, t);
     for (char f = 'a'; f <= Tables.LastDetectLower && f <= 'z'; ++f)
         for (char t = 'a'; t <= Tables.LastDetectLower && t <= 'z'; ++t)
-            steps.push_back({StepIndex(f, t), {f, t}});
+            add(f, t);
     for (char x = 'A'; x <= 'Z'; ++x)
-        steps.push_back({StepIndex('1', x), {'1', x}});
-    size_t next = 0;
-    for (const auto& [slot, step] : steps) {
-        for (; next < slot; ++next)
-            StepPreimageStart[next + 1] = static_cast<uint32_t>(StepPreimages.size());
-        add(step.first, step.second);
-        next = slot + 1;
-    }
-    for (; next < kStepSlots; ++next)
-        StepPreimageStart[next + 1] = static_cast<uint32_t>(StepPreimages.size());
+        add('1', x);
     SearchPrepared = true;
 }
 
@@ -237,32 +221,25 @@ bool Engine::TryStep(const uint8_t* source, int level, char first, char second) 
         // itself when there is none. Locals, so that the byte stores cannot force reloads.
         uint8_t* const decode = Decoder.DecodeTable.data();
         const uint8_t* const inverse = NodeInverse.data();
-        const uint8_t* const step = table.data();
-        const size_t slot = StepIndex(first, second);
-        const uint8_t* x = StepPreimages.data() + StepPreimageStart[slot];
-        const uint8_t* const end = StepPreimages.data() + StepPreimageStart[slot + 1];
-        if (StepOneToOne[slot]) {
-            for (uint8_t y : StepUnreached[slot])
-                decode[y] = y;
-            for (; x != end; ++x) {
-                const uint8_t c = inverse[*x];
-                const uint8_t y = step[*x];
-                decode[y] = c != 0 ? c : y;
+        const StepInverse& codes = StepInverses[StepIndex(first, second)];
+        for (uint8_t y : codes.Unreached)
+            decode[y] = y;
+        const uint8_t* p = codes.Singles.data();
+        for (const uint8_t* const end = p + codes.Singles.size(); p != end; p += 2) {
+            const uint8_t c = inverse[p[0]];
+            decode[p[1]] = c != 0 ? c : p[1];
+        }
+        p = codes.Groups.data();
+        for (const uint8_t* const end = p + codes.Groups.size(); p != end;) {
+            const uint8_t y = *p++;
+            const uint8_t n = *p++;
+            // Rank and code packed in one number: the latest code is the largest.
+            uint16_t best = 0;
+            for (const uint8_t* const last = p + n; p != last; ++p) {
+                const uint8_t c = inverse[*p];
+                best = std::max(best, static_cast<uint16_t>(kRank[c] << 8 | c));
             }
-        } else {
-            uint8_t* const rank = DecodeRank.data();
-            for (uint8_t y : WordBytes) {
-                decode[y] = y;
-                rank[y] = 0;
-            }
-            for (; x != end; ++x) {
-                const uint8_t c = inverse[*x];
-                const uint8_t y = step[*x];
-                const uint8_t r = kRank[c];
-                const bool later = r > rank[y];
-                rank[y] = later ? r : rank[y];
-                decode[y] = later ? c : decode[y];
-            }
+            decode[y] = best != 0 ? static_cast<uint8_t>(best) : y;
         }
         found = ScoreCandidate(SearchChain);
     } else {

@@ -251,14 +251,15 @@ private:
     std::vector<uint32_t> PlausibleWords;   // room for the plausible entries of ScoringOrder
     std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
-    // For every step the search can take, the codes the step sends to a byte of the words.
-    std::vector<uint8_t> StepPreimages;
-    std::vector<uint32_t> StepPreimageStart;
-    std::vector<std::vector<uint8_t>> StepUnreached; // bytes of the words no code reaches
-    std::vector<uint8_t> StepOneToOne;               // no two codes reach one byte of the words
+    // For every step the search can take, the codes it sends to each byte of the words.
+    struct StepInverse {
+        std::vector<uint8_t> Singles;   // x, y: the only code the step sends to y
+        std::vector<uint8_t> Groups;    // y, n, x1..xn: the codes the step sends to y
+        std::vector<uint8_t> Unreached; // bytes the step sends no code to
+    };
+    std::vector<StepInverse> StepInverses; // by step slot
     bool SearchPrepared = false;
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
-    std::array<uint8_t, 256> DecodeRank{};
 
     // Decodes and judges the words with DecodeTable as it stands.
     bool ScoreCandidate(std::string_view chain);

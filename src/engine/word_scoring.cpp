@@ -106,45 +106,50 @@ int64_t PercentOf(int32_t percent, int32_t count) {
 
 namespace {
 
+// The letter pass as a table: a state is a vowel run (0..3) and a consonant run (0..4), and
+// every letter kind leads to the next state or to kRunFail.
+constexpr uint8_t kRunFail = 20;
+
+constexpr std::array<std::array<uint8_t, 4>, 21> MakeRunStates() {
+    std::array<std::array<uint8_t, 4>, 21> next{};
+    for (int vowels = 0; vowels < 4; ++vowels)
+        for (int consonants = 0; consonants < 5; ++consonants) {
+            auto& row = next[static_cast<size_t>(vowels * 5 + consonants)];
+            row[kNoLetter] = kRunFail;
+            row[kVowel] = vowels + 1 == 4 ? kRunFail : static_cast<uint8_t>((vowels + 1) * 5);
+            row[kConsonant] = consonants + 1 == 5 ? kRunFail : static_cast<uint8_t>(consonants + 1);
+            row[kSign] = consonants == 0 ? kRunFail : static_cast<uint8_t>(vowels * 5 + consonants);
+        }
+    next[kRunFail] = {kRunFail, kRunFail, kRunFail, kRunFail};
+    return next;
+}
+
+constexpr std::array<std::array<uint8_t, 4>, 21> kRunStates = MakeRunStates();
+
 // The four word rules in one pass over the letters of the word decoded through `decode`. The rules
 // only ever reject, so testing them side by side, stopping at the first failure, gives the same
-// answer as testing them in turn; and a word that fails early is never decoded further.
+// answer as testing them in turn; and a word that fails early is never decoded further. Each
+// letter's tests are folded into one condition, so the loop branches only where the word fails.
 inline bool PlausibleWord(const uint8_t* word, size_t length, const uint8_t* decode) {
     if (length < 2) return false;
     const LetterInfo& first = kLetterInfo[decode[word[0]]];
     const LetterInfo& second = kLetterInfo[decode[word[1]]];
-    // A sign letter first fails the letter pass; ъ, ы and ь first fail the first-letter mask.
-    if (first.Kind == kNoLetter || first.Kind == kSign || second.Kind == kNoLetter) return false;
-    if (!(FirstLetterMask >> first.Index & 1u) || !(InitialPairs[first.Index] >> second.Index & 1u))
-        return false;
+    uint8_t state = kRunStates[0][first.Kind];
+    state = kRunStates[state][second.Kind];
+    bool hasVowel = (first.Kind == kVowel) | (second.Kind == kVowel);
+    const bool bad = (state == kRunFail) | !(FirstLetterMask >> first.Index & 1u) |
+                     (second.Case > first.Case) | !(InitialPairs[first.Index] >> second.Index & 1u);
+    if (bad) return false;
     const uint8_t case2 = second.Case;
-    if (case2 > first.Case) return false;
-    int vowelRun = first.Kind == kVowel ? 1 : 0;
-    int consonantRun = first.Kind == kConsonant ? 1 : 0;
-    bool hasVowel = first.Kind == kVowel;
     uint32_t previous = second.Index;
-    for (size_t k = 1;; ++k) {
+    for (size_t k = 2; k < length; ++k) {
         const LetterInfo& info = kLetterInfo[decode[word[k]]];
-        switch (info.Kind) {
-        case kVowel:
-            hasVowel = true;
-            consonantRun = 0;
-            if (++vowelRun == 4) return false;
-            break;
-        case kConsonant:
-            vowelRun = 0;
-            if (++consonantRun == 5) return false;
-            break;
-        case kSign:
-            if (consonantRun == 0) return false;
-            break;
-        default:
+        state = kRunStates[state][info.Kind];
+        hasVowel |= info.Kind == kVowel;
+        if ((state == kRunFail) | (info.Case != case2) |
+            !(GeneralPairs[previous] >> info.Index & 1u))
             return false;
-        }
-        if (k + 1 == length) break;
-        const LetterInfo& next = kLetterInfo[decode[word[k + 1]]];
-        if (next.Case != case2 || !(GeneralPairs[previous] >> next.Index & 1u)) return false;
-        previous = next.Index;
+        previous = info.Index;
     }
     return hasVowel;
 }
@@ -397,21 +402,22 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
     // a cheap first bound on the letters lost.
     int32_t lost = 0;
     for (const uint8_t y : WordBytes)
-        if (kLetterInfo[decode[y]].Kind == kNoLetter && ByteWeights[y] > lost)
-            lost = ByteWeights[y];
-    if (lost > 0 && CannotMatter(LetterCount - lost, LetterCount - lost)) return false;
+        lost = std::max(lost, kLetterInfo[decode[y]].Kind == kNoLetter ? ByteWeights[y] : 0);
+    // While the dictionary is not asked, both counts can reach at most total + remaining; the
+    // candidate matters only while that reaches `needed`.
+    const int32_t needPass = std::max(PlausibleThreshold, DictThreshold);
+    const int32_t needBest = BestTotal == BestDict ? BestTotal + 1 : std::max(BestTotal, BestDict);
+    const int32_t needed = std::min(needPass, needBest);
+    if (LetterCount - lost < needed) return false;
     for (size_t i = 0; i < ScoringOrder.size(); ++i) {
         const ScoredWord& w = ScoringOrder[i];
-        const uint8_t* const word = base + w.Offset;
-        const int32_t length = w.Length;
-        const int32_t letters = length * w.Count;
-        if (PlausibleWord(word, static_cast<size_t>(length), decode)) {
-            total += letters;
-            plausible[plausibleCount++] = static_cast<uint32_t>(i);
-        }
+        const int32_t letters = w.Length * w.Count;
+        const bool ok = PlausibleWord(base + w.Offset, static_cast<size_t>(w.Length), decode);
+        total += ok ? letters : 0;
+        plausible[plausibleCount] = static_cast<uint32_t>(i);
+        plausibleCount += ok;
         remaining -= letters;
-        // Dictionary letters never exceed plausible ones.
-        if (CannotMatter(total + remaining, total + remaining)) {
+        if (total + remaining < needed) {
             // The word that settled it moves halfway to the front, so that the words that most
             // often rule candidates out come to be judged first. Only the sums count here, so
             // the order changes no result.

@@ -1,4 +1,6 @@
 // Word extraction, the word rules and the scoring of one candidate.
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
@@ -146,6 +148,78 @@ TEST_F(PrepareWordsTest, FragmentPostPass) {
     engine->PrepareWords(W("кот ааб лес"));
     engine->TestCandidate(IdentityComposedTable().data(), "");
     EXPECT_EQ(engine->CurrentDigits, "202");
+}
+
+} // namespace
+} // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+// The four word rules written out one after another, as a reference for the scoring's own pass.
+bool ReferencePlausible(const std::string& w) {
+    auto isVowel = [](uint8_t c) {
+        static const std::string vowels = "\xC0\xC5\xC8\xCE\xD3\xDB\xDD\xDE\xDF\xA8\xE0\xE5\xE8\xEE"
+                                          "\xF3\xFB\xFD\xFE\xFF\xB8";
+        return vowels.find(static_cast<char>(c)) != std::string::npos;
+    };
+    auto isSign = [](uint8_t c) { return c == 0xDA || c == 0xDC || c == 0xFA || c == 0xFC; };
+    int vowels = 0, consonants = 0;
+    bool hasVowel = false;
+    for (char ch : w) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (isVowel(c)) {
+            hasVowel = true;
+            consonants = 0;
+            if (++vowels == 4) return false;
+        } else if (isSign(c)) {
+            if (consonants == 0) return false;
+        } else if (c >= 0xC0) {
+            vowels = 0;
+            if (++consonants == 5) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!hasVowel) return false;
+    const int c1 = GetLetterCase(static_cast<uint8_t>(w[0]));
+    const int c2 = GetLetterCase(static_cast<uint8_t>(w[1]));
+    if (c2 > c1) return false;
+    for (size_t k = 2; k < w.size(); ++k)
+        if (GetLetterCase(static_cast<uint8_t>(w[k])) != c2) return false;
+    auto bit = [](uint8_t c) { return NormalizeLetter(c) - 0xE0; };
+    if (!(FirstLetterMask >> bit(static_cast<uint8_t>(w[0])) & 1u)) return false;
+    if (!(InitialPairs[bit(static_cast<uint8_t>(w[0]))] >> bit(static_cast<uint8_t>(w[1])) & 1u))
+        return false;
+    for (size_t k = 1; k + 1 < w.size(); ++k)
+        if (!(GeneralPairs[bit(static_cast<uint8_t>(w[k]))] >> bit(static_cast<uint8_t>(w[k + 1])) &
+              1u))
+            return false;
+    return true;
+}
+
+TEST(WordRules, SameAsTheRulesOneAfterAnother) {
+    // Random words over the letters, the two Ё's and a few bytes that are no letters; short
+    // alphabets too, so that plausible words come up often.
+    std::mt19937 random(7);
+    std::string alphabet;
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        alphabet += static_cast<char>(c);
+    alphabet += "\xA8\xB8\x80\xBF";
+    const std::string small = W("аеиокнтсрлвдмпЕОНТ");
+    int plausible = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string& letters = i % 2 ? alphabet : small;
+        std::string word;
+        const size_t length = 2 + random() % 9;
+        for (size_t k = 0; k < length; ++k)
+            word += letters[random() % letters.size()];
+        const std::string withBlank = word + " ";
+        const bool got = IsPlausibleWord(reinterpret_cast<const uint8_t*>(withBlank.c_str()));
+        ASSERT_EQ(got, ReferencePlausible(word)) << Win1251ToUtf8(word);
+        plausible += got;
+    }
+    EXPECT_GT(plausible, 1000);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "app/main_window.h"
 #include "converters/insertions.h"
 #include "encodings/cp1251.h"
+#include "engine/converter_wiring.h"
+#include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
 namespace mv {
@@ -41,16 +43,16 @@ TFileBuffer::TFileBuffer(TMainMorvenkalForm& form, const std::string& name1251, 
 TFileBuffer::~TFileBuffer() = default;
 
 void TMainMorvenkalForm::WireAttachments() {
-    // The insertion decoder hands its non-text blocks to the window, unless the engine's owner
-    // has wired the pass already.
-    if (!RecognitionEngine.Hooks.DecodeInsertions)
-        RecognitionEngine.Hooks.DecodeInsertions = [this](std::string& text,
-                                                          const StatusFn& addStatus) {
-            DecodeInsertions(text, CheckBox12->isChecked(), addStatus,
-                             [this](std::string data, std::string name) {
-                                 AddFileBuffer(std::move(data), name);
-                             });
-        };
+    // Every converter the recognition runs before its search, with the insertion decoder handing
+    // its non-text blocks to the window. The HTML converter measures the editor for its default
+    // line width.
+    WireConverters(
+        RecognitionEngine, HtmlForm, LatForm, [this] { return CheckBox12->isChecked(); },
+        [this](std::string data, std::string name) { AddFileBuffer(std::move(data), name); });
+    HtmlForm.EditorTextWidth = [this](const std::string& text) {
+        return QFontMetrics(Editor->font()).horizontalAdvance(FromAnsi(text));
+    };
+    HtmlForm.EditorWidth = [this] { return Editor->viewport()->width(); };
 }
 
 void TMainMorvenkalForm::AddFileBuffer(std::string data, const std::string& name1251) {

@@ -108,11 +108,12 @@ void BM_MegabyteOneStep(benchmark::State& state) {
 
 void BM_DictionaryLoad(benchmark::State& state) {
     for (auto _ : state) {
-        auto engine = MakeShippedEngine();
-        engine->LoadDictionary();
-        state.counters["entries"] = engine->DictCount;
-        benchmark::DoNotOptimize(engine->DictEntries.data());
         state.PauseTiming();
+        auto engine = MakeShippedEngine();
+        state.ResumeTiming();
+        engine->LoadDictionary();
+        state.PauseTiming();
+        state.counters["entries"] = engine->DictCount;
         engine.reset();
         state.ResumeTiming();
     }

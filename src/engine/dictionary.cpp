@@ -2,6 +2,7 @@
 // sorted array of entries into it, and searched by a binary search that allocates nothing.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -12,10 +13,6 @@
 #include "platform/core/safe_file.h"
 
 namespace mv {
-
-bool IsDictChar(uint8_t c) {
-    return c == '*' || (c >= 'a' && c <= 'z') || c == 0xB8 || c >= 0xE0;
-}
 
 namespace {
 
@@ -32,27 +29,57 @@ std::vector<std::string_view> ViewLines(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 8 + 1);
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    if (text.find('\r') == std::string_view::npos) {
+        // The usual file: LF line ends only, found by the library's fast search.
+        for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+    } else {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c != '\r' && c != '\n') continue;
+            lines.push_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
 
-bool EntryLess(const char* a, const char* b) {
-    return std::strcmp(a, b) < 0;
+constexpr std::array<bool, 256> MakeDictChars() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = c == '*' || (c >= 'a' && c <= 'z') || c == 0xB8 || c >= 0xE0;
+    return table;
 }
 
-// FNV-1a over the bytes of a key.
-uint32_t HashBytes(const uint8_t* bytes, size_t length) {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < length; ++i)
-        hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
+constexpr std::array<bool, 256> kDictChars = MakeDictChars();
+
+} // namespace
+
+bool IsDictChar(uint8_t c) {
+    return kDictChars[c];
+}
+
+namespace {
+
+// The file in one read into a buffer of its size (the dictionary is large enough for growing
+// a buffer chunk by chunk to show); nothing when it cannot be read.
+std::optional<std::string> ReadDictionaryFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::FILE* f = error ? nullptr : std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return ReadWholeFile(path);
+    std::string data(static_cast<size_t>(size), '\0');
+    const size_t got = std::fread(data.data(), 1, data.size(), f);
+    const bool whole = got == data.size() && std::fgetc(f) == EOF && !std::ferror(f);
+    std::fclose(f);
+    if (!whole) return ReadWholeFile(path); // the file changed under us: read it the plain way
+    return data;
+}
+
+bool EntryLess(const char* a, const char* b) {
+    return std::strcmp(a, b) < 0;
 }
 
 } // namespace
@@ -60,7 +87,7 @@ uint32_t HashBytes(const uint8_t* bytes, size_t length) {
 void Engine::LoadDictionary() {
     DictLoadTried = true;
     try {
-        std::optional<std::string> data = ReadWholeFile(DictionaryPath);
+        std::optional<std::string> data = ReadDictionaryFile(DictionaryPath);
         if (!data) throw std::runtime_error("unreadable");
         std::string& raw = *data;
         if (const size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);
@@ -96,13 +123,17 @@ void Engine::LoadDictionary() {
         char* text = DictText.data();
         const size_t size = DictText.size();
         size_t pos = 0;
+        bool prefixEntries = false;
         for (size_t scan = 0; scan < lineCount; ++scan) {
-            while (pos < size && !IsDictChar(static_cast<uint8_t>(text[pos])))
+            while (pos < size && !kDictChars[static_cast<uint8_t>(text[pos])])
                 ++pos;
             if (pos >= size) break;
             DictEntries.push_back(text + pos);
-            while (pos < size && IsDictChar(static_cast<uint8_t>(text[pos])))
+            const size_t start = pos;
+            while (pos < size && kDictChars[static_cast<uint8_t>(text[pos])])
                 ++pos;
+            prefixEntries =
+                prefixEntries || std::memchr(text + start + 1, '*', pos - start - 1) != nullptr;
             if (pos >= size) break; // cannot happen: every line ends in CR LF
             text[pos++] = '\0';
         }
@@ -111,7 +142,7 @@ void Engine::LoadDictionary() {
         if (!std::is_sorted(DictEntries.begin(), DictEntries.end(), EntryLess))
             std::sort(DictEntries.begin(), DictEntries.end(), EntryLess);
         DictCount = static_cast<int32_t>(DictEntries.size());
-        BuildDictIndex();
+        BuildDictIndex(prefixEntries);
         DictStep = 1;
         while (2 * static_cast<int64_t>(DictStep) <= DictCount)
             DictStep *= 2;
@@ -137,38 +168,46 @@ void Engine::LoadDictionary() {
     }
 }
 
-void Engine::BuildDictIndex() {
+void Engine::BuildDictIndex(bool prefixEntries) {
     // Without prefix entries the binary search answers exactly whether the word, its letters
-    // folded by bit 0x20, is one of the entries: a hash of the entries answers the same faster.
+    // folded by bit 0x20, is one of the entries. The same answer comes faster from a search of
+    // only the entries that share the word's first two bytes, which lie side by side.
     DictIndex = {};
-    for (const char* entry : DictEntries)
-        if (entry[0] != '\0' && std::strchr(entry + 1, '*')) return;
-    size_t capacity = 1;
-    while (capacity < 2 * DictEntries.size())
-        capacity *= 2;
-    DictIndex.assign(capacity, 0);
-    DictIndexMask = static_cast<uint32_t>(capacity - 1);
-    for (size_t i = 0; i < DictEntries.size(); ++i) {
+    if (prefixEntries) return;
+    DictIndex.assign(65537, 0);
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < DictEntries.size(); ++i) {
         const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[i]);
-        uint32_t slot = HashBytes(entry, std::strlen(DictEntries[i])) & DictIndexMask;
-        while (DictIndex[slot] != 0)
-            slot = (slot + 1) & DictIndexMask;
-        DictIndex[slot] = static_cast<uint32_t>(i + 1);
+        const uint32_t key = static_cast<uint32_t>(entry[0]) << 8 | (entry[0] ? entry[1] : 0);
+        for (; next <= key; ++next)
+            DictIndex[next] = i;
     }
+    for (; next <= 65536; ++next)
+        DictIndex[next] = static_cast<uint32_t>(DictEntries.size());
 }
 
 bool Engine::InDictionaryIndexed(const uint8_t* word) const {
     if (DictIndex.empty()) return InDictionary(word);
-    std::array<uint8_t, 64> key;
+    std::array<char, 64> key;
     size_t length = 0;
     for (; word[length] != ' '; ++length) {
-        if (length == key.size()) return InDictionary(word);
-        key[length] = word[length] | 0x20;
+        if (length + 1 == key.size()) return InDictionary(word);
+        key[length] = static_cast<char>(word[length] | 0x20);
     }
-    for (uint32_t slot = HashBytes(key.data(), length) & DictIndexMask; DictIndex[slot] != 0;
-         slot = (slot + 1) & DictIndexMask) {
-        const char* entry = DictEntries[DictIndex[slot] - 1];
-        if (std::memcmp(entry, key.data(), length) == 0 && entry[length] == '\0') return true;
+    key[length] = '\0';
+    if (length < 2) return InDictionary(word);
+    const uint32_t bucket =
+        static_cast<uint32_t>(static_cast<uint8_t>(key[0])) << 8 | static_cast<uint8_t>(key[1]);
+    uint32_t low = DictIndex[bucket];
+    uint32_t high = DictIndex[bucket + 1];
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const int order = std::strcmp(DictEntries[middle], key.data());
+        if (order == 0) return true;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
     }
     return false;
 }

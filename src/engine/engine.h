@@ -268,13 +268,13 @@ private:
     // True when a candidate with these counts so far can neither pass nor become the best.
     bool Hopeless(int32_t total, int32_t dict, int32_t remaining) const;
     bool CannotMatter(int32_t maxTotal, int32_t maxDict) const;
-    // A hash of the entries, made when the dictionary has no prefix entries: slot = entry + 1.
+    // Made when the dictionary has no prefix entries: the first entry whose first two bytes are
+    // at least k, for every two bytes k (and the entry count at 65536).
     std::vector<uint32_t> DictIndex;
-    uint32_t DictIndexMask = 0;
-    void BuildDictIndex();
+    void BuildDictIndex(bool prefixEntries);
 
 public:
-    // InDictionary's answer through the hash when there is one (the search's fast path).
+    // InDictionary's answer through DictIndex when there is one (the search's fast path).
     bool InDictionaryIndexed(const uint8_t* word) const;
 
 private:

@@ -121,7 +121,7 @@ TEST_F(DictionaryTest, MissingFileIsReportedOnceAndRecognitionGoesOn) {
     EXPECT_EQ(english.messages[0].rfind("Can't load dictionary file: ", 0), 0u);
 }
 
-TEST_F(DictionaryTest, HashedLookupAnswersAsTheBinarySearch) {
+TEST_F(DictionaryTest, IndexedLookupAnswersAsTheBinarySearch) {
     auto engine = Load(W("ад\nбок\nвол\nкот\nкотёнок\nёж\nяма\n"));
     const char* words[] = {"ад",      "АД", "Бок", "вол", "волк", "ко",  "кот",
                            "КОТЁНОК", "ёж", "Ёж",  "яма", "ямы",  "ааа", "я"};
@@ -130,7 +130,7 @@ TEST_F(DictionaryTest, HashedLookupAnswersAsTheBinarySearch) {
         const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());
         EXPECT_EQ(engine->InDictionaryIndexed(p), engine->InDictionary(p)) << w;
     }
-    // With a prefix entry there is no hash: the binary search answers, prefix rules and all.
+    // With a prefix entry there is no index: the binary search answers, prefix rules and all.
     engine = Load(W("кот*\nмама\n"));
     const std::string word = W("котёнок ");
     EXPECT_TRUE(engine->InDictionaryIndexed(reinterpret_cast<const uint8_t*>(word.c_str())));
@@ -147,7 +147,7 @@ TEST(ShippedDictionary, KnowsCommonWords) {
         const std::string word = W(w) + " ";
         EXPECT_TRUE(engine->InDictionary(reinterpret_cast<const uint8_t*>(word.c_str()))) << w;
     }
-    // The hash answers as the binary search over entries and their near misses.
+    // The index answers as the binary search over entries and their near misses.
     for (int32_t i = 0; i < engine->DictCount; i += 997) {
         std::string entry = engine->DictEntries[i];
         for (std::string word :

@@ -11,6 +11,8 @@ Usage: make_fixed_tables.py [--check] [OUTPUT]
 """
 import sys
 from pathlib import Path
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generated_file import write_or_check  # noqa: E402
 
 NAMES = [
     "Win—>Koi", "Win—>Dos", "Win—>Iso", "Win—>Mac", "Koi—>Win", "Koi—>Dos", "Koi—>Iso",
@@ -202,18 +204,7 @@ def render(tables):
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    target = Path(args[0]) if args else (
-        Path(__file__).resolve().parent.parent / "src/encodings/fixed_tables_data.cpp")
-    text = render(build())
-    if check:
-        if target.read_text(encoding="utf-8") != text:
-            print("%s differs from what the generator makes" % target, file=sys.stderr)
-            return 1
-        return 0
-    target.write_text(text, encoding="utf-8")
-    return 0
+    return write_or_check(argv, Path(__file__).resolve().parent.parent / "src/encodings/fixed_tables_data.cpp", lambda: render(build()).encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@ Usage: make_ncd.py [--check] [OUTPUT]
 import re
 import sys
 from pathlib import Path
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generated_file import write_or_check  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -60,18 +62,7 @@ def render():
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    target = Path(args[0]) if args else ROOT / "data/morvenkal.ncd"
-    data = render()
-    if check:
-        if target.read_bytes() != data:
-            print("%s differs from what the generator makes" % target, file=sys.stderr)
-            return 1
-        return 0
-    target.parent.mkdir(parents=True, exist_ok=True)
-    target.write_bytes(data)
-    return 0
+    return write_or_check(argv, ROOT / "data/morvenkal.ncd", render)
 
 
 if __name__ == "__main__":

@@ -178,6 +178,8 @@ public:
     void LoadDictionary();
     // The word is bytes up to a blank.
     bool InDictionary(const uint8_t* word) const;
+    // The same answer through an index of the entries when there is one (the search uses it).
+    bool InDictionaryIndexed(const uint8_t* word) const;
 
     // ---- word extraction and scoring ------------------------------------------------------
     std::vector<uint8_t> WordBuffer;
@@ -273,11 +275,6 @@ private:
     std::vector<uint32_t> DictIndex;
     void BuildDictIndex(bool prefixEntries);
 
-public:
-    // InDictionary's answer through DictIndex when there is one (the search's fast path).
-    bool InDictionaryIndexed(const uint8_t* word) const;
-
-private:
     void BuildScoringOrder();
     void PrepareSearch();
     bool SearchLevel(const uint8_t* source, int level);

@@ -180,7 +180,9 @@ TEST_F(FragmentsTest, StopButtonDecodesByFragmentsEscapeDoesNot) {
             engine->Decoder.DecodeWithChain(engine->Tables, expected, engine->BestChain);
             EXPECT_EQ(text, expected);
         }
-        if (!stopButton) EXPECT_LT(engine->FragmentCount, 2);
+        if (!stopButton) {
+            EXPECT_LT(engine->FragmentCount, 2);
+        }
     }
 }
 

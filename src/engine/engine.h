@@ -253,6 +253,7 @@ private:
     std::vector<uint32_t> PlausibleWords;   // room for the plausible entries of ScoringOrder
     std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
+    std::vector<uint8_t> HeavyBytes;        // WordBytes, heaviest first
     // For every step the search can take, the codes it sends to each byte of the words.
     struct StepInverse {
         std::vector<uint8_t> Singles;   // x, y: the only code the step sends to y

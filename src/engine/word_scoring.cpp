@@ -244,6 +244,7 @@ void Engine::BuildScoringOrder() {
         offset += length + 1;
     }
     PlausibleWords.assign(ScoringOrder.size(), 0);
+    HeavyBytes = WordBytes;
     // The letters of the words that each byte occurs in.
     ByteWeights.fill(0);
     std::array<size_t, 256> lastWord{}; // which distinct word last counted the byte, from 1
@@ -257,6 +258,8 @@ void Engine::BuildScoringOrder() {
             }
         }
     }
+    std::stable_sort(HeavyBytes.begin(), HeavyBytes.end(),
+                     [&](uint8_t a, uint8_t b) { return ByteWeights[a] > ByteWeights[b]; });
     std::stable_sort(ScoringOrder.begin(), ScoringOrder.end(),
                      [](const ScoredWord& a, const ScoredWord& b) {
                          return a.Length * a.Count > b.Length * b.Count;
@@ -398,17 +401,19 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
     uint32_t* const plausible = PlausibleWords.data();
     size_t plausibleCount = 0;
     int32_t remaining = LetterCount;
-    // A byte that decodes to no letter spoils every word it occurs in: the heaviest such byte is
-    // a cheap first bound on the letters lost.
-    int32_t lost = 0;
-    for (const uint8_t y : WordBytes)
-        lost = std::max(lost, kLetterInfo[decode[y]].Kind == kNoLetter ? ByteWeights[y] : 0);
     // While the dictionary is not asked, both counts can reach at most total + remaining; the
     // candidate matters only while that reaches `needed`.
     const int32_t needPass = std::max(PlausibleThreshold, DictThreshold);
     const int32_t needBest = BestTotal == BestDict ? BestTotal + 1 : std::max(BestTotal, BestDict);
     const int32_t needed = std::min(needPass, needBest);
-    if (LetterCount - lost < needed) return false;
+    const int32_t slack = LetterCount - needed; // letters the candidate may lose
+    if (slack < 0) return false;
+    // A byte that decodes to no letter spoils every word it occurs in: one heavy enough settles
+    // the candidate before any word is judged. The bytes come heaviest first.
+    for (const uint8_t y : HeavyBytes) {
+        if (ByteWeights[y] <= slack) break;
+        if (kLetterInfo[decode[y]].Kind == kNoLetter) return false;
+    }
     for (size_t i = 0; i < ScoringOrder.size(); ++i) {
         const ScoredWord& w = ScoringOrder[i];
         const int32_t letters = w.Length * w.Count;

@@ -390,6 +390,7 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
             for (const std::string& text : texts) {
                 EngineOptions options;
                 options.Track = level;
+                options.FragBox = level == 3; // fragment mode scores in text order throughout
                 options.DepthTrack = 3;
                 options.CheckBox15 = f.full;
                 options.CheckBox14 = f.letters;

@@ -376,7 +376,9 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
     std::string unpassable;
     for (const char* w : {"ааб", "мороз", "ввг", "солнце", "ддж", "день", "Пора", "ъыь"})
         unpassable += W(w) + " ";
-    const std::string texts[] = {Garble(*fast, SampleText(), "AB"),
+    const std::string texts[] = {Garble(*fast, SampleText(), "AB") + "\r\n\r\n" +
+                                     Garble(*fast, SampleText(), "AE"),
+                                 Garble(*fast, SampleText(), "AB"),
                                  Garble(*fast, SampleText(), "CAba"),
                                  Garble(*fast, SampleText(), "1DAE"),
                                  Garble(*fast, SampleText(), "ABBCde"),

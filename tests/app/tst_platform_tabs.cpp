@@ -3,6 +3,8 @@
 #include "platform/qt/multi_row_tabs.h"
 
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QToolButton>
 #include <QtTest>
 
@@ -36,6 +38,8 @@ private slots:
     void removingKeepsASensibleSelection_data();
     void removingKeepsASensibleSelection();
     void rightButtonLeavesTheSelection();
+    void captionsFitTheirTabs_data();
+    void captionsFitTheirTabs();
 };
 
 void TestPlatformTabs::emptyBarTakesNoRoom() {
@@ -169,6 +173,32 @@ void TestPlatformTabs::rightButtonLeavesTheSelection() {
     Click(&bar, bar.tabRect(2).center(), Qt::RightButton);
     QCOMPARE(bar.currentIndex(), 0);
     QCOMPARE(change.count(), 0);
+}
+
+void TestPlatformTabs::captionsFitTheirTabs_data() {
+    QTest::addColumn<bool>("multiLine");
+    QTest::newRow("one line") << false;
+    QTest::newRow("several lines") << true;
+}
+
+void TestPlatformTabs::captionsFitTheirTabs() {
+    // A tab is as wide as the style needs to draw its whole caption: no file name is cut.
+    QFETCH(bool, multiLine);
+    MultiRowTabs bar;
+    bar.resize(2000, 20);
+    bar.setMultiLine(multiLine);
+    bar.setTabs({QStringLiteral("second document.txt"), QStringLiteral("a.txt"),
+                 QStringLiteral("W"), QStringLiteral("документ.txt")});
+    for (int i = 0; i < bar.count(); ++i) {
+        QStyleOptionTab opt;
+        opt.initFrom(&bar);
+        opt.rect = bar.tabRect(i);
+        opt.text = bar.tabText(i);
+        opt.shape = QTabBar::RoundedNorth;
+        const QRect textRect = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &opt, &bar);
+        QVERIFY2(textRect.width() >= bar.fontMetrics().horizontalAdvance(bar.tabText(i)),
+                 qPrintable(bar.tabText(i)));
+    }
 }
 
 QTEST_MAIN(TestPlatformTabs)

@@ -98,7 +98,15 @@ int MultiRowTabs::RowHeight() const {
 }
 
 int MultiRowTabs::TabWidth(int index) const {
-    return fontMetrics().horizontalAdvance(tabs_[index]) + 16;
+    // As the style lays a tab out, so that the whole caption fits between its margins.
+    QStyleOptionTab opt;
+    opt.initFrom(this);
+    opt.text = tabs_[index];
+    opt.shape = QTabBar::RoundedNorth;
+    const int textWidth = fontMetrics().size(Qt::TextShowMnemonic, tabs_[index]).width();
+    const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+    const QSize contents(textWidth + hspace, RowHeight());
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, contents, this).width();
 }
 
 MultiRowTabs::Layout MultiRowTabs::Compute(int width) const {

@@ -1,10 +1,26 @@
 // Accuracy of the recognizer on real Russian prose: the sayings of Debian's fortunes-ru package,
 // turned into Windows-1251, garbled through random chains of one to three steps of the program's
-// own tables (fixed seed), then recognized at every strictness level. For every chain length and
-// level it prints the share of texts on which a candidate passed, the share decoded exactly back
-// to the original, and the share of Cyrillic letters decoded wrongly.
+// own tables (fixed seed), then recognized at every strictness level.
 //
-// usage: bench_accuracy [--per-length N] [--depth N] [FORTUNE_DIR]
+// Many steps cannot be undone by anyone: a code whose symbol the target encoding lacks stays as it
+// is and may then share its byte with another code, and a letters-only step applied to a text that
+// is not in its source encoding sends two letters to one byte. So beside what the recognizer
+// reached, every row shows what the garbling left reachable, and the letter errors are split into
+// the letters the garbling itself destroyed and the ones the recognizer got wrong on its own:
+//   passed     a candidate passed the thresholds
+//   exact      decoded exactly back to the original
+//   chain      the chain found is the true chain or one that decodes this text the same way
+//   by-chain   the true chain's decoding gives back the original (the best the program's
+//              inversion of a chain can do)
+//   recover    the garbling kept the text's codes apart, so some decoding could give it back
+//   errors     letters decoded wrongly, of all Cyrillic letters
+//   lost       of them, the letters the true chain's decoding gets wrong as well
+//   own        the letters the true chain's decoding gets right and the recognizer did not
+// A second table sorts the texts not decoded exactly by cause.
+//
+// usage: bench_accuracy [--per-length N] [--depth N] [--failures LEVEL] [FORTUNE_DIR]
+//   --failures LEVEL prints every text of that level not decoded exactly (original, garbled,
+//   decoded, true and found chain) to stderr.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -69,25 +85,76 @@ std::vector<std::string> ReadFortunes(const std::filesystem::path& dir, int minW
     return sayings;
 }
 
+// Why a text was not decoded exactly.
+enum Cause {
+    // The true chain cannot give the text back either, and the recognizer decoded it as the true
+    // chain does.
+    kLostAsTrueChain,
+    // The true chain cannot give the text back, and the recognizer took another chain.
+    kLostOtherChain,
+    // The true chain gives the text back, but another chain passed the thresholds first.
+    kOtherChainPassed,
+    // The true chain gives the text back, but no candidate passed: the best one decoded it.
+    kNonePassed,
+    kCauseCount
+};
+
+const char* const kCauseNames[kCauseCount] = {
+    "lost, as true chain",
+    "lost, other chain",
+    "other chain passed",
+    "none passed",
+};
+
 struct Tally {
     int texts = 0;
     int passed = 0;
     int exact = 0;
+    int chainOk = 0;
+    int byChain = 0;
+    int recoverable = 0;
     long letters = 0;
     long wrong = 0;
+    long lost = 0;
+    long own = 0;
+    std::array<int, kCauseCount> causes{};
 };
+
+// True when the chain sends no two of the codes the text holds to one byte, so that the garbled
+// text still determines the original.
+bool KeepsCodesApart(const mv::ConversionTables& tables, const std::string& original,
+                     const std::string& chain) {
+    std::array<bool, 256> used{};
+    for (unsigned char c : original)
+        used[c] = true;
+    std::string codes;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        if (used[c]) codes += static_cast<char>(c);
+    std::string images = codes;
+    for (size_t s = 0; s + 1 < chain.size(); s += 2)
+        tables.TranslateString(images, chain[s], chain[s + 1]);
+    std::array<bool, 256> taken{};
+    for (unsigned char c : images) {
+        if (taken[c]) return false;
+        taken[c] = true;
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     int perLength = 150;
     int depth = 3;
+    int failureLevel = -1;
     std::filesystem::path dir = "/usr/share/games/fortunes/ru";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--per-length") && i + 1 < argc)
             perLength = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--depth") && i + 1 < argc)
             depth = std::clamp(std::atoi(argv[++i]), 1, 10);
+        else if (!std::strcmp(argv[i], "--failures") && i + 1 < argc)
+            failureLevel = std::atoi(argv[++i]);
         else
             dir = argv[i];
     }
@@ -109,6 +176,7 @@ int main(int argc, char** argv) {
                 steps.push_back({static_cast<char>(f + 32), static_cast<char>(t + 32)});
             }
 
+    mv::ChainDecoder decoder;
     std::mt19937 random(20261226);
     std::array<std::array<Tally, 5>, 4> tallies{};
     for (int length = 1; length <= 3; ++length) {
@@ -120,6 +188,10 @@ int main(int argc, char** argv) {
             std::string garbled = original;
             for (size_t s = 0; s < chain.size(); s += 2)
                 engine->Tables.TranslateString(garbled, chain[s], chain[s + 1]);
+            // What the true chain's decoding gives, and whether anything could give the text back.
+            std::string byChain = garbled;
+            decoder.DecodeWithChain(engine->Tables, byChain, chain);
+            const bool recoverable = KeepsCodesApart(engine->Tables, original, chain);
             for (int level = 0; level <= 4; ++level) {
                 mv::EngineOptions options;
                 options.Track = level;
@@ -129,28 +201,72 @@ int main(int argc, char** argv) {
                 engine->ClearStatus();
                 engine->SetRecentChains("");
                 engine->RecognizeText(text, options);
+                // The decoders change bytes one for one, so the texts stay aligned.
+                std::string byFound = garbled;
+                decoder.DecodeWithChain(engine->Tables, byFound, engine->BestChain);
+                const bool chainOk = engine->BestChain == chain || byFound == byChain;
                 Tally& t = tallies[length][level];
                 ++t.texts;
                 t.passed += engine->Passed;
                 t.exact += text == original;
+                t.chainOk += chainOk;
+                t.byChain += byChain == original;
+                t.recoverable += recoverable;
                 for (size_t i = 0; i < original.size() && i < text.size(); ++i)
                     if (IsCyrillicLetter(static_cast<unsigned char>(original[i]))) {
                         ++t.letters;
-                        t.wrong += text[i] != original[i];
+                        if (text[i] == original[i]) continue;
+                        ++t.wrong;
+                        if (byChain[i] != original[i])
+                            ++t.lost;
+                        else
+                            ++t.own;
                     }
+                if (text == original) continue;
+                const Cause cause = byChain != original
+                                        ? (chainOk ? kLostAsTrueChain : kLostOtherChain)
+                                        : (engine->Passed ? kOtherChainPassed : kNonePassed);
+                ++t.causes[cause];
+                if (level == failureLevel)
+                    std::fprintf(stderr,
+                                 "--- %s; true chain %s, found %s\noriginal:\n%sgarbled:\n%s"
+                                 "decoded:\n%s",
+                                 kCauseNames[cause], chain.c_str(), engine->BestChain.c_str(),
+                                 mv::Win1251ToUtf8(original).c_str(),
+                                 mv::Win1251ToUtf8(garbled).c_str(),
+                                 mv::Win1251ToUtf8(text).c_str());
             }
         }
     }
 
     std::printf("%zu sayings; %d texts per chain length; search depth %d\n", sayings.size(),
                 perLength, depth);
-    std::printf("steps\tlevel\tpassed\texact\tletter errors\n");
+    const auto share = [](long part, long whole) {
+        return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    };
+    std::printf("steps\tlevel\tpassed\texact\tchain\tby-chain\trecover\terrors\tlost\town\n");
     for (int length = 1; length <= 3; ++length)
         for (int level = 0; level <= 4; ++level) {
             const Tally& t = tallies[length][level];
-            std::printf("%d\t%d\t%.1f%%\t%.1f%%\t%.2f%%\n", length, level,
-                        100.0 * t.passed / t.texts, 100.0 * t.exact / t.texts,
-                        t.letters ? 100.0 * static_cast<double>(t.wrong) / t.letters : 0.0);
+            std::printf("%d\t%d\t%.1f%%\t%.1f%%\t%.1f%%\t%.1f%%\t%.1f%%\t%.2f%%\t%.2f%%\t%.2f%%\n",
+                        length, level, share(t.passed, t.texts), share(t.exact, t.texts),
+                        share(t.chainOk, t.texts), share(t.byChain, t.texts),
+                        share(t.recoverable, t.texts), share(t.wrong, t.letters),
+                        share(t.lost, t.letters), share(t.own, t.letters));
+        }
+    std::printf(
+        "\ntexts not decoded exactly, by cause (share of all texts): lost = the true chain\n"
+        "cannot give the text back either\nsteps\tlevel");
+    for (const char* name : kCauseNames)
+        std::printf("\t%s", name);
+    std::printf("\n");
+    for (int length = 1; length <= 3; ++length)
+        for (int level = 0; level <= 4; ++level) {
+            const Tally& t = tallies[length][level];
+            std::printf("%d\t%d", length, level);
+            for (int cause : t.causes)
+                std::printf("\t%.1f%%", share(cause, t.texts));
+            std::printf("\n");
         }
     return 0;
 }

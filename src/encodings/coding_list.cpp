@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
@@ -119,32 +120,45 @@ int HexDigitValue(char c) {
     return static_cast<unsigned char>(c) - 87;
 }
 
-std::string NextDataLine(std::string& rest) {
+namespace {
+
+// The data-line reader over the text from `at` on; `at` moves past what was read. The text itself
+// is never shortened, so reading a whole file costs one pass however many lines it has.
+std::string ReadDataLine(std::string_view text, std::size_t& at) {
     while (true) {
-        const std::size_t cr = rest.find('\r');
-        std::string line;
-        if (cr == std::string::npos) {
-            line = std::move(rest);
-            rest.clear();
+        const std::size_t cr = text.find('\r', at);
+        std::string_view line;
+        if (cr == std::string_view::npos) {
+            line = text.substr(at);
+            at = text.size();
         } else {
-            line = rest.substr(0, cr);
+            line = text.substr(at, cr - at);
             // The CR and the character after it, which the writer makes an LF.
-            rest.erase(0, std::min(rest.size(), cr + 2));
+            at = std::min(text.size(), cr + 2);
         }
         const std::size_t first = line.find_first_not_of(' ');
-        if (first != std::string::npos) return line.substr(first);
-        if (rest.empty()) return {};
+        if (first != std::string_view::npos) return std::string(line.substr(first));
+        if (at >= text.size()) return {};
     }
+}
+
+} // namespace
+
+std::string NextDataLine(std::string& rest) {
+    std::size_t at = 0;
+    std::string line = ReadDataLine(rest, at);
+    rest.erase(0, at);
+    return line;
 }
 
 CodingList ParseCodings(const std::string& text) {
     CodingList list;
-    std::string rest = text;
+    std::size_t at = 0;
     while (true) {
-        const std::string nameLine = NextDataLine(rest);
+        const std::string nameLine = ReadDataLine(text, at);
         if (nameLine.empty()) break;
         TCoding coding(nameLine.substr(1));
-        const std::string flags = NextDataLine(rest);
+        const std::string flags = ReadDataLine(text, at);
         auto flag = [&flags](std::size_t at) -> uint8_t {
             return at < flags.size() && flags[at] == '1' ? 1 : 0;
         };
@@ -154,7 +168,7 @@ CodingList ParseCodings(const std::string& text) {
         coding.ShortName = flags.size() > 3 ? flags.substr(3) : std::string{};
         std::string table;
         for (int i = 0; i < 4; ++i)
-            table += NextDataLine(rest);
+            table += ReadDataLine(text, at);
         // A short table is filled up with undefined cells, so that writing the list always gives
         // four full table lines and the next reading stays in step.
         if (table.size() < kTableLength) table.resize(kTableLength, '?');

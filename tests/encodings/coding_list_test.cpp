@@ -1,4 +1,5 @@
 // The encoding list: its entry type, the .ncd reader and writer, the checks and the close decision.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -122,6 +123,62 @@ TEST(ParseCodingsTest, ShortTableIsPaddedSoTheNextEntryStaysInStep) {
     EXPECT_EQ(list[0].Table.back(), '?');
     const std::string written = CodingsToText(list);
     EXPECT_EQ(CodingsToText(ParseCodings(written)), written);
+}
+
+TEST(ParseCodingsTest, ReadsLikeNextDataLineOneLineAfterAnother) {
+    // The list reader walks the text once; what it reads is what repeated NextDataLine calls give.
+    const std::string texts[] = {
+        "",
+        ":A\r\n 110A\r\n 00\r\n 01\r\n 02\r\n 03\r\n",
+        "  :A\r\n\r\n   \r\n 1x1 S \r\n\t00\r\n01\r\n\r\n02\r\n03\r\n:B\r\n",
+        ":A\r 111A\rX\rY\rZ\rW", // a lone CR takes the character after it
+        ":A\r\n 101A\r\n" + std::string(64, 'F') + "\r\n",
+        ":Only a name",
+        " \r\n \r\n:A\r\n",
+    };
+    for (const std::string& text : texts) {
+        CodingList expected;
+        std::string rest = text;
+        while (true) {
+            const std::string nameLine = NextDataLine(rest);
+            if (nameLine.empty()) break;
+            TCoding coding(nameLine.substr(1));
+            const std::string flags = NextDataLine(rest);
+            coding.Detect = !flags.empty() && flags[0] == '1';
+            coding.Button = flags.size() > 1 && flags[1] == '1';
+            coding.Editable = flags.size() > 2 && flags[2] == '1';
+            coding.ShortName = flags.size() > 3 ? flags.substr(3) : "";
+            coding.Table.clear();
+            for (int i = 0; i < 4; ++i)
+                coding.Table += NextDataLine(rest);
+            coding.Table.resize(std::max<std::size_t>(coding.Table.size(), 256), '?');
+            expected.push_back(coding);
+        }
+        const CodingList list = ParseCodings(text);
+        ASSERT_EQ(list.size(), expected.size()) << text;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].Name, expected[i].Name) << text;
+            EXPECT_EQ(list[i].ShortName, expected[i].ShortName) << text;
+            EXPECT_EQ(list[i].Detect, expected[i].Detect) << text;
+            EXPECT_EQ(list[i].Button, expected[i].Button) << text;
+            EXPECT_EQ(list[i].Editable, expected[i].Editable) << text;
+            EXPECT_EQ(list[i].Table, expected[i].Table) << text;
+        }
+    }
+}
+
+TEST(ParseCodingsTest, AFileOfManyEntriesIsReadWhole) {
+    // A large file that is no encodings file at all is still read through to its end.
+    CodingList many;
+    for (int i = 0; i < 5000; ++i) {
+        many.push_back(LetterCoding("E" + std::to_string(i), "S" + std::to_string(i), i % 64));
+        many.back().Detect = static_cast<uint8_t>(i % 2);
+    }
+    const std::string text = CodingsToText(many);
+    const CodingList list = ParseCodings(text);
+    ASSERT_EQ(list.size(), many.size());
+    EXPECT_EQ(list.back().Name, "E4999");
+    EXPECT_EQ(CodingsToText(list), text);
 }
 
 TEST(CodingsToTextTest, WrittenFormAndRoundTrip) {

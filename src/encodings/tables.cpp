@@ -97,11 +97,13 @@ std::vector<const TCoding*> SortCodings(const CodingList& list) {
     sorted.reserve(list.size());
     for (const TCoding& coding : list)
         sorted.push_back(&coding);
-    // A bubble sort over positions 1..n-1: stable, and the base encoding at 0 never moves.
-    const int n = static_cast<int>(sorted.size());
-    for (int pass = n - 2; pass >= 1; --pass)
-        for (int i = 1; i <= pass; ++i)
-            if (CodingGoesAfter(*sorted[i], *sorted[i + 1])) std::swap(sorted[i], sorted[i + 1]);
+    // Positions 1..n-1 only, so the base encoding at 0 never moves. The sort is stable, which
+    // gives exactly the order of swapping neighbours while one must go after the other, but it
+    // does not take quadratic time on a file with a great many entries.
+    if (sorted.size() > 2)
+        std::stable_sort(sorted.begin() + 1, sorted.end(), [](const TCoding* a, const TCoding* b) {
+            return CodingGoesAfter(*b, *a);
+        });
     return sorted;
 }
 

@@ -49,6 +49,30 @@ TEST(SortCodingsTest, BaseFirstThenDetectThenButtonInListOrder) {
     EXPECT_TRUE(SortCodings({}).empty());
 }
 
+TEST(SortCodingsTest, SameOrderAsSwappingNeighboursOneAfterAnother) {
+    // Every list of up to seven entries with each of the four flag pairs: the sort gives the
+    // order of passes that swap two neighbours while the first must go after the second.
+    for (int size = 0; size <= 7; ++size) {
+        int combinations = 1;
+        for (int i = 0; i < size; ++i)
+            combinations *= 4;
+        for (int flags = 0; flags < combinations; ++flags) {
+            CodingList list;
+            for (int i = 0, f = flags; i < size; ++i, f /= 4)
+                list.push_back(BaseLike(std::to_string(i), static_cast<uint8_t>(f % 2),
+                                        static_cast<uint8_t>(f / 2 % 2)));
+            std::vector<const TCoding*> expected;
+            for (const TCoding& coding : list)
+                expected.push_back(&coding);
+            for (int pass = size - 2; pass >= 1; --pass)
+                for (int i = 1; i <= pass; ++i)
+                    if (CodingGoesAfter(*expected[i], *expected[i + 1]))
+                        std::swap(expected[i], expected[i + 1]);
+            EXPECT_EQ(SortCodings(list), expected) << size << " " << flags;
+        }
+    }
+}
+
 TEST(ApplyCodingsTest, NamesLettersAndCounts) {
     ConversionTables tables;
     EXPECT_EQ(tables.ActiveCodingCount, 0);

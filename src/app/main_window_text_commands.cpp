@@ -306,6 +306,9 @@ bool TMainMorvenkalForm::EditorKeyDown(QKeyEvent* event) {
 
 void TMainMorvenkalForm::Save1Click() {
     if (CommandRunning() || !CurrentDocument) return;
+    // A command of its own while the dialog is open: a followed clipboard must not replace the
+    // document that is being saved.
+    const CommandScope scope(*this);
     SetCtrlMode(false);
     const std::string& current = CurrentDocument->FileName;
     SaveDlg.fileName = current == ClipboardDocumentName ? std::string() : current;

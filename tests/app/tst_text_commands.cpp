@@ -98,6 +98,7 @@ private slots:
     void saveOfPastedTextProposesNoName();
     void failedSaveKeepsNameAndTab();
     void saveKeepsLinkAndPermissions();
+    void outsideCopyDuringTheSaveDialogIsNotPasted();
 
     void decodeSelectionAndUndo();
     void decodeWholeText();
@@ -498,6 +499,33 @@ void TestTextCommands::saveKeepsLinkAndPermissions() {
     struct stat info {};
     QVERIFY(::stat(target.c_str(), &info) == 0);
     QCOMPARE(info.st_mode & 0777, 0640u);
+}
+
+void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {
+    // With the clipboard followed, a text copied elsewhere while the save dialog is open (a file
+    // name to type in, say) must not replace the document that is being saved.
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    const std::string original = w->FilePath("letter.txt");
+    WriteFile(original, "the letter");
+    form.LoadFiles({original}, false);
+    form.CheckBox9->click();
+    const std::string target = w->FilePath("saved.txt");
+    mv::SetFileDialogHandler([&](const mv::FileDialogRequest&) {
+        PutOnClipboard("saved.txt");
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        mv::FileDialogAnswer answer;
+        answer.accepted = true;
+        answer.files = {target};
+        return answer;
+    });
+    form.Save1Click();
+    QCoreApplication::processEvents();
+    QCOMPARE(ReadFile(target), std::string("the letter"));
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.CurrentDocument->FileName, target);
+    QCOMPARE(form.Editor->Text(), std::string("the letter"));
 }
 
 // ---- decode --------------------------------------------------------------------------------

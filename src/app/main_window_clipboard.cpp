@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "app/main_window.h"
+#include "encodings/cp1251.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -39,6 +40,16 @@ QClipboard* Clipboard() {
     return QGuiApplication::clipboard();
 }
 
+// One byte for every character, also for one written as two UTF-16 units; "?" for a character
+// Windows-1251 does not have.
+std::string ClipboardToAnsi(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (const char32_t c : text.toUcs4())
+        out.push_back(static_cast<char>(UnicodeToWin1251(c)));
+    return out;
+}
+
 } // namespace
 
 void TMainMorvenkalForm::WireClipboard() {
@@ -63,7 +74,7 @@ void TMainMorvenkalForm::WireClipboard() {
 std::string TMainMorvenkalForm::ClipboardText() const {
     const QClipboard* clipboard = Clipboard();
     if (!clipboard) return std::string();
-    return ToCrLf(ToAnsi(clipboard->text()));
+    return ToCrLf(ClipboardToAnsi(clipboard->text()));
 }
 
 bool TMainMorvenkalForm::ClipboardHasText() const {

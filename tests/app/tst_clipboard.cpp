@@ -61,6 +61,7 @@ private slots:
     void followAndCorrectRecognizeEvenWithRecognitionOff();
     void aChangeWithoutTextDoesNothing();
     void aChangeDuringARecognitionIsDropped();
+    void aCharacterOutsideTheCodePageIsOneQuestionMark();
 
 private:
     // A loaded file as the open document, so that a paste that replaces it shows.
@@ -228,6 +229,16 @@ void TestClipboard::aChangeDuringARecognitionIsDropped() {
     }
     QCoreApplication::processEvents();
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+void TestClipboard::aCharacterOutsideTheCodePageIsOneQuestionMark() {
+    // A character beyond the 16-bit range is two UTF-16 units, but still one character.
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    Board()->setText(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") +
+                     QStringLiteral("b\u4E2Dc\u0436"));
+    form.Paste1Click(form.PasteBtn);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes("a?b?c\xE6"));
 }
 
 QTEST_MAIN(TestClipboard)

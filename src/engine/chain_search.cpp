@@ -151,40 +151,22 @@ size_t StepIndex(char first, char second) {
     return 1352 + static_cast<size_t>(second - 'A');
 }
 
-// The position of every code in the inversion order, from 1; 0 for no code.
-std::array<uint8_t, 256> MakeRanks() {
-    std::array<uint8_t, 256> rank{};
-    for (size_t i = 0; i < LetterFrequencyOrder.size(); ++i)
-        rank[LetterFrequencyOrder[i]] = static_cast<uint8_t>(i + 1);
-    return rank;
-}
-
-const std::array<uint8_t, 256> kRank = MakeRanks();
-
 } // namespace
 
 void Engine::PrepareSearch() {
     // For every step, which codes it sends to each byte that occurs in the words: only those
     // bytes are ever decoded, so only they need an inverse.
-    StepInverses.assign(kStepSlots, {});
+    StepCodes.assign(kStepSlots, {});
     auto add = [&](char first, char second) {
         const StepTable& table = Tables.GetStepTable(first, second);
         std::array<std::vector<uint8_t>, 256> reaching;
         for (int x = 0x80; x < 0x100; ++x)
             reaching[table[x]].push_back(static_cast<uint8_t>(x));
-        StepInverse& inverse = StepInverses[StepIndex(first, second)];
-        for (uint8_t y : WordBytes) {
-            const std::vector<uint8_t>& codes = reaching[y];
-            if (codes.empty()) {
-                inverse.Unreached.push_back(y);
-            } else if (codes.size() == 1) {
-                inverse.Singles.push_back(codes[0]);
-                inverse.Singles.push_back(y);
-            } else {
-                inverse.Groups.push_back(y);
-                inverse.Groups.push_back(static_cast<uint8_t>(codes.size()));
-                inverse.Groups.insert(inverse.Groups.end(), codes.begin(), codes.end());
-            }
+        std::vector<uint8_t>& codes = StepCodes[StepIndex(first, second)];
+        for (uint8_t y : HeavyBytes) {
+            codes.push_back(y);
+            codes.push_back(static_cast<uint8_t>(reaching[y].size()));
+            codes.insert(codes.end(), reaching[y].begin(), reaching[y].end());
         }
     };
     for (char f = 'A'; f <= Tables.LastDetectUpper && f <= 'Z'; ++f)
@@ -195,6 +177,7 @@ void Engine::PrepareSearch() {
             add(f, t);
     for (char x = 'A'; x <= 'Z'; ++x)
         add('1', x);
+    DictMemo.Reset(4096);
     SearchPrepared = true;
 }
 
@@ -202,6 +185,35 @@ bool Engine::SearchChains(const uint8_t* source, int level, std::string_view cha
     if (!SearchPrepared) PrepareSearch();
     SearchChain.assign(chain);
     return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));
+}
+
+bool Engine::SearchLastSteps() {
+    // The last steps below one chain: only the two letters of the last step change from one
+    // candidate to the next, and each step decodes through the inverse of the chain below it.
+    const size_t n = SearchChain.size();
+    const char excluded =
+        n >= 2 && SearchChain[n - 2] == '1' ? FixedInverse(SearchChain[n - 1]) : 0;
+    SearchChain.append(2, '1');
+    char* const last = SearchChain.data() + n;
+    auto tryStep = [&](char first, char second) {
+        last[0] = first;
+        last[1] = second;
+        return ScoreCandidate(SearchChain, &StepCodes[StepIndex(first, second)]);
+    };
+    bool found = false;
+    if (FullStepsOn)
+        for (char f = 'A'; f <= Tables.LastDetectUpper && !found && SearchRunning; ++f)
+            for (char t = 'A'; t <= Tables.LastDetectUpper && !found && SearchRunning; ++t)
+                if (t != f) found = tryStep(f, t);
+    if (LettersOnlyStepsOn)
+        for (char f = 'a'; f <= Tables.LastDetectLower && !found && SearchRunning; ++f)
+            for (char t = 'a'; t <= Tables.LastDetectLower && !found && SearchRunning; ++t)
+                if (t != f) found = tryStep(f, t);
+    if (FixedStepsOn)
+        for (char x = 'A'; x <= 'Z' && !found && SearchRunning; ++x)
+            if (x != excluded) found = tryStep('1', x);
+    SearchChain.resize(n);
+    return found;
 }
 
 bool Engine::TryStep(const uint8_t* source, int level, char first, char second) {
@@ -215,33 +227,6 @@ bool Engine::TryStep(const uint8_t* source, int level, char first, char second) 
             target[i] = table[source[i]];
         target[128] = 0;
         found = SearchLevel(target, level - 1);
-    } else if (EarlyExit) {
-        // The decode table only for the bytes of the words: byte y decodes to the latest code in
-        // the inversion order that the chain below sends to some x with table[x] = y, or to
-        // itself when there is none. Locals, so that the byte stores cannot force reloads.
-        uint8_t* const decode = Decoder.DecodeTable.data();
-        const uint8_t* const inverse = NodeInverse.data();
-        const StepInverse& codes = StepInverses[StepIndex(first, second)];
-        for (uint8_t y : codes.Unreached)
-            decode[y] = y;
-        const uint8_t* p = codes.Singles.data();
-        for (const uint8_t* const end = p + codes.Singles.size(); p != end; p += 2) {
-            const uint8_t c = inverse[p[0]];
-            decode[p[1]] = c != 0 ? c : p[1];
-        }
-        p = codes.Groups.data();
-        for (const uint8_t* const end = p + codes.Groups.size(); p != end;) {
-            const uint8_t y = *p++;
-            const uint8_t n = *p++;
-            // Rank and code packed in one number: the latest code is the largest.
-            uint16_t best = 0;
-            for (const uint8_t* const last = p + n; p != last; ++p) {
-                const uint8_t c = inverse[*p];
-                best = std::max(best, static_cast<uint16_t>(kRank[c] << 8 | c));
-            }
-            decode[y] = best != 0 ? static_cast<uint8_t>(best) : y;
-        }
-        found = ScoreCandidate(SearchChain);
     } else {
         uint8_t* decode = Decoder.DecodeTable.data();
         for (int c = 0x80; c < 0x100; ++c)
@@ -262,6 +247,7 @@ bool Engine::SearchLevel(const uint8_t* source, int level) {
         NodeInverse.fill(0);
         for (uint8_t c : LetterFrequencyOrder)
             NodeInverse[source[c - 0x80]] = c;
+        return SearchLastSteps();
     }
     bool found = false;
     if (FullStepsOn)

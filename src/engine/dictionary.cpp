@@ -212,6 +212,32 @@ bool Engine::InDictionaryIndexed(const uint8_t* word) const {
     return false;
 }
 
+uint32_t WordMemo::Hash(const uint8_t* bytes, size_t length) {
+    uint32_t hash = kHashStart;
+    for (size_t i = 0; i < length; ++i)
+        hash = HashStep(hash, bytes[i]);
+    return hash;
+}
+
+void WordMemo::Reset(size_t slots) {
+    Slots.assign(slots, {});
+}
+
+int WordMemo::Find(const uint8_t* bytes, size_t length, uint32_t hash) const {
+    if (Slots.empty() || length == 0 || length > kMaxLength) return -1;
+    const Slot& slot = Slots[SlotOf(hash)];
+    if (slot.Length != length || std::memcmp(slot.Bytes.data(), bytes, length) != 0) return -1;
+    return slot.Answer ? 1 : 0;
+}
+
+void WordMemo::Store(const uint8_t* bytes, size_t length, uint32_t hash, bool answer) {
+    if (Slots.empty() || length == 0 || length > kMaxLength) return;
+    Slot& slot = Slots[SlotOf(hash)];
+    slot.Length = static_cast<uint8_t>(length);
+    std::memcpy(slot.Bytes.data(), bytes, length);
+    slot.Answer = answer;
+}
+
 bool Engine::InDictionary(const uint8_t* word) const {
     if (DictCount == 0 || DictStep == 0) return false;
     int32_t step = DictStep;

@@ -119,6 +119,32 @@ char FixedInverse(char step);
 // True when a decoded word (letters up to its blank) passes the four word rules.
 bool IsPlausibleWord(const uint8_t* word);
 
+// Yes-or-no answers about short byte strings, kept in a fixed number of slots chosen by a hash of
+// the bytes; a slot holds the last string stored in it, so the memory never grows.
+class WordMemo {
+public:
+    static constexpr size_t kMaxLength = 30;
+    static constexpr uint32_t kHashStart = 2166136261u;
+    static constexpr uint32_t HashStep(uint32_t hash, uint8_t c) { return (hash ^ c) * 16777619u; }
+    static uint32_t Hash(const uint8_t* bytes, size_t length);
+
+    // `slots` is a power of two, or 0 for a memo that keeps nothing.
+    void Reset(size_t slots);
+    // 1 or 0 when the answer for these bytes is known, -1 when it is not.
+    int Find(const uint8_t* bytes, size_t length, uint32_t hash) const;
+    // Strings longer than kMaxLength are not kept.
+    void Store(const uint8_t* bytes, size_t length, uint32_t hash, bool answer);
+
+private:
+    struct Slot {
+        uint8_t Length = 0; // 0: empty
+        bool Answer = false;
+        std::array<uint8_t, kMaxLength> Bytes{};
+    };
+    std::vector<Slot> Slots;
+    size_t SlotOf(uint32_t hash) const { return (hash ^ hash >> 15) & (Slots.size() - 1); }
+};
+
 class Engine {
 public:
     Engine();
@@ -243,31 +269,36 @@ private:
     int32_t PassedTotal = 0;
     int32_t PassedDict = 0;
 
-    // One distinct word of the text: where it is in WordBuffer, its length and how often it occurs.
+    // One distinct word of the text: where it is in WordBuffer, its length, how often it occurs
+    // and the letters it adds up to.
     struct ScoredWord {
         uint32_t Offset;
         int32_t Length;
         int32_t Count;
+        int32_t Letters;
     };
     std::vector<ScoredWord> ScoringOrder;
     std::vector<uint32_t> PlausibleWords;   // room for the plausible entries of ScoringOrder
     std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
     std::vector<uint8_t> HeavyBytes;        // WordBytes, heaviest first
-    // For every step the search can take, the codes it sends to each byte of the words.
-    struct StepInverse {
-        std::vector<uint8_t> Singles;   // x, y: the only code the step sends to y
-        std::vector<uint8_t> Groups;    // y, n, x1..xn: the codes the step sends to y
-        std::vector<uint8_t> Unreached; // bytes the step sends no code to
-    };
-    std::vector<StepInverse> StepInverses; // by step slot
+    std::vector<int32_t> HeavyWeights;      // their weights, in the same order
+    // For every step the search can take, the codes it sends to each byte of the words, byte by
+    // byte in the order of HeavyBytes: y, n, x1..xn (n = 0 when the step sends no code to y).
+    std::vector<std::vector<uint8_t>> StepCodes; // by step slot
     bool SearchPrepared = false;
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
+    // What the dictionary said of the words the search has looked up: a text's words decode to
+    // few distinct forms over all the candidates.
+    WordMemo DictMemo;
+    bool InDictionaryMemo(const uint8_t* word, size_t length, uint32_t hash);
 
-    // Decodes and judges the words with DecodeTable as it stands.
-    bool ScoreCandidate(std::string_view chain);
+    // Decodes and judges the words with DecodeTable as it stands, or, given the last step's codes,
+    // decodes the bytes of the words through NodeInverse first, the heaviest ones as they are
+    // judged.
+    bool ScoreCandidate(std::string_view chain, const std::vector<uint8_t>* lastStep = nullptr);
     bool ScoreWordsInOrder(int32_t& total, int32_t& dict);
-    bool ScoreDistinctWords(int32_t& total, int32_t& dict);
+    bool ScoreDistinctWords(int32_t& total, int32_t& dict, const std::vector<uint8_t>* lastStep);
     // True when a candidate with these counts so far can neither pass nor become the best.
     bool Hopeless(int32_t total, int32_t dict, int32_t remaining) const;
     bool CannotMatter(int32_t maxTotal, int32_t maxDict) const;
@@ -279,6 +310,7 @@ private:
     void BuildScoringOrder();
     void PrepareSearch();
     bool SearchLevel(const uint8_t* source, int level);
+    bool SearchLastSteps();
     bool TryStep(const uint8_t* source, int level, char first, char second);
     void BuildFragmentArrays(std::string_view text);
     bool RunAcceptable(const std::string& digits, int from, int to) const;

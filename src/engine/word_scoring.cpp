@@ -126,6 +126,13 @@ constexpr std::array<std::array<uint8_t, 4>, 21> MakeRunStates() {
 
 constexpr std::array<std::array<uint8_t, 4>, 21> kRunStates = MakeRunStates();
 
+// True when the first two letters of a word already break a rule.
+inline bool InitialLettersFail(const LetterInfo& first, const LetterInfo& second) {
+    const uint8_t state = kRunStates[kRunStates[0][first.Kind]][second.Kind];
+    return (state == kRunFail) | !(FirstLetterMask >> first.Index & 1u) |
+           (second.Case > first.Case) | !(InitialPairs[first.Index] >> second.Index & 1u);
+}
+
 // The four word rules in one pass over the letters of the word decoded through `decode`. The rules
 // only ever reject, so testing them side by side, stopping at the first failure, gives the same
 // answer as testing them in turn; and a word that fails early is never decoded further. Each
@@ -137,9 +144,7 @@ inline bool PlausibleWord(const uint8_t* word, size_t length, const uint8_t* dec
     uint8_t state = kRunStates[0][first.Kind];
     state = kRunStates[state][second.Kind];
     bool hasVowel = (first.Kind == kVowel) | (second.Kind == kVowel);
-    const bool bad = (state == kRunFail) | !(FirstLetterMask >> first.Index & 1u) |
-                     (second.Case > first.Case) | !(InitialPairs[first.Index] >> second.Index & 1u);
-    if (bad) return false;
+    if (InitialLettersFail(first, second)) return false;
     const uint8_t case2 = second.Case;
     uint32_t previous = second.Index;
     for (size_t k = 2; k < length; ++k) {
@@ -153,6 +158,46 @@ inline bool PlausibleWord(const uint8_t* word, size_t length, const uint8_t* dec
     }
     return hasVowel;
 }
+
+// The position of every code in the inversion order, from 1; 0 for no code.
+std::array<uint8_t, 256> MakeRanks() {
+    std::array<uint8_t, 256> rank{};
+    for (size_t i = 0; i < LetterFrequencyOrder.size(); ++i)
+        rank[LetterFrequencyOrder[i]] = static_cast<uint8_t>(i + 1);
+    return rank;
+}
+
+const std::array<uint8_t, 256> kRank = MakeRanks();
+
+// What byte y decodes to: the latest code in the inversion order that the chain below the last
+// step (`inverse`) sends to one of the n codes at `p` that the last step sends to y, or y itself
+// when there is none. Moves `p` past the codes.
+inline uint8_t DecodeThrough(const uint8_t*& p, uint8_t y, const uint8_t* inverse) {
+    const uint8_t n = *p++;
+    if (n == 1) {
+        const uint8_t c = inverse[*p++];
+        return c != 0 ? c : y;
+    }
+    // Rank and code packed in one number: the latest code is the largest.
+    uint16_t best = 0;
+    for (const uint8_t* const last = p + n; p != last; ++p) {
+        const uint8_t c = inverse[*p];
+        best = std::max(best, static_cast<uint16_t>(kRank[c] << 8 | c));
+    }
+    return best != 0 ? static_cast<uint8_t>(best) : y;
+}
+
+// Bit (a << 8 | b) is set when a word may begin with the decoded bytes a, b: most words of a
+// wrong candidate fail right there, and one lookup tells.
+std::array<uint64_t, 1024> MakeInitialPairBits() {
+    std::array<uint64_t, 1024> bits{};
+    for (uint32_t pair = 0; pair < 65536; ++pair)
+        if (!InitialLettersFail(kLetterInfo[pair >> 8], kLetterInfo[pair & 0xFF]))
+            bits[pair >> 6] |= uint64_t{1} << (pair & 63);
+    return bits;
+}
+
+const std::array<uint64_t, 1024> kInitialPairBits = MakeInitialPairBits();
 
 } // namespace
 
@@ -215,6 +260,7 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
     WordScratch.assign(static_cast<size_t>(WordCount) + static_cast<size_t>(LetterCount) + 2, 0);
     BuildScoringOrder();
     SearchPrepared = false;
+    DictMemo.Reset(0); // the search makes it afresh
     return WordBuffer;
 }
 
@@ -238,7 +284,7 @@ void Engine::BuildScoringOrder() {
         const std::string_view word(base + offset, length);
         const auto [it, added] = index.try_emplace(word, ScoringOrder.size());
         if (added)
-            ScoringOrder.push_back({offset, static_cast<int32_t>(length), 1});
+            ScoringOrder.push_back({offset, static_cast<int32_t>(length), 1, 0});
         else
             ++ScoringOrder[it->second].Count;
         offset += length + 1;
@@ -260,6 +306,11 @@ void Engine::BuildScoringOrder() {
     }
     std::stable_sort(HeavyBytes.begin(), HeavyBytes.end(),
                      [&](uint8_t a, uint8_t b) { return ByteWeights[a] > ByteWeights[b]; });
+    HeavyWeights.clear();
+    for (const uint8_t b : HeavyBytes)
+        HeavyWeights.push_back(ByteWeights[b]);
+    for (ScoredWord& w : ScoringOrder)
+        w.Letters = w.Length * w.Count;
     std::stable_sort(ScoringOrder.begin(), ScoringOrder.end(),
                      [](const ScoredWord& a, const ScoredWord& b) {
                          return a.Length * a.Count > b.Length * b.Count;
@@ -391,11 +442,20 @@ bool Engine::Hopeless(int32_t total, int32_t dict, int32_t remaining) const {
     return CannotMatter(total + remaining, ExpressMode ? dict : dict + remaining);
 }
 
-bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
+bool Engine::InDictionaryMemo(const uint8_t* word, size_t length, uint32_t hash) {
+    const int known = DictMemo.Find(word, length, hash);
+    if (known >= 0) return known != 0;
+    const bool found = InDictionaryIndexed(word);
+    DictMemo.Store(word, length, hash, found);
+    return found;
+}
+
+bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
+                                const std::vector<uint8_t>* lastStep) {
     // Outside fragment and express mode only the two sums count. So every distinct word is judged
     // once, weighted by how often it occurs, heaviest first, and the dictionary is asked only once
     // the plausible letters show that the candidate could still pass or become the best.
-    const uint8_t* const decode = Decoder.DecodeTable.data();
+    uint8_t* const decode = Decoder.DecodeTable.data();
     const uint8_t* const base = WordBuffer.data();
     uint8_t* const scratch = WordScratch.data();
     uint32_t* const plausible = PlausibleWords.data();
@@ -409,15 +469,36 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
     const int32_t slack = LetterCount - needed; // letters the candidate may lose
     if (slack < 0) return false;
     // A byte that decodes to no letter spoils every word it occurs in: one heavy enough settles
-    // the candidate before any word is judged. The bytes come heaviest first.
-    for (const uint8_t y : HeavyBytes) {
-        if (ByteWeights[y] <= slack) break;
-        if (kLetterInfo[decode[y]].Kind == kNoLetter) return false;
+    // the candidate before any word is judged. The bytes come heaviest first; given the last
+    // step, they are decoded here as well, so a candidate settled by a heavy byte decodes no more.
+    const int32_t* weight = HeavyWeights.data();
+    if (lastStep != nullptr) {
+        const uint8_t* const inverse = NodeInverse.data();
+        const uint8_t* p = lastStep->data();
+        const uint8_t* const end = p + lastStep->size();
+        for (; p != end && *weight > slack; ++weight) {
+            const uint8_t y = *p++;
+            const uint8_t d = DecodeThrough(p, y, inverse);
+            decode[y] = d;
+            if (kLetterInfo[d].Kind == kNoLetter) return false;
+        }
+        while (p != end) {
+            const uint8_t y = *p++;
+            decode[y] = DecodeThrough(p, y, inverse);
+        }
+    } else {
+        for (const uint8_t y : HeavyBytes) {
+            if (*weight++ <= slack) break;
+            if (kLetterInfo[decode[y]].Kind == kNoLetter) return false;
+        }
     }
     for (size_t i = 0; i < ScoringOrder.size(); ++i) {
         const ScoredWord& w = ScoringOrder[i];
-        const int32_t letters = w.Length * w.Count;
-        const bool ok = PlausibleWord(base + w.Offset, static_cast<size_t>(w.Length), decode);
+        const int32_t letters = w.Letters;
+        const uint8_t* const word = base + w.Offset;
+        const uint32_t pair = static_cast<uint32_t>(decode[word[0]]) << 8 | decode[word[1]];
+        const bool ok = (kInitialPairBits[pair >> 6] >> (pair & 63) & 1u) != 0 &&
+                        PlausibleWord(word, static_cast<size_t>(w.Length), decode);
         total += ok ? letters : 0;
         plausible[plausibleCount] = static_cast<uint32_t>(i);
         plausibleCount += ok;
@@ -435,25 +516,39 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict) {
         const ScoredWord& w = ScoringOrder[plausible[p]];
         const uint8_t* const word = base + w.Offset;
         const int32_t length = w.Length;
-        for (int32_t k = 0; k < length; ++k)
-            scratch[k] = decode[word[k]];
+        uint32_t hash = WordMemo::kHashStart;
+        for (int32_t k = 0; k < length; ++k) {
+            const uint8_t c = decode[word[k]];
+            scratch[k] = c;
+            hash = WordMemo::HashStep(hash, c);
+        }
         scratch[length] = ' ';
-        const int32_t letters = length * w.Count;
-        if (InDictionaryIndexed(scratch)) dict += letters;
+        const int32_t letters = w.Letters;
+        if (InDictionaryMemo(scratch, static_cast<size_t>(length), hash)) dict += letters;
         unlooked -= letters;
         if (CannotMatter(total, dict + unlooked)) return false;
     }
     return true;
 }
 
-bool Engine::ScoreCandidate(std::string_view chain) {
+bool Engine::ScoreCandidate(std::string_view chain, const std::vector<uint8_t>* lastStep) {
     ++CandidateCount;
-    UpdateProgressLabel(chain);
+    if (Recognizing && LabelRefreshDue) UpdateProgressLabel(chain);
 
     int32_t total = 0;
     int32_t dict = 0;
     const bool distinct = EarlyExit && !FragmentMode && !ExpressMode;
-    if (!(distinct ? ScoreDistinctWords(total, dict) : ScoreWordsInOrder(total, dict)))
+    if (lastStep != nullptr && !distinct) {
+        // Scored word by word in text order: every byte of the words is decoded first.
+        uint8_t* const decode = Decoder.DecodeTable.data();
+        const uint8_t* const inverse = NodeInverse.data();
+        const uint8_t* p = lastStep->data();
+        for (const uint8_t* const end = p + lastStep->size(); p != end;) {
+            const uint8_t y = *p++;
+            decode[y] = DecodeThrough(p, y, inverse);
+        }
+    }
+    if (!(distinct ? ScoreDistinctWords(total, dict, lastStep) : ScoreWordsInOrder(total, dict)))
         return false;
 
     bool improves = false;

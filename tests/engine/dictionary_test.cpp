@@ -136,6 +136,39 @@ TEST_F(DictionaryTest, IndexedLookupAnswersAsTheBinarySearch) {
     EXPECT_TRUE(engine->InDictionaryIndexed(reinterpret_cast<const uint8_t*>(word.c_str())));
 }
 
+TEST(WordMemo, KeepsTheLastStringOfEachSlot) {
+    // One slot: every string shares it, so each store replaces the last one.
+    WordMemo memo;
+    memo.Reset(1);
+    const std::string longest(WordMemo::kMaxLength, 'a');
+    const std::string tooLong(WordMemo::kMaxLength + 1, 'a');
+    struct Step {
+        const char* action; // "store yes", "store no" or "find"
+        std::string word;
+        int expected; // what Find gives
+    };
+    const Step steps[] = {
+        {"find", "ab", -1},   {"store yes", "ab", 1},    {"find", "abc", -1},
+        {"find", "ba", -1},   {"find", "a", -1},         {"store no", "abc", 0},
+        {"find", "ab", -1},   {"store yes", longest, 1}, {"store no", tooLong, -1},
+        {"find", longest, 1}, {"find", tooLong, -1},     {"store yes", "", -1},
+        {"find", longest, 1}, {"store no", longest, 0},
+    };
+    for (const Step& step : steps) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(step.word.data());
+        const uint32_t hash = WordMemo::Hash(bytes, step.word.size());
+        const std::string action = step.action;
+        if (action != "find") memo.Store(bytes, step.word.size(), hash, action == "store yes");
+        EXPECT_EQ(memo.Find(bytes, step.word.size(), hash), step.expected)
+            << action << " " << step.word;
+    }
+    // A memo without slots keeps nothing.
+    memo.Reset(0);
+    const auto* ab = reinterpret_cast<const uint8_t*>("ab");
+    memo.Store(ab, 2, WordMemo::Hash(ab, 2), true);
+    EXPECT_EQ(memo.Find(ab, 2, WordMemo::Hash(ab, 2)), -1);
+}
+
 TEST(ShippedDictionary, KnowsCommonWords) {
     if (!std::filesystem::exists(ShippedDictionary())) GTEST_SKIP() << "no shipped dictionary";
     Recorded recorded;

@@ -406,5 +406,34 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
             }
 }
 
+TEST(SearchShortcuts, RememberedDictionaryAnswersChangeNothing) {
+    // The search remembers what the dictionary said of each decoded word; words too long to be
+    // remembered are looked up every time. Both must give what a lookup every time gives.
+    const std::string longWord = W("превысокомногорассмотрительствующий");
+    TempFiles files;
+    const std::string dictionary = SampleDictionary() + longWord + "\n" + W("ты\n");
+    auto fast = MakeEngine(files.Write("d.vcb", dictionary));
+    auto plain = MakeEngine(files.Write("d2.vcb", dictionary));
+    plain->EarlyExit = false;
+    const std::string longText = SampleText() + " " + longWord + " " + longWord + W(" ты ") +
+                                 longWord.substr(0, 31) + " " + longWord.substr(0, 30);
+    const std::string texts[] = {longText, Garble(*fast, longText, "AB"),
+                                 Garble(*fast, longText, "BCde"), Garble(*fast, longText, "1Dba"),
+                                 Garble(*fast, SampleText() + " " + SampleText(), "AEca")};
+    for (int level : {2, 3, 4})
+        for (const std::string& text : texts) {
+            EngineOptions options;
+            options.Track = level;
+            options.DepthTrack = 3;
+            options.CheckBox16 = level == 4;
+            const Trace a = RecognizeTraced(*fast, text, options);
+            const Trace b = RecognizeTraced(*plain, text, options);
+            EXPECT_EQ(a.best, b.best) << level;
+            EXPECT_EQ(a.candidates, b.candidates) << level;
+            EXPECT_EQ(a.status, b.status) << level;
+            EXPECT_EQ(a.text, b.text) << level;
+        }
+}
+
 } // namespace
 } // namespace mv::test

@@ -12,6 +12,16 @@
 
 namespace mv {
 
+std::unique_ptr<TIniForm> StartApplication() {
+    auto splash = std::make_unique<TIniForm>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallHelpKey();
+    return splash;
+}
+
 int ProgramMain(int argc, char** argv) {
     QApplication application(argc, argv);
     std::vector<std::string> args;
@@ -22,13 +32,7 @@ int ProgramMain(int argc, char** argv) {
     // A running instance takes the command tail over and this process ends at once.
     if (HandOverToRunningInstance(GetCmdLineArgs()) == HandOverResult::HandedOver) return 0;
 
-    auto splash = std::make_unique<TIniForm>();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
-    QApplication::setApplicationDisplayName(QStringLiteral("Морвель"));
-    QApplication::setWindowIcon(ProgramIcon());
-    InstallHelpKey();
+    std::unique_ptr<TIniForm> splash = StartApplication();
 
     // The windows in their order of creation: the main window first, before any other exists.
     auto mainWindow = std::make_unique<TMainMorvenkalForm>();

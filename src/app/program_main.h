@@ -2,11 +2,14 @@
 // their order of creation and the message loop; and the command tail it passes on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mv {
+
+class TIniForm;
 
 // The command tail of a whole command line: after the program name (a quoted name ends at its
 // closing quote) everything up to and including the first blank goes, then the leading blanks;
@@ -24,6 +27,12 @@ std::string BuildCommandLine(const std::string& programPath, const std::vector<s
 // The command line GetCmdLineArgs() reads; ProgramMain sets it, tests may too.
 void SetProcessCommandLine(std::string commandLine);
 const std::string& ProcessCommandLine();
+
+// The start of a program that runs on its own: the splash window shown and painted at once, the
+// program's icon and the help key. The application keeps no title beside the windows' captions:
+// the desktop would append it to every caption ("Морвель: file.txt — Морвель"), and on it the
+// main window's caption is what the task bar shows anyway.
+std::unique_ptr<TIniForm> StartApplication();
 
 // Runs the program and returns its exit code.
 int ProgramMain(int argc, char** argv);

@@ -56,6 +56,7 @@ private slots:
     void droppedFiles_data();
     void droppedFiles();
     void dropEventIsCopy();
+    void startAddsNothingToCaptions();
 
     void progressDialogWiring();
     void engineOptionsFromControls();
@@ -543,6 +544,15 @@ void TestMainWindow::dropEventIsCopy() {
     QCOMPARE(form->Editor->Text(), before);
     QCOMPARE(form->PendingFiles.size(), size_t(2));
     QVERIFY(!form->PendingNewWindow);
+}
+
+void TestMainWindow::startAddsNothingToCaptions() {
+    // The desktop appends an application's display name to every caption it shows; with none,
+    // the main window reads "Морвель: notes.txt" there as it does here.
+    std::unique_ptr<mv::TIniForm> splash = mv::StartApplication();
+    QVERIFY(splash->isVisible());
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 void TestMainWindow::progressDialogWiring() {

@@ -40,6 +40,7 @@ private slots:
     void rightButtonLeavesTheSelection();
     void captionsFitTheirTabs_data();
     void captionsFitTheirTabs();
+    void oneLineShowsTheSelectedTab();
 };
 
 void TestPlatformTabs::emptyBarTakesNoRoom() {
@@ -199,6 +200,27 @@ void TestPlatformTabs::captionsFitTheirTabs() {
         QVERIFY2(textRect.width() >= bar.fontMetrics().horizontalAdvance(bar.tabText(i)),
                  qPrintable(bar.tabText(i)));
     }
+}
+
+void TestPlatformTabs::oneLineShowsTheSelectedTab() {
+    // A new document's tab is selected at the end of the row: in one line it is scrolled into
+    // view, and back again when an earlier tab is selected.
+    MultiRowTabs bar;
+    bar.resize(250, 20);
+    bar.setMultiLine(false);
+    bar.setTabs(Names(7));
+    bar.show();
+    QToolButton* left = nullptr;
+    for (QToolButton* b : bar.findChildren<QToolButton*>()) {
+        if (b->arrowType() == Qt::LeftArrow) left = b;
+    }
+    QVERIFY(left && left->isVisible());
+    bar.setCurrentIndex(6);
+    QVERIFY(!bar.tabRect(6).isNull());
+    QVERIFY(bar.tabRect(6).right() < left->x());
+    QCOMPARE(bar.tabAt(bar.tabRect(6).center()), 6);
+    bar.setCurrentIndex(0);
+    QCOMPARE(bar.tabRect(0).left(), 0);
 }
 
 QTEST_MAIN(TestPlatformTabs)

@@ -77,8 +77,25 @@ void MultiRowTabs::clear() {
 void MultiRowTabs::setCurrentIndex(int index) {
     if (index < -1 || index >= count() || index == index_) return;
     index_ = index;
-    if (!multiLine_ && index_ >= 0 && index_ < firstVisible_) firstVisible_ = index_;
+    EnsureSelectedVisible();
     Relayout();
+}
+
+void MultiRowTabs::EnsureSelectedVisible() {
+    // In one line the selected tab is scrolled into view, from whichever side it lies.
+    if (multiLine_ || index_ < 0) return;
+    if (index_ < firstVisible_) {
+        firstVisible_ = index_;
+        return;
+    }
+    if (width() <= 0) return; // not laid out yet: nothing is known to lie out of view
+    const int arrows = 2 * RowHeight();
+    while (firstVisible_ < index_) {
+        const Layout l = Compute(width());
+        const int visibleRight = l.overflow ? width() - arrows : width();
+        if (l.rects[index_].right() < visibleRight) break;
+        ++firstVisible_;
+    }
 }
 
 void MultiRowTabs::setMultiLine(bool on) {
@@ -255,6 +272,7 @@ void MultiRowTabs::mousePressEvent(QMouseEvent* e) {
     const int i = tabAt(e->position().toPoint());
     if (i < 0 || i == index_) return;
     index_ = i;
+    EnsureSelectedVisible();
     Relayout();
     emit currentChanged(i);
 }

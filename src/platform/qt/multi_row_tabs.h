@@ -68,6 +68,7 @@ private:
     int TabWidth(int index) const;
     int RowHeight() const;
     void Relayout();
+    void EnsureSelectedVisible();
     // The layout for the current width; a hidden bar gets no resize events, so it is checked.
     const Layout& Current() const;
 

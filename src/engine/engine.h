@@ -278,7 +278,6 @@ private:
         int32_t Letters;
     };
     std::vector<ScoredWord> ScoringOrder;
-    std::vector<uint32_t> PlausibleWords;   // room for the plausible entries of ScoringOrder
     std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
     std::vector<uint8_t> HeavyBytes;        // WordBytes, heaviest first

@@ -133,31 +133,83 @@ inline bool InitialLettersFail(const LetterInfo& first, const LetterInfo& second
            (second.Case > first.Case) | !(InitialPairs[first.Index] >> second.Index & 1u);
 }
 
+// The letter runs as above, with whether a vowel has come yet: state + kVowelSeen once it has.
+// Every failure leads to kRunFail.
+constexpr uint8_t kVowelSeen = 21;
+
+constexpr std::array<std::array<uint8_t, 4>, 2 * kVowelSeen> MakeRunVowelStates() {
+    std::array<std::array<uint8_t, 4>, 2 * kVowelSeen> next{};
+    for (int seen = 0; seen < 2; ++seen)
+        for (int state = 0; state < kVowelSeen; ++state)
+            for (int kind = 0; kind < 4; ++kind) {
+                const uint8_t to =
+                    kRunStates[static_cast<size_t>(state)][static_cast<size_t>(kind)];
+                const bool vowel = seen == 1 || kind == kVowel;
+                next[static_cast<size_t>(seen * kVowelSeen + state)][static_cast<size_t>(kind)] =
+                    to == kRunFail ? kRunFail : static_cast<uint8_t>(to + (vowel ? kVowelSeen : 0));
+            }
+    return next;
+}
+
+constexpr std::array<std::array<uint8_t, 4>, 2 * kVowelSeen> kRunVowelStates = MakeRunVowelStates();
+
+// Bit (a << 8 | b) is set when the decoded byte b may follow a from the third letter of a word on:
+// the same case and a pair the language allows. Whether both are letters the runs tell.
+std::array<uint64_t, 1024> MakeLetterPairBits() {
+    std::array<uint64_t, 1024> bits{};
+    for (uint32_t pair = 0; pair < 65536; ++pair) {
+        const LetterInfo& a = kLetterInfo[pair >> 8];
+        const LetterInfo& b = kLetterInfo[pair & 0xFF];
+        if (a.Case == b.Case && (GeneralPairs[a.Index] >> b.Index & 1u))
+            bits[pair >> 6] |= uint64_t{1} << (pair & 63);
+    }
+    return bits;
+}
+
+const std::array<uint64_t, 1024> kLetterPairBits = MakeLetterPairBits();
+
+inline bool PairBit(const std::array<uint64_t, 1024>& bits, uint32_t pair) {
+    return (bits[pair >> 6] >> (pair & 63) & 1u) != 0;
+}
+
+// The word rules from the third letter on, for a word whose first two letters pass them. Every
+// letter after the second must have the second one's case; since each one is checked against the
+// letter before it, the same case as that one is the same thing.
+inline bool PlausibleTail(const uint8_t* word, size_t length, const uint8_t* decode) {
+    uint32_t previous = decode[word[1]];
+    uint8_t state = kRunVowelStates[kRunVowelStates[0][kLetterInfo[decode[word[0]]].Kind]]
+                                   [kLetterInfo[previous].Kind];
+    for (size_t k = 2; k < length; ++k) {
+        const uint8_t c = decode[word[k]];
+        state = kRunVowelStates[state][kLetterInfo[c].Kind];
+        if ((state == kRunFail) | !PairBit(kLetterPairBits, previous << 8 | c)) return false;
+        previous = c;
+    }
+    return state >= kVowelSeen;
+}
+
 // The four word rules in one pass over the letters of the word decoded through `decode`. The rules
 // only ever reject, so testing them side by side, stopping at the first failure, gives the same
 // answer as testing them in turn; and a word that fails early is never decoded further. Each
 // letter's tests are folded into one condition, so the loop branches only where the word fails.
 inline bool PlausibleWord(const uint8_t* word, size_t length, const uint8_t* decode) {
     if (length < 2) return false;
-    const LetterInfo& first = kLetterInfo[decode[word[0]]];
-    const LetterInfo& second = kLetterInfo[decode[word[1]]];
-    uint8_t state = kRunStates[0][first.Kind];
-    state = kRunStates[state][second.Kind];
-    bool hasVowel = (first.Kind == kVowel) | (second.Kind == kVowel);
-    if (InitialLettersFail(first, second)) return false;
-    const uint8_t case2 = second.Case;
-    uint32_t previous = second.Index;
-    for (size_t k = 2; k < length; ++k) {
-        const LetterInfo& info = kLetterInfo[decode[word[k]]];
-        state = kRunStates[state][info.Kind];
-        hasVowel |= info.Kind == kVowel;
-        if ((state == kRunFail) | (info.Case != case2) |
-            !(GeneralPairs[previous] >> info.Index & 1u))
-            return false;
-        previous = info.Index;
-    }
-    return hasVowel;
+    if (InitialLettersFail(kLetterInfo[decode[word[0]]], kLetterInfo[decode[word[1]]]))
+        return false;
+    return PlausibleTail(word, length, decode);
 }
+
+// Bit (a << 8 | b) is set when a word may begin with the decoded bytes a, b: most words of a
+// wrong candidate fail right there, and one lookup tells.
+std::array<uint64_t, 1024> MakeInitialPairBits() {
+    std::array<uint64_t, 1024> bits{};
+    for (uint32_t pair = 0; pair < 65536; ++pair)
+        if (!InitialLettersFail(kLetterInfo[pair >> 8], kLetterInfo[pair & 0xFF]))
+            bits[pair >> 6] |= uint64_t{1} << (pair & 63);
+    return bits;
+}
+
+const std::array<uint64_t, 1024> kInitialPairBits = MakeInitialPairBits();
 
 // The position of every code in the inversion order, from 1; 0 for no code.
 std::array<uint8_t, 256> MakeRanks() {
@@ -186,18 +238,6 @@ inline uint8_t DecodeThrough(const uint8_t*& p, uint8_t y, const uint8_t* invers
     }
     return best != 0 ? static_cast<uint8_t>(best) : y;
 }
-
-// Bit (a << 8 | b) is set when a word may begin with the decoded bytes a, b: most words of a
-// wrong candidate fail right there, and one lookup tells.
-std::array<uint64_t, 1024> MakeInitialPairBits() {
-    std::array<uint64_t, 1024> bits{};
-    for (uint32_t pair = 0; pair < 65536; ++pair)
-        if (!InitialLettersFail(kLetterInfo[pair >> 8], kLetterInfo[pair & 0xFF]))
-            bits[pair >> 6] |= uint64_t{1} << (pair & 63);
-    return bits;
-}
-
-const std::array<uint64_t, 1024> kInitialPairBits = MakeInitialPairBits();
 
 } // namespace
 
@@ -289,7 +329,6 @@ void Engine::BuildScoringOrder() {
             ++ScoringOrder[it->second].Count;
         offset += length + 1;
     }
-    PlausibleWords.assign(ScoringOrder.size(), 0);
     HeavyBytes = WordBytes;
     // The letters of the words that each byte occurs in.
     ByteWeights.fill(0);
@@ -458,8 +497,6 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     uint8_t* const decode = Decoder.DecodeTable.data();
     const uint8_t* const base = WordBuffer.data();
     uint8_t* const scratch = WordScratch.data();
-    uint32_t* const plausible = PlausibleWords.data();
-    size_t plausibleCount = 0;
     int32_t remaining = LetterCount;
     // While the dictionary is not asked, both counts can reach at most total + remaining; the
     // candidate matters only while that reaches `needed`.
@@ -492,28 +529,34 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
             if (kLetterInfo[decode[y]].Kind == kNoLetter) return false;
         }
     }
-    for (size_t i = 0; i < ScoringOrder.size(); ++i) {
-        const ScoredWord& w = ScoringOrder[i];
-        const int32_t letters = w.Letters;
+    ScoredWord* const words = ScoringOrder.data();
+    const size_t wordCount = ScoringOrder.size();
+    auto plausible = [&](const ScoredWord& w) {
         const uint8_t* const word = base + w.Offset;
         const uint32_t pair = static_cast<uint32_t>(decode[word[0]]) << 8 | decode[word[1]];
-        const bool ok = (kInitialPairBits[pair >> 6] >> (pair & 63) & 1u) != 0 &&
-                        PlausibleWord(word, static_cast<size_t>(w.Length), decode);
-        total += ok ? letters : 0;
-        plausible[plausibleCount] = static_cast<uint32_t>(i);
-        plausibleCount += ok;
+        return PairBit(kInitialPairBits, pair) &&
+               PlausibleTail(word, static_cast<size_t>(w.Length), decode);
+    };
+    int32_t sum = 0; // a local, so that no store in the loop can make the compiler reload it
+    for (size_t i = 0; i < wordCount; ++i) {
+        const int32_t letters = words[i].Letters;
+        sum += plausible(words[i]) ? letters : 0;
         remaining -= letters;
-        if (total + remaining < needed) {
+        if (sum + remaining < needed) {
             // The word that settled it moves halfway to the front, so that the words that most
             // often rule candidates out come to be judged first. Only the sums count here, so
             // the order changes no result.
-            if (i > 0) std::swap(ScoringOrder[i], ScoringOrder[i / 2]);
+            if (i > 0) std::swap(words[i], words[i / 2]);
             return false;
         }
     }
+    total = sum;
+    // Few candidates come this far: their plausible words are found again rather than noted in
+    // the loop above.
     int32_t unlooked = total;
-    for (size_t p = 0; p < plausibleCount; ++p) {
-        const ScoredWord& w = ScoringOrder[plausible[p]];
+    for (size_t i = 0; i < wordCount; ++i) {
+        const ScoredWord& w = words[i];
+        if (!plausible(w)) continue;
         const uint8_t* const word = base + w.Offset;
         const int32_t length = w.Length;
         uint32_t hash = WordMemo::kHashStart;

@@ -49,6 +49,8 @@ private slots:
     void answersOutsideRangeGiveZero();
     void realBoxShowsAndAnswers_data();
     void realBoxShowsAndAnswers();
+    void escapeAnswersOnlyCancelOrOkAlone_data();
+    void escapeAnswersOnlyCancelOrOkAlone();
     void filterTranslation();
     void fileDialogSeam();
     void realFileDialogCancelled();
@@ -137,6 +139,53 @@ void TestPlatformDialogs::realBoxShowsAndAnswers() {
     QCOMPARE(shownText, QStringLiteral("Текст"));
     QCOMPARE(shownButtons, buttons);
     QCOMPARE(mv::MessageBoxCalls().size(), size_t(1));
+    mv::ClearMessageBoxCalls();
+}
+
+void TestPlatformDialogs::escapeAnswersOnlyCancelOrOkAlone_data() {
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<bool>("escapeCloses");
+    QTest::addColumn<int>("fallback"); // pressed when Esc left the box open
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ok alone") << 0x10u << true << int(QMessageBox::Ok) << 1;
+    QTest::newRow("ok, cancel") << 0x21u << true << int(QMessageBox::Ok) << 2;
+    QTest::newRow("yes, no, cancel") << 0x23u << true << int(QMessageBox::Yes) << 2;
+    QTest::newRow("abort, retry, ignore") << 0x12u << false << int(QMessageBox::Retry) << 4;
+    QTest::newRow("yes, no") << 0x24u << false << int(QMessageBox::Yes) << 6;
+}
+
+void TestPlatformDialogs::escapeAnswersOnlyCancelOrOkAlone() {
+    // As the classic box: Esc gives Cancel, or OK when that is the only button; in any other box
+    // it does nothing, and neither does the close box.
+    QFETCH(unsigned, flags);
+    QFETCH(bool, escapeCloses);
+    QFETCH(int, fallback);
+    QFETCH(int, answer);
+    bool closedByEscape = true;
+    int tries = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            timer.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (!box->isVisible()) return;
+            closedByEscape = false;
+            box->close();
+            if (!box->isVisible()) return;
+            box->button(QMessageBox::StandardButton(fallback))->click();
+            return;
+        }
+        if (++tries > 300) {
+            timer.stop();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->close();
+        }
+    });
+    timer.start(10);
+    QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer);
+    QCOMPARE(closedByEscape, escapeCloses);
     mv::ClearMessageBoxCalls();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,6 +54,25 @@ std::vector<ButtonAnswer> ButtonsFor(unsigned flags) {
     }
 }
 
+// Without a Cancel button, and more than OK alone, Esc and the close box answer nothing: only a
+// button pressed gives an answer. Qt would take Abort or No for Esc.
+class NoEscapeAnswer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        if (event->type() == QEvent::Close && watched->isWidgetType()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int ShowRealBox(const std::string& text, const std::string& caption, unsigned flags) {
     QMessageBox box(IconFor(flags), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
                     nullptr);
@@ -66,9 +86,15 @@ int ShowRealBox(const std::string& text, const std::string& caption, unsigned fl
     // Default button is the first, as the classic box has it; Esc means Cancel where there is one
     // and OK when it is the only button.
     box.setDefaultButton(answers.front().first);
+    bool escapeAnswers = false;
     for (const auto& [button, answer] : answers) {
-        if (answer == 2 || (answers.size() == 1 && answer == 1)) box.setEscapeButton(button);
+        if (answer == 2 || (answers.size() == 1 && answer == 1)) {
+            box.setEscapeButton(button);
+            escapeAnswers = true;
+        }
     }
+    NoEscapeAnswer noEscape;
+    if (!escapeAnswers) box.installEventFilter(&noEscape);
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, answer] : answers) {

@@ -24,6 +24,11 @@ std::string GetCmdLineArgs();
 // arrives whole.
 std::string BuildCommandLine(const std::string& programPath, const std::vector<std::string>& args);
 
+// An argument that names an existing file relative to this process's working folder becomes its
+// absolute path: the running instance that may take the name over works in another folder.
+// Other arguments stay as they are.
+std::vector<std::string> AbsoluteFileArguments(std::vector<std::string> args);
+
 // The command line GetCmdLineArgs() reads; ProgramMain sets it, tests may too.
 void SetProcessCommandLine(std::string commandLine);
 const std::string& ProcessCommandLine();

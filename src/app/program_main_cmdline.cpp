@@ -1,5 +1,8 @@
 #include "app/program_main.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace mv {
 
 namespace {
@@ -33,6 +36,18 @@ std::string BuildCommandLine(const std::string& programPath, const std::vector<s
         line += args[i];
     }
     return line;
+}
+
+std::vector<std::string> AbsoluteFileArguments(std::vector<std::string> args) {
+    namespace fs = std::filesystem;
+    for (std::string& arg : args) {
+        std::error_code ec;
+        const fs::path path(arg);
+        if (arg.empty() || path.is_absolute() || !fs::is_regular_file(path, ec)) continue;
+        const fs::path absolute = fs::absolute(path, ec);
+        if (!ec) arg = absolute.lexically_normal().string();
+    }
+    return args;
 }
 
 void SetProcessCommandLine(std::string commandLine) {

@@ -10,6 +10,7 @@ private slots:
     void tail();
     void builtLine_data();
     void builtLine();
+    void relativeFileNamesBecomeAbsolute();
 };
 
 void TestCmdLine::tail_data() {
@@ -65,6 +66,35 @@ void TestCmdLine::builtLine() {
     QCOMPARE(QString::fromStdString(mv::GetCmdLineArgs(line)), tail);
     mv::SetProcessCommandLine(line);
     QCOMPARE(QString::fromStdString(mv::GetCmdLineArgs()), tail);
+}
+
+// A second start hands its name to an instance that works in another folder, so a name relative to
+// the folder it was typed in must arrive as a full path.
+void TestCmdLine::relativeFileNamesBecomeAbsolute() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    for (const char* name : {"notes.txt", "my notes.txt", "sub/inner.txt"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString old = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const std::string base = QDir(dir.path()).canonicalPath().toStdString();
+    const std::vector<std::string> got =
+        mv::AbsoluteFileArguments({"notes.txt", "my notes.txt", "./sub/inner.txt", "missing.txt",
+                                   "sub", "/etc/hostname", ""});
+    QDir::setCurrent(old);
+    const std::vector<std::string> expected = {base + "/notes.txt",
+                                               base + "/my notes.txt",
+                                               base + "/sub/inner.txt",
+                                               "missing.txt",
+                                               "sub",
+                                               "/etc/hostname",
+                                               ""};
+    QCOMPARE(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        QCOMPARE(QString::fromStdString(got[i]), QString::fromStdString(expected[i]));
 }
 
 QTEST_APPLESS_MAIN(TestCmdLine)

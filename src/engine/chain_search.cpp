@@ -139,20 +139,6 @@ void Engine::AbortSearch() {
     SearchRunning = false;
 }
 
-namespace {
-
-constexpr size_t kStepSlots = 26 * 26 * 2 + 26;
-
-size_t StepIndex(char first, char second) {
-    if (first >= 'A' && first <= 'Z')
-        return static_cast<size_t>(first - 'A') * 26 + static_cast<size_t>(second - 'A');
-    if (first >= 'a' && first <= 'z')
-        return 676 + static_cast<size_t>(first - 'a') * 26 + static_cast<size_t>(second - 'a');
-    return 1352 + static_cast<size_t>(second - 'A');
-}
-
-} // namespace
-
 void Engine::PrepareSearch() {
     // For every step, which codes it sends to each byte that occurs in the words: only those
     // bytes are ever decoded, so only they need an inverse.
@@ -185,35 +171,6 @@ bool Engine::SearchChains(const uint8_t* source, int level, std::string_view cha
     if (!SearchPrepared) PrepareSearch();
     SearchChain.assign(chain);
     return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));
-}
-
-bool Engine::SearchLastSteps() {
-    // The last steps below one chain: only the two letters of the last step change from one
-    // candidate to the next, and each step decodes through the inverse of the chain below it.
-    const size_t n = SearchChain.size();
-    const char excluded =
-        n >= 2 && SearchChain[n - 2] == '1' ? FixedInverse(SearchChain[n - 1]) : 0;
-    SearchChain.append(2, '1');
-    char* const last = SearchChain.data() + n;
-    auto tryStep = [&](char first, char second) {
-        last[0] = first;
-        last[1] = second;
-        return ScoreCandidate(SearchChain, &StepCodes[StepIndex(first, second)]);
-    };
-    bool found = false;
-    if (FullStepsOn)
-        for (char f = 'A'; f <= Tables.LastDetectUpper && !found && SearchRunning; ++f)
-            for (char t = 'A'; t <= Tables.LastDetectUpper && !found && SearchRunning; ++t)
-                if (t != f) found = tryStep(f, t);
-    if (LettersOnlyStepsOn)
-        for (char f = 'a'; f <= Tables.LastDetectLower && !found && SearchRunning; ++f)
-            for (char t = 'a'; t <= Tables.LastDetectLower && !found && SearchRunning; ++t)
-                if (t != f) found = tryStep(f, t);
-    if (FixedStepsOn)
-        for (char x = 'A'; x <= 'Z' && !found && SearchRunning; ++x)
-            if (x != excluded) found = tryStep('1', x);
-    SearchChain.resize(n);
-    return found;
 }
 
 bool Engine::TryStep(const uint8_t* source, int level, char first, char second) {

@@ -286,6 +286,15 @@ private:
     // byte in the order of HeavyBytes: y, n, x1..xn (n = 0 when the step sends no code to y).
     std::vector<std::vector<uint8_t>> StepCodes; // by step slot
     bool SearchPrepared = false;
+    // The slot of a step in StepCodes: full steps, letters-only steps, fixed steps.
+    static constexpr size_t kStepSlots = 26 * 26 * 2 + 26;
+    static size_t StepIndex(char first, char second) {
+        if (first >= 'A' && first <= 'Z')
+            return static_cast<size_t>(first - 'A') * 26 + static_cast<size_t>(second - 'A');
+        if (first >= 'a' && first <= 'z')
+            return 676 + static_cast<size_t>(first - 'a') * 26 + static_cast<size_t>(second - 'a');
+        return 1352 + static_cast<size_t>(second - 'A');
+    }
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
     // What the dictionary said of the words the search has looked up: a text's words decode to
     // few distinct forms over all the candidates.
@@ -296,6 +305,9 @@ private:
     // decodes the bytes of the words through NodeInverse first, the heaviest ones as they are
     // judged.
     bool ScoreCandidate(std::string_view chain, const std::vector<uint8_t>* lastStep = nullptr);
+    bool ScoreCandidateInline(std::string_view chain, const std::vector<uint8_t>* lastStep);
+    // What a candidate that may pass or become the best does then.
+    bool SettleCandidate(int32_t total, int32_t dict, std::string_view chain);
     bool ScoreWordsInOrder(int32_t& total, int32_t& dict);
     bool ScoreDistinctWords(int32_t& total, int32_t& dict, const std::vector<uint8_t>* lastStep);
     // True when a candidate with these counts so far can neither pass nor become the best.

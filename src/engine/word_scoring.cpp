@@ -489,8 +489,8 @@ bool Engine::InDictionaryMemo(const uint8_t* word, size_t length, uint32_t hash)
     return found;
 }
 
-bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
-                                const std::vector<uint8_t>* lastStep) {
+inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
+                                       const std::vector<uint8_t>* lastStep) {
     // Outside fragment and express mode only the two sums count. So every distinct word is judged
     // once, weighted by how often it occurs, heaviest first, and the dictionary is asked only once
     // the plausible letters show that the candidate could still pass or become the best.
@@ -575,6 +575,11 @@ bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
 }
 
 bool Engine::ScoreCandidate(std::string_view chain, const std::vector<uint8_t>* lastStep) {
+    return ScoreCandidateInline(chain, lastStep);
+}
+
+inline bool Engine::ScoreCandidateInline(std::string_view chain,
+                                         const std::vector<uint8_t>* lastStep) {
     ++CandidateCount;
     if (Recognizing && LabelRefreshDue) UpdateProgressLabel(chain);
 
@@ -593,7 +598,10 @@ bool Engine::ScoreCandidate(std::string_view chain, const std::vector<uint8_t>* 
     }
     if (!(distinct ? ScoreDistinctWords(total, dict, lastStep) : ScoreWordsInOrder(total, dict)))
         return false;
+    return SettleCandidate(total, dict, chain);
+}
 
+bool Engine::SettleCandidate(int32_t total, int32_t dict, std::string_view chain) {
     bool improves = false;
     if (FragmentMode) {
         for (int32_t j = 2; j <= WordCount - 1; ++j)
@@ -618,6 +626,36 @@ bool Engine::ScoreCandidate(std::string_view chain, const std::vector<uint8_t>* 
     PassedTotal = total;
     PassedDict = dict;
     return true;
+}
+
+// The last steps of the search live beside the scoring, so that scoring a candidate is no call.
+bool Engine::SearchLastSteps() {
+    // The last steps below one chain: only the two letters of the last step change from one
+    // candidate to the next, and each step decodes through the inverse of the chain below it.
+    const size_t n = SearchChain.size();
+    const char excluded =
+        n >= 2 && SearchChain[n - 2] == '1' ? FixedInverse(SearchChain[n - 1]) : 0;
+    SearchChain.append(2, '1');
+    char* const last = SearchChain.data() + n;
+    auto tryStep = [&](char first, char second) {
+        last[0] = first;
+        last[1] = second;
+        return ScoreCandidateInline(SearchChain, &StepCodes[StepIndex(first, second)]);
+    };
+    bool found = false;
+    if (FullStepsOn)
+        for (char f = 'A'; f <= Tables.LastDetectUpper && !found && SearchRunning; ++f)
+            for (char t = 'A'; t <= Tables.LastDetectUpper && !found && SearchRunning; ++t)
+                if (t != f) found = tryStep(f, t);
+    if (LettersOnlyStepsOn)
+        for (char f = 'a'; f <= Tables.LastDetectLower && !found && SearchRunning; ++f)
+            for (char t = 'a'; t <= Tables.LastDetectLower && !found && SearchRunning; ++t)
+                if (t != f) found = tryStep(f, t);
+    if (FixedStepsOn)
+        for (char x = 'A'; x <= 'Z' && !found && SearchRunning; ++x)
+            if (x != excluded) found = tryStep('1', x);
+    SearchChain.resize(n);
+    return found;
 }
 
 } // namespace mv

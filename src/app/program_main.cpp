@@ -22,6 +22,14 @@ std::unique_ptr<TIniForm> StartApplication() {
     return splash;
 }
 
+void ConnectSingleInstance(SingleInstanceServer& server, TMainMorvenkalForm& window) {
+    QObject::connect(
+        &server, &SingleInstanceServer::OpenRequested, &window,
+        [&window](const QByteArray& tail) { window.WMOpenRequest(tail.toStdString()); });
+    QObject::connect(&server, &SingleInstanceServer::ForegroundRequested, &window,
+                     [&window] { BringWindowToFront(&window); });
+}
+
 int ProgramMain(int argc, char** argv) {
     QApplication application(argc, argv);
     std::vector<std::string> args;
@@ -42,12 +50,7 @@ int ProgramMain(int argc, char** argv) {
     mainWindow->SetSplash(std::move(splash));
 
     SingleInstanceServer server;
-    QObject::connect(&server, &SingleInstanceServer::OpenRequested, mainWindow.get(),
-                     [window = mainWindow.get()](const QByteArray& tail) {
-                         window->WMOpenRequest(tail.toStdString());
-                     });
-    QObject::connect(&server, &SingleInstanceServer::ForegroundRequested, mainWindow.get(),
-                     [window = mainWindow.get()] { BringWindowToFront(window); });
+    ConnectSingleInstance(server, *mainWindow);
     server.Listen();
 
     mainWindow->show();

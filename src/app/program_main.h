@@ -10,6 +10,8 @@
 namespace mv {
 
 class TIniForm;
+class TMainMorvenkalForm;
+class SingleInstanceServer;
 
 // The command tail of a whole command line: after the program name (a quoted name ends at its
 // closing quote) everything up to and including the first blank goes, then the leading blanks;
@@ -40,6 +42,10 @@ const std::string& ProcessCommandLine();
 std::unique_ptr<TIniForm> StartApplication();
 
 // Runs the program and returns its exit code.
+// The running instance's side of a second start: a handed-over tail is queued for opening in new
+// documents, and a request to come forward raises the window.
+void ConnectSingleInstance(SingleInstanceServer& server, TMainMorvenkalForm& window);
+
 int ProgramMain(int argc, char** argv);
 
 } // namespace mv

@@ -19,9 +19,9 @@ ARGS = None
 
 
 def load_tool():
-    spec = importlib.util.spec_from_file_location("make_dictionary", ARGS.tool)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader_info = importlib.util.spec_from_file_location("make_dictionary", ARGS.tool)
+    module = importlib.util.module_from_spec(loader_info)
+    loader_info.loader.exec_module(module)
     return module
 
 

@@ -230,12 +230,16 @@ inline uint8_t DecodeThrough(const uint8_t*& p, uint8_t y, const uint8_t* invers
         const uint8_t c = inverse[*p++];
         return c != 0 ? c : y;
     }
-    // Rank and code packed in one number: the latest code is the largest.
+    // Rank and code packed in one number: the latest code is the largest. A plain loop over the
+    // few codes: the vectorized form the compiler would make of it costs more than it saves.
     uint16_t best = 0;
-    for (const uint8_t* const last = p + n; p != last; ++p) {
-        const uint8_t c = inverse[*p];
+    const uint8_t* const last = p + n;
+    while (p != last) {
+        const uint8_t c = inverse[*p++];
         best = std::max(best, static_cast<uint16_t>(kRank[c] << 8 | c));
+        if (best >> 8 == LetterFrequencyOrder.size()) break; // the latest code of all
     }
+    p = last;
     return best != 0 ? static_cast<uint8_t>(best) : y;
 }
 

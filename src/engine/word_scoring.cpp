@@ -153,6 +153,19 @@ constexpr std::array<std::array<uint8_t, 4>, 2 * kVowelSeen> MakeRunVowelStates(
 
 constexpr std::array<std::array<uint8_t, 4>, 2 * kVowelSeen> kRunVowelStates = MakeRunVowelStates();
 
+// The same by the decoded byte itself, so that a letter costs one lookup.
+using ByteStates = std::array<std::array<uint8_t, 256>, 2 * kVowelSeen>;
+
+ByteStates MakeRunByteStates() {
+    ByteStates next{};
+    for (size_t state = 0; state < next.size(); ++state)
+        for (size_t c = 0; c < 256; ++c)
+            next[state][c] = kRunVowelStates[state][kLetterInfo[c].Kind];
+    return next;
+}
+
+const ByteStates kRunByteStates = MakeRunByteStates();
+
 // Bit (a << 8 | b) is set when the decoded byte b may follow a from the third letter of a word on:
 // the same case and a pair the language allows. Whether both are letters the runs tell.
 std::array<uint64_t, 1024> MakeLetterPairBits() {
@@ -177,11 +190,10 @@ inline bool PairBit(const std::array<uint64_t, 1024>& bits, uint32_t pair) {
 // letter before it, the same case as that one is the same thing.
 inline bool PlausibleTail(const uint8_t* word, size_t length, const uint8_t* decode) {
     uint32_t previous = decode[word[1]];
-    uint8_t state = kRunVowelStates[kRunVowelStates[0][kLetterInfo[decode[word[0]]].Kind]]
-                                   [kLetterInfo[previous].Kind];
+    uint8_t state = kRunByteStates[kRunByteStates[0][decode[word[0]]]][previous];
     for (size_t k = 2; k < length; ++k) {
         const uint8_t c = decode[word[k]];
-        state = kRunVowelStates[state][kLetterInfo[c].Kind];
+        state = kRunByteStates[state][c];
         if ((state == kRunFail) | !PairBit(kLetterPairBits, previous << 8 | c)) return false;
         previous = c;
     }

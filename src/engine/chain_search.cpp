@@ -169,6 +169,22 @@ void Engine::PrepareSearch() {
 
 bool Engine::SearchChains(const uint8_t* source, int level, std::string_view chain) {
     if (!SearchPrepared) PrepareSearch();
+    // The steps a chain may end with, in the order they are tried.
+    LastSteps.clear();
+    auto add = [&](char first, char second) {
+        LastSteps.push_back({&StepCodes[StepIndex(first, second)], first, second});
+    };
+    if (FullStepsOn)
+        for (char f = 'A'; f <= Tables.LastDetectUpper; ++f)
+            for (char t = 'A'; t <= Tables.LastDetectUpper; ++t)
+                if (t != f) add(f, t);
+    if (LettersOnlyStepsOn)
+        for (char f = 'a'; f <= Tables.LastDetectLower; ++f)
+            for (char t = 'a'; t <= Tables.LastDetectLower; ++t)
+                if (t != f) add(f, t);
+    if (FixedStepsOn)
+        for (char x = 'A'; x <= 'Z'; ++x)
+            add('1', x);
     SearchChain.assign(chain);
     return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));
 }

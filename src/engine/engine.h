@@ -296,6 +296,12 @@ private:
         return 1352 + static_cast<size_t>(second - 'A');
     }
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
+    struct LastStep {
+        const std::vector<uint8_t>* Codes; // its entry of StepCodes
+        char First;
+        char Second;
+    };
+    std::vector<LastStep> LastSteps; // made by SearchChains from the step families switched on
     // What the dictionary said of the words the search has looked up: a text's words decode to
     // few distinct forms over all the candidates.
     WordMemo DictMemo;

@@ -653,23 +653,14 @@ bool Engine::SearchLastSteps() {
         n >= 2 && SearchChain[n - 2] == '1' ? FixedInverse(SearchChain[n - 1]) : 0;
     SearchChain.append(2, '1');
     char* const last = SearchChain.data() + n;
-    auto tryStep = [&](char first, char second) {
-        last[0] = first;
-        last[1] = second;
-        return ScoreCandidateInline(SearchChain, &StepCodes[StepIndex(first, second)]);
-    };
     bool found = false;
-    if (FullStepsOn)
-        for (char f = 'A'; f <= Tables.LastDetectUpper && !found && SearchRunning; ++f)
-            for (char t = 'A'; t <= Tables.LastDetectUpper && !found && SearchRunning; ++t)
-                if (t != f) found = tryStep(f, t);
-    if (LettersOnlyStepsOn)
-        for (char f = 'a'; f <= Tables.LastDetectLower && !found && SearchRunning; ++f)
-            for (char t = 'a'; t <= Tables.LastDetectLower && !found && SearchRunning; ++t)
-                if (t != f) found = tryStep(f, t);
-    if (FixedStepsOn)
-        for (char x = 'A'; x <= 'Z' && !found && SearchRunning; ++x)
-            if (x != excluded) found = tryStep('1', x);
+    for (const LastStep& step : LastSteps) {
+        if (found || !SearchRunning) break;
+        if (step.First == '1' && step.Second == excluded) continue;
+        last[0] = step.First;
+        last[1] = step.Second;
+        found = ScoreCandidateInline(SearchChain, step.Codes);
+    }
     SearchChain.resize(n);
     return found;
 }

@@ -189,13 +189,14 @@ inline bool PairBit(const std::array<uint64_t, 1024>& bits, uint32_t pair) {
 // letter after the second must have the second one's case; since each one is checked against the
 // letter before it, the same case as that one is the same thing.
 inline bool PlausibleTail(const uint8_t* word, size_t length, const uint8_t* decode) {
-    uint32_t previous = decode[word[1]];
-    uint8_t state = kRunByteStates[kRunByteStates[0][decode[word[0]]]][previous];
-    for (size_t k = 2; k < length; ++k) {
-        const uint8_t c = decode[word[k]];
+    const uint8_t second = decode[word[1]];
+    uint8_t state = kRunByteStates[kRunByteStates[0][decode[word[0]]]][second];
+    uint32_t previous = static_cast<uint32_t>(second) << 8; // kept shifted, ready for the pair
+    for (const uint8_t *p = word + 2, *const end = word + length; p < end; ++p) {
+        const uint8_t c = decode[*p];
         state = kRunByteStates[state][c];
-        if ((state == kRunFail) | !PairBit(kLetterPairBits, previous << 8 | c)) return false;
-        previous = c;
+        if ((state == kRunFail) | !PairBit(kLetterPairBits, previous | c)) return false;
+        previous = static_cast<uint32_t>(c) << 8;
     }
     return state >= kVowelSeen;
 }

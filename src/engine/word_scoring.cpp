@@ -90,6 +90,16 @@ std::array<LetterInfo, 256> MakeLetterInfo() {
 
 const std::array<LetterInfo, 256> kLetterInfo = MakeLetterInfo();
 
+// True for the bytes that are no letter, one byte each for the tightest loop.
+std::array<bool, 256> MakeNoLetters() {
+    std::array<bool, 256> table{};
+    for (size_t c = 0; c < 256; ++c)
+        table[c] = kLetterInfo[c].Kind == kNoLetter;
+    return table;
+}
+
+const std::array<bool, 256> kNotALetter = MakeNoLetters();
+
 // A word is kept when it has two bytes or more and no byte three times in a row.
 bool PassesWordTest(const uint8_t* word, size_t length) {
     if (length < 2) return false;
@@ -534,7 +544,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
             const uint8_t y = *p++;
             const uint8_t d = DecodeThrough(p, y, inverse);
             decode[y] = d;
-            if (kLetterInfo[d].Kind == kNoLetter) return false;
+            if (kNotALetter[d]) return false;
         }
         while (p != end) {
             const uint8_t y = *p++;

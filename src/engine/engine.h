@@ -282,6 +282,8 @@ private:
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
     std::vector<uint8_t> HeavyBytes;        // WordBytes, heaviest first
     std::vector<int32_t> HeavyWeights;      // their weights, in the same order
+    int32_t HeavySlack = -1;                // the slack HeavyCount was counted for
+    size_t HeavyCount = 0;                  // how many of HeavyWeights are above it
     // For every step the search can take, the codes it sends to each byte of the words, byte by
     // byte in the order of HeavyBytes: y, n, x1..xn (n = 0 when the step sends no code to y).
     std::vector<std::vector<uint8_t>> StepCodes; // by step slot

@@ -373,6 +373,7 @@ void Engine::BuildScoringOrder() {
     std::stable_sort(HeavyBytes.begin(), HeavyBytes.end(),
                      [&](uint8_t a, uint8_t b) { return ByteWeights[a] > ByteWeights[b]; });
     HeavyWeights.clear();
+    HeavySlack = -1; // counted again at the next candidate
     for (const uint8_t b : HeavyBytes)
         HeavyWeights.push_back(ByteWeights[b]);
     for (ScoredWord& w : ScoringOrder)
@@ -537,10 +538,18 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     // step, they are decoded here as well, so a candidate settled by a heavy byte decodes no more.
     const int32_t* weight = HeavyWeights.data();
     if (lastStep != nullptr) {
+        // How many bytes are heavier than the slack changes only with the best candidate.
+        if (slack != HeavySlack) {
+            HeavySlack = slack;
+            HeavyCount =
+                static_cast<size_t>(std::partition_point(HeavyWeights.begin(), HeavyWeights.end(),
+                                                         [slack](int32_t w) { return w > slack; }) -
+                                    HeavyWeights.begin());
+        }
         const uint8_t* const inverse = NodeInverse.data();
         const uint8_t* p = lastStep->data();
         const uint8_t* const end = p + lastStep->size();
-        for (; p != end && *weight > slack; ++weight) {
+        for (size_t heavy = HeavyCount; heavy != 0; --heavy) {
             const uint8_t y = *p++;
             const uint8_t d = DecodeThrough(p, y, inverse);
             decode[y] = d;

@@ -142,17 +142,31 @@ void Engine::AbortSearch() {
 void Engine::PrepareSearch() {
     // For every step, which codes it sends to each byte that occurs in the words: only those
     // bytes are ever decoded, so only they need an inverse.
-    StepCodes.assign(kStepSlots, {});
+    // The lists keep their room from one recognition to the next, and the codes that reach a
+    // byte are gathered in counted runs rather than in lists of their own.
+    StepCodes.resize(kStepSlots);
+    for (std::vector<uint8_t>& codes : StepCodes)
+        codes.clear();
     auto add = [&](char first, char second) {
         const StepTable& table = Tables.GetStepTable(first, second);
-        std::array<std::vector<uint8_t>, 256> reaching;
+        std::array<uint8_t, 257> start{}; // the codes reaching y: sorted[start[y] .. start[y + 1])
         for (int x = 0x80; x < 0x100; ++x)
-            reaching[table[x]].push_back(static_cast<uint8_t>(x));
+            ++start[table[x] + 1u];
+        for (size_t y = 0; y < 256; ++y)
+            start[y + 1] = static_cast<uint8_t>(start[y + 1] + start[y]);
+        std::array<uint8_t, 128> sorted{};
+        std::array<uint8_t, 256> fill = {};
+        for (int x = 0x80; x < 0x100; ++x) {
+            const uint8_t y = table[x];
+            sorted[start[y] + fill[y]++] = static_cast<uint8_t>(x);
+        }
         std::vector<uint8_t>& codes = StepCodes[StepIndex(first, second)];
+        codes.reserve(2 * HeavyBytes.size() + sorted.size());
         for (uint8_t y : HeavyBytes) {
+            const uint8_t n = static_cast<uint8_t>(start[y + 1u] - start[y]);
             codes.push_back(y);
-            codes.push_back(static_cast<uint8_t>(reaching[y].size()));
-            codes.insert(codes.end(), reaching[y].begin(), reaching[y].end());
+            codes.push_back(n);
+            codes.insert(codes.end(), sorted.begin() + start[y], sorted.begin() + start[y] + n);
         }
     };
     for (char f = 'A'; f <= Tables.LastDetectUpper && f <= 'Z'; ++f)

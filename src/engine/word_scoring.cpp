@@ -276,13 +276,13 @@ bool IsPlausibleWord(const uint8_t* word) {
 }
 
 const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
-    WordBuffer.assign(text.size() + 2, 0);
+    // Grown word by word: with the word limit a huge text needs room for a hundred words only.
+    WordBuffer.clear();
     WordSample.clear();
     WordCount = 0;
     LetterCount = 0;
     const bool wordLimit = ExpressMode || (Options.CheckBox5 && !FragmentMode);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    size_t out = 0;
     size_t start = 0;
     size_t length = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
@@ -294,9 +294,8 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
         if (PassesWordTest(bytes + start, length)) {
             LetterCount += static_cast<int32_t>(length);
             ++WordCount;
-            std::memcpy(WordBuffer.data() + out, bytes + start, length);
-            out += length;
-            WordBuffer[out++] = ' ';
+            WordBuffer.insert(WordBuffer.end(), bytes + start, bytes + start + length);
+            WordBuffer.push_back(' ');
             if (WordCount <= 199) {
                 WordSample.append(text.substr(start, length));
                 WordSample.push_back(' ');
@@ -305,7 +304,8 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
         length = 0;
         if (wordLimit && WordCount == 100) break;
     }
-    WordBuffer[out] = 0;
+    WordBuffer.push_back(0);
+    WordBuffer.push_back(0);
 
     const int level = std::clamp(Options.Track, 0, 4);
     PlausiblePercent = kPlausiblePercents[level];

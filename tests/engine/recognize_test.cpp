@@ -368,6 +368,17 @@ Trace RecognizeTraced(Engine& engine, const std::string& source, const EngineOpt
     return trace;
 }
 
+// The engine with the shortcuts and the one without recognize the text alike, chain for chain.
+void ExpectSameRecognition(Engine& fast, Engine& plain, const std::string& text,
+                           const EngineOptions& options) {
+    const Trace a = RecognizeTraced(fast, text, options);
+    const Trace b = RecognizeTraced(plain, text, options);
+    EXPECT_EQ(a.best, b.best) << options.Track;
+    EXPECT_EQ(a.candidates, b.candidates) << options.Track;
+    EXPECT_EQ(a.status, b.status) << options.Track;
+    EXPECT_EQ(a.text, b.text) << options.Track;
+}
+
 TEST(SearchShortcuts, SameResultsChainForChain) {
     TempFiles files;
     auto fast = MakeEngine(files.Write("d.vcb", SampleDictionary()));
@@ -397,12 +408,7 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
                 options.CheckBox15 = f.full;
                 options.CheckBox14 = f.letters;
                 options.CheckBox16 = f.fixed;
-                const Trace a = RecognizeTraced(*fast, text, options);
-                const Trace b = RecognizeTraced(*plain, text, options);
-                EXPECT_EQ(a.best, b.best) << level;
-                EXPECT_EQ(a.candidates, b.candidates) << level;
-                EXPECT_EQ(a.status, b.status) << level;
-                EXPECT_EQ(a.text, b.text) << level;
+                ExpectSameRecognition(*fast, *plain, text, options);
             }
 }
 
@@ -426,12 +432,7 @@ TEST(SearchShortcuts, RememberedDictionaryAnswersChangeNothing) {
             options.Track = level;
             options.DepthTrack = 3;
             options.CheckBox16 = level == 4;
-            const Trace a = RecognizeTraced(*fast, text, options);
-            const Trace b = RecognizeTraced(*plain, text, options);
-            EXPECT_EQ(a.best, b.best) << level;
-            EXPECT_EQ(a.candidates, b.candidates) << level;
-            EXPECT_EQ(a.status, b.status) << level;
-            EXPECT_EQ(a.text, b.text) << level;
+            ExpectSameRecognition(*fast, *plain, text, options);
         }
 }
 

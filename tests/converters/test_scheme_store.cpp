@@ -10,6 +10,7 @@
 #include "converters/scheme_store.h"
 #include "encodings/cp1251.h"
 #include "platform/core/safe_file.h"
+#include "platform/temp_folder.h"
 #include "test_translit_text.h"
 
 namespace mv {
@@ -28,17 +29,12 @@ std::string Lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
-class SchemeStore : public ::testing::Test {
+class SchemeStore : public test::TempFolder {
 protected:
-    SchemeStore() {
-        dir = fs::temp_directory_path() /
-              ("mv-lat-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = dir / "morvenkal.lat";
+    void SetUp() override {
+        TempFolder::SetUp();
+        file = File("morvenkal.lat");
     }
-    ~SchemeStore() override { fs::remove_all(dir); }
 
     // A form over `file` (or the given paths) with recorded messages and hints.
     TLatForm& MakeForm(const fs::path& read, const fs::path& write) {
@@ -67,7 +63,6 @@ protected:
                    ":alpha", " x=y", "", "@ Автозамена:", "*ыи -> ый", "", "*иы -> ий"}));
     }
 
-    fs::path dir;
     fs::path file;
     std::unique_ptr<TLatForm> form;
     std::vector<std::string> messages;
@@ -132,7 +127,7 @@ TEST_F(SchemeStore, LoadedOnceAndFailedLoadNotRetried) {
 
 // A file that exists but cannot be read is never replaced by a save from the empty store.
 TEST_F(SchemeStore, FailedReadOfExistingFileRefusesSaving) {
-    const fs::path unreadable = dir / "is-a-folder.lat";
+    const fs::path unreadable = dir_ / "is-a-folder.lat";
     fs::create_directories(unreadable / "inside");
     TLatForm& f = MakeForm(unreadable, unreadable);
     f.LoadSchemes();
@@ -148,7 +143,7 @@ TEST_F(SchemeStore, FailedReadOfExistingFileRefusesSaving) {
     EXPECT_FALSE(f.ConvModified());
 
     // The same when the save would go to another copy.
-    const fs::path copy = dir / "copy.lat";
+    const fs::path copy = dir_ / "copy.lat";
     TLatForm& g = MakeForm(unreadable, copy);
     g.LoadSchemes();
     g.SetSchComboText("x");
@@ -448,7 +443,7 @@ TEST_F(SchemeStore, CloseQuestion) {
 
 TEST_F(SchemeStore, WriteFailureKeepsLinesInMemory) {
     WriteSample();
-    const fs::path blocked = dir / "plain-file";
+    const fs::path blocked = dir_ / "plain-file";
     ASSERT_TRUE(WriteFileAtomically(blocked, "x"));
     const fs::path target = blocked / "morvenkal.lat"; // a folder that can't be made
     TLatForm& f = MakeForm(file, target);

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "converters/html_un.h"
+#include "platform/core/safe_file.h"
 
 namespace mv {
 namespace {
@@ -249,9 +248,8 @@ TEST(HtmlToText, EntityTables) {
 }
 
 std::string ReadFixture(const char* name) {
-    std::ifstream in(std::string(MORVENKAL_TEST_DATA_DIR) + "/converters/html/" + name,
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadWholeFile(std::string(MORVENKAL_TEST_DATA_DIR) + "/converters/html/" + name)
+        .value_or("");
 }
 
 TEST(HtmlToText, MailLetter) {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "converters/insertions.h"
+#include "platform/core/safe_file.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ using mv::Decods;
 using namespace std::string_literals;
 
 std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(MORVENKAL_TEST_DATA_DIR) + "/converters/insertions/" + name,
-                     std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::optional<std::string> data =
+        mv::ReadWholeFile(std::string(MORVENKAL_TEST_DATA_DIR) + "/converters/insertions/" + name);
+    EXPECT_TRUE(data) << name;
+    return data.value_or("");
 }
 
 struct Attachment {

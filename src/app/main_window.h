@@ -132,7 +132,6 @@ public:
     void UpdateUndoControls();
     void UndoBtnClick();
     void CheckBox11Click();
-    int DocumentIndex(const TFileData* document) const;
 
     // The time of the last recognition in the time panel.
     void ShowTime(const std::string& text1251);

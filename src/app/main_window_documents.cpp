@@ -74,12 +74,6 @@ void TMainMorvenkalForm::ClearTabs() {
 
 // ---- documents ---------------------------------------------------------------------------------
 
-int TMainMorvenkalForm::DocumentIndex(const TFileData* document) const {
-    for (size_t i = 0; i < Documents.size(); ++i)
-        if (Documents[i].Data.get() == document) return static_cast<int>(i);
-    return -1;
-}
-
 void TMainMorvenkalForm::NewDocument(const std::string& fileName) {
     if (!Documents.empty()) {
         auto found = std::find_if(Documents.begin(), Documents.end(), [&](const DocumentEntry& e) {

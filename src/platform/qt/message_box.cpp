@@ -108,9 +108,6 @@ int ShowRealBox(const std::string& text, const std::string& caption, unsigned fl
 void SetMessageBoxLanguage(int language) {
     g_language = language == 1 ? 1 : 0;
 }
-int MessageBoxLanguage() {
-    return g_language;
-}
 
 std::string MessageBoxCaption(unsigned flags, int language) {
     const bool en = language == 1;

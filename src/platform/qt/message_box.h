@@ -17,7 +17,6 @@ int ShowMessageBox(const std::string& text1251, unsigned flags);
 // The language byte the captions follow: 0 Russian, 1 English. The main window keeps it equal to
 // its own language byte.
 void SetMessageBoxLanguage(int language);
-int MessageBoxLanguage();
 
 // The caption (Windows-1251) for the flags in a language: both bits of 0x30 "Warning", else 0x10
 // "Error", else 0x20 "Question", else "Information".

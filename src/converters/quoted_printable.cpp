@@ -47,13 +47,6 @@ bool LooksEscaped(std::string_view text) {
 
 } // namespace
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 int HexToByte(std::string_view digits) {
     if (digits.size() != 2) return 0;
     const int high = HexDigit(digits[0]);

@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "platform/core/callbacks.h"
+#include "platform/core/hex_digit.h"
 
 namespace mv {
-
-// 0..9 for '0'..'9', 10..15 for 'A'..'F' and 'a'..'f', -1 for every other character.
-int HexDigit(char c);
 
 // The value 0..255 of exactly two hexadecimal digits; 0 when the length is not 2 or a character
 // is no digit (so the digits 00 and an invalid pair look alike: both are no escape).

@@ -1,5 +1,7 @@
 #include "encodings/char_bank.h"
 
+#include "platform/core/hex_digit.h"
+
 namespace mv {
 
 // Four tabs of 64: Russian letters; other Cyrillic letters and typographic signs; shades, blocks
@@ -41,17 +43,6 @@ const char32_t kCharBank[256] = {
 };
 // clang-format on
 
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
-
 std::string BankIndexToCellText(int index) {
     static const char kDigits[] = "0123456789ABCDEF";
     const unsigned value = static_cast<unsigned>(index) & 0xFFu;
@@ -59,8 +50,8 @@ std::string BankIndexToCellText(int index) {
 }
 
 int CellTextToBankIndex(char first, char second) {
-    const int high = HexValue(first);
-    const int low = HexValue(second);
+    const int high = HexDigit(first);
+    const int low = HexDigit(second);
     if (high < 0 || low < 0) return -1;
     return high * 16 + low;
 }

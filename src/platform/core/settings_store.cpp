@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/data_files.h"
+#include "platform/core/hex_digit.h"
 #include "platform/core/safe_file.h"
 
 namespace mv {
@@ -10,13 +11,6 @@ namespace {
 
 constexpr char kHeader[] =
     "# Morvenkal settings: Name=value; \\\\, \\n, \\r and \\xHH are escapes\n";
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

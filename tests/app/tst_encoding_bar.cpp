@@ -22,6 +22,7 @@
 #include "app/program_main.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
+#include "helpers/config_folder.h"
 #include "helpers/platform_seams.h"
 #include "platform/core/data_files.h"
 #include "platform/qt/ansi_editor.h"
@@ -42,13 +43,6 @@ QString Q(const char* utf8) {
 // A Russian sentence with Latin letters, digits and a copyright sign, which KOI8-R keeps at
 // another code than Windows-1251 and the letters-only tables leave alone.
 const char* const kSentence = "Съешь же ещё этих мягких булок, Ёжик! Tea 42 \xC2\xA9";
-
-bool CopyDataFile(const std::filesystem::path& dir, const char* extension) {
-    const QString from = QStringLiteral(MORVENKAL_BINARY_DIR "/morvenkal") + extension;
-    const QString to = QString::fromStdString((dir / (std::string("morvenkal") + extension)));
-    QFile::remove(to);
-    return QFile::copy(from, to);
-}
 
 } // namespace
 
@@ -125,8 +119,7 @@ void TestEncodingBar::initTestCase() {
 }
 
 void TestEncodingBar::init() {
-    QVERIFY(CopyDataFile(userDir, ".ncd"));
-    QVERIFY(CopyDataFile(userDir, ".lat"));
+    QVERIFY(mvtest::UseConfigFolder(config.path()));
     boxes = std::make_unique<mvtest::MessageBoxAnswers>();
     mv::ClearMessageBoxCalls();
     mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");

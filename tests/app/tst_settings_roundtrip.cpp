@@ -19,6 +19,7 @@
 #include "app/progr_form.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
+#include "helpers/config_folder.h"
 #include "helpers/platform_seams.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
@@ -73,13 +74,8 @@ private:
 void TestSettingsRoundtrip::init() {
     config = std::make_unique<QTemporaryDir>();
     QVERIFY(config->isValid());
-    qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
     // The shipped data as the user's copies, so the window finds its encodings and schemes.
-    const QString data = config->filePath(QStringLiteral("morvenkal"));
-    QVERIFY(QDir().mkpath(data));
-    for (const char* name : {"morvenkal.ncd", "morvenkal.lat"})
-        QFile::copy(QStringLiteral(MORVENKAL_BINARY_DIR "/") + QLatin1String(name),
-                    data + QLatin1Char('/') + QLatin1String(name));
+    QVERIFY(mvtest::UseConfigFolder(config->path()));
     boxes = std::make_unique<mvtest::MessageBoxAnswers>();
     mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
 }

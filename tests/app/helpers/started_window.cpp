@@ -1,7 +1,5 @@
 #include "helpers/started_window.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include "app/crazy_btn.h"
@@ -9,20 +7,13 @@
 #include "app/progr_form.h"
 #include "app/program_main.h"
 #include "encodings/cp1251.h"
+#include "helpers/config_folder.h"
 #include "platform/qt/qt_text.h"
 
 namespace mvtest {
 
 StartedWindow::StartedWindow() {
-    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    const QString data = config_.filePath(QStringLiteral("morvenkal"));
-    QDir().mkpath(data);
-    for (const char* name : {"morvenkal.ncd", "morvenkal.lat"})
-        QFile::copy(QStringLiteral(MORVENKAL_BINARY_DIR "/") + QLatin1String(name),
-                    data + QLatin1Char('/') + QLatin1String(name));
-    // The dictionary is large: a link to the built one does.
-    QFile::link(QStringLiteral(MORVENKAL_BINARY_DIR "/morvenkal.vcb"),
-                data + QStringLiteral("/morvenkal.vcb"));
+    UseConfigFolder(config_.path(), true);
     mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
     boxes_ = std::make_unique<MessageBoxAnswers>();
     dialogs_ = std::make_unique<FileDialogAnswers>();

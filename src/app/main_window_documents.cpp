@@ -8,6 +8,7 @@
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
 #include "app/status_bar.h"
+#include "encodings/cp1251.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
@@ -18,10 +19,6 @@ namespace {
 // A stored position may be older than the text it is applied to.
 int32_t ClampTo(int32_t value, int32_t low, int32_t high) {
     return std::max(low, std::min(value, high));
-}
-
-std::string AnsiText(const char* utf8) {
-    return ToAnsi(QString::fromUtf8(utf8));
 }
 } // namespace
 
@@ -226,7 +223,7 @@ void TMainMorvenkalForm::ForceRussianCharset() {
 void TMainMorvenkalForm::ShowFileStatus(const std::string& fileName,
                                         const std::string& suffix1251) {
     SetCaptionForFile(fileName);
-    ShowStatus(AnsiText(Language == 1 ? "File " : "Файл ") + ToAnsi(FromNativePath(fileName)) +
+    ShowStatus(Utf8ToWin1251(Language == 1 ? "File " : "Файл ") + ToAnsi(FromNativePath(fileName)) +
                suffix1251);
 }
 

@@ -120,7 +120,7 @@ std::vector<std::string> FileTypesOf(const std::string& text) {
 }
 
 std::string Pick(int language, const char* russianUtf8, const char* english) {
-    return language == 1 ? std::string(english) : ToAnsi(QString::fromUtf8(russianUtf8));
+    return language == 1 ? std::string(english) : Utf8ToWin1251(russianUtf8);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // sorted array of entries into it, and searched by a binary search that allocates nothing.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -63,21 +62,6 @@ bool IsDictChar(uint8_t c) {
 
 namespace {
 
-// The file in one read into a buffer of its size (the dictionary is large enough for growing
-// a buffer chunk by chunk to show); nothing when it cannot be read.
-std::optional<std::string> ReadDictionaryFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::FILE* f = error ? nullptr : std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return ReadWholeFile(path);
-    std::string data(static_cast<size_t>(size), '\0');
-    const size_t got = std::fread(data.data(), 1, data.size(), f);
-    const bool whole = got == data.size() && std::fgetc(f) == EOF && !std::ferror(f);
-    std::fclose(f);
-    if (!whole) return ReadWholeFile(path); // the file changed under us: read it the plain way
-    return data;
-}
-
 bool EntryLess(const char* a, const char* b) {
     return std::strcmp(a, b) < 0;
 }
@@ -87,7 +71,7 @@ bool EntryLess(const char* a, const char* b) {
 void Engine::LoadDictionary() {
     DictLoadTried = true;
     try {
-        std::optional<std::string> data = ReadDictionaryFile(DictionaryPath);
+        std::optional<std::string> data = ReadWholeFile(DictionaryPath);
         if (!data) throw std::runtime_error("unreadable");
         std::string& raw = *data;
         if (const size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);

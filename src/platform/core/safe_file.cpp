@@ -13,7 +13,14 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
         return std::nullopt;
+    // One read into a buffer of the file's size when the size is known (the dictionary is large
+    // enough for growing a buffer chunk by chunk to show); whatever the file gained meanwhile is
+    // read on to its end.
     std::string data;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        data.resize(static_cast<size_t>(st.st_size));
+    data.resize(std::fread(data.data(), 1, data.size(), f));
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)

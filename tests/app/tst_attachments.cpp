@@ -18,6 +18,7 @@
 #include "platform/qt/qt_text.h"
 
 using mvtest::Bytes;
+using mvtest::ReadFile;
 using mvtest::RussianSample;
 using mvtest::StartedWindow;
 
@@ -44,13 +45,6 @@ std::string Mail(const std::string& body, const char* fileName, const std::strin
            "\r\n--part\r\nContent-Type: application/octet-stream; name=\"" + fileName +
            "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(data) +
            "\r\n--part--\r\n";
-}
-
-std::string ReadFile(const std::string& path) {
-    QFile file(mv::FromNativePath(path));
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    const QByteArray data = file.readAll();
-    return std::string(data.constData(), static_cast<size_t>(data.size()));
 }
 
 TCrazyBtn* Button(mv::TMainMorvenkalForm& form, int i) {

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text.h"
 
 using mvtest::Bytes;
+using mvtest::ClipboardBytes;
 using mvtest::RussianSample;
 using mvtest::StartedWindow;
 
@@ -30,10 +31,6 @@ void CopyElsewhere(const std::string& text1251) {
     Board()->setText(mv::FromAnsi(text1251));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-}
-
-std::string ClipboardBytes() {
-    return mv::ToAnsi(Board()->text());
 }
 
 std::string Lf(std::string text) {

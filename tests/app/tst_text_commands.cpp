@@ -23,6 +23,8 @@
 #include "platform/qt/qt_text.h"
 
 using mvtest::Bytes;
+using mvtest::ClipboardBytes;
+using mvtest::ReadFile;
 using mvtest::RussianSample;
 using mvtest::StartedWindow;
 
@@ -38,22 +40,11 @@ void PutOnClipboard(const std::string& text1251) {
     QGuiApplication::clipboard()->setText(mv::FromAnsi(text1251));
 }
 
-std::string ClipboardBytes() {
-    return mv::ToAnsi(QGuiApplication::clipboard()->text());
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     QFile file(mv::FromNativePath(path));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
              static_cast<qint64>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path) {
-    QFile file(mv::FromNativePath(path));
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    const QByteArray data = file.readAll();
-    return std::string(data.constData(), static_cast<size_t>(data.size()));
 }
 
 std::string StatusText(mv::TMainMorvenkalForm& form) {

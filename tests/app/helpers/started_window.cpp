@@ -1,5 +1,7 @@
 #include "helpers/started_window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "app/crazy_btn.h"
@@ -8,6 +10,7 @@
 #include "app/program_main.h"
 #include "encodings/cp1251.h"
 #include "helpers/config_folder.h"
+#include "platform/core/safe_file.h"
 #include "platform/qt/qt_text.h"
 
 namespace mvtest {
@@ -60,6 +63,14 @@ std::string RussianSample() {
 
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<int>(s.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+    return mv::ReadWholeFile(path).value_or("<missing>");
+}
+
+std::string ClipboardBytes() {
+    return mv::ToAnsi(QGuiApplication::clipboard()->text());
 }
 
 } // namespace mvtest

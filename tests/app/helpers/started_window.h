@@ -53,4 +53,10 @@ std::string RussianSample();
 // Bytes as a string, for comparisons that show the differing bytes.
 QByteArray Bytes(const std::string& s);
 
+// The bytes of a file (native path), or "<missing>" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// The clipboard's text as Windows-1251 bytes.
+std::string ClipboardBytes();
+
 } // namespace mvtest

@@ -44,9 +44,7 @@ const char32_t kCharBank[256] = {
 // clang-format on
 
 std::string BankIndexToCellText(int index) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    const unsigned value = static_cast<unsigned>(index) & 0xFFu;
-    return std::string{kDigits[value >> 4], kDigits[value & 0x0Fu]};
+    return TwoHexDigits(static_cast<unsigned>(index));
 }
 
 int CellTextToBankIndex(char first, char second) {

@@ -6,6 +6,7 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
+#include "platform/core/hex_digit.h"
 #include "platform/core/safe_file.h"
 
 namespace mv {
@@ -72,11 +73,6 @@ constexpr Texts kCantSave{
 // Messages name files in the program's own character set.
 std::string PathText(const std::filesystem::path& path) {
     return Utf8ToWin1251(path.string());
-}
-
-std::string TwoHexDigits(int code) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    return std::string{kDigits[(code >> 4) & 0x0F], kDigits[code & 0x0F]};
 }
 
 class ErrorCollector {

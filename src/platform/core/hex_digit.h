@@ -1,5 +1,7 @@
-// The value of one hexadecimal digit, shared by every reader of "HH" pairs.
+// Hexadecimal digits, shared by every reader and writer of "HH" pairs.
 #pragma once
+
+#include <string>
 
 namespace mv {
 
@@ -9,6 +11,12 @@ constexpr int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+// The low byte of `value` as two upper-case hexadecimal digits ("0A", "B0").
+inline std::string TwoHexDigits(unsigned value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string{kDigits[(value >> 4) & 0x0Fu], kDigits[value & 0x0Fu]};
 }
 
 } // namespace mv

@@ -24,7 +24,6 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // `isName` also escapes the bytes that would end a name or turn the line into a comment.
 void AppendEscaped(std::string& out, std::string_view bytes, bool isName) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b == '\\') {
@@ -35,8 +34,7 @@ void AppendEscaped(std::string& out, std::string_view bytes, bool isName) {
             out += "\\r";
         } else if (b < 0x20 || b > 0x7E || (isName && (b == '=' || (i == 0 && b == '#')))) {
             out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0x0F];
+            out += TwoHexDigits(b);
         } else {
             out += static_cast<char>(b);
         }

@@ -118,7 +118,7 @@ void TCrazyBtn::SetFontColor(const QColor& c) {
 }
 
 void TCrazyBtn::SetRaised(bool raised) {
-    if (raised == GetRaised()) return;
+    if (raised == Raised()) return;
     IdleBevel = raised ? BevelKind::Raised : BevelKind::None;
     SetBevel(down_ ? BevelKind::Lowered : IdleBevel);
 }

@@ -36,9 +36,8 @@ public:
     // Makes a grouped button the down one of its group and fires OnSelect (no OnClick).
     void Select();
 
-    bool Raised() const { return GetRaised(); }
+    bool Raised() const { return IdleBevel == BevelKind::Raised; }
     void SetRaised(bool raised);
-    bool GetRaised() const { return IdleBevel == BevelKind::Raised; }
     bool AcceptFocus() const { return acceptFocus_; }
     void SetAcceptFocus(bool on) { acceptFocus_ = on; }
     QColor HiColor() const { return hiColor_; }

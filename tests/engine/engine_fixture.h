@@ -15,20 +15,13 @@
 
 #include "encodings/coding_list.h"
 #include "encodings/cp1251.h"
+#include "encodings/shipped_list.h"
 #include "engine/engine.h"
 
 namespace mv::test {
 
 inline const CodingList& ShippedList() {
-    static const CodingList list = [] {
-        CodingStore store;
-        const auto path = std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.ncd";
-        store.Load(path, path, [](const std::string& text, unsigned) {
-            ADD_FAILURE() << "unexpected message: " << text;
-            return 1;
-        });
-        return store.CodeList;
-    }();
+    static const CodingList list = ShippedCodings();
     return list;
 }
 

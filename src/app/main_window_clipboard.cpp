@@ -43,11 +43,7 @@ QClipboard* Clipboard() {
 // One byte for every character, also for one written as two UTF-16 units; "?" for a character
 // Windows-1251 does not have.
 std::string ClipboardToAnsi(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (const char32_t c : text.toUcs4())
-        out.push_back(static_cast<char>(UnicodeToWin1251(c)));
-    return out;
+    return Utf16ToWin1251(text.toStdU16String());
 }
 
 } // namespace

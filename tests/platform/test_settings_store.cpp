@@ -149,6 +149,28 @@ TEST(SettingsStore, NamesIgnoreAsciiCaseAndKeepTheirOrderAndFirstSpelling) {
     EXPECT_EQ(store.ReadString("font", ""), "b");
 }
 
+TEST(SettingsStore, ManyNamesEachKeepTheirPlace) {
+    // Only ASCII letters are folded: the Windows-1251 capital and small letters are two names.
+    SettingsStore store;
+    store.SetValue("\xCA\xEB", "capital");
+    store.SetValue("\xEA\xEB", "small");
+    EXPECT_EQ(store.Value("\xCA\xEB"), "capital");
+    EXPECT_EQ(store.Value("\xEA\xEB"), "small");
+
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "Name" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 3000; i += 3)
+        text += "NAME" + std::to_string(i) + "=again\n";
+    const SettingsStore many = SettingsStore::Parse(text);
+    ASSERT_EQ(many.Entries().size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "Name" + std::to_string(i);
+        EXPECT_EQ(many.Entries()[static_cast<std::size_t>(i)].first, name);
+        EXPECT_EQ(many.Value("nAmE" + std::to_string(i)), i % 3 == 0 ? "again" : std::to_string(i));
+    }
+}
+
 TEST(SettingsStore, AwkwardValuesAndNamesComeBackByteForByte) {
     const std::string values[] = {
         "Courier New, 204, -2147483640, 10, ",

@@ -1,7 +1,5 @@
 #include "platform/core/settings_store.h"
 
-#include <algorithm>
-
 #include "platform/core/data_files.h"
 #include "platform/core/hex_digit.h"
 #include "platform/core/safe_file.h"
@@ -12,14 +10,11 @@ namespace {
 constexpr char kHeader[] =
     "# Morvenkal settings: Name=value; \\\\, \\n, \\r and \\xHH are escapes\n";
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
+std::string AsciiLower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 // `isName` also escapes the bytes that would end a name or turn the line into a comment.
@@ -154,9 +149,8 @@ bool SettingsStore::Save(const std::filesystem::path& path) const {
 }
 
 std::size_t SettingsStore::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (SameName(entries_[i].first, name)) return i;
-    return entries_.size();
+    const auto place = places_.find(AsciiLower(name));
+    return place != places_.end() ? place->second : entries_.size();
 }
 
 const SettingsStore::Entry* SettingsStore::Find(std::string_view name) const {
@@ -170,12 +164,13 @@ std::optional<std::string> SettingsStore::Value(std::string_view name) const {
 }
 
 void SettingsStore::SetValue(std::string_view name, std::string_view value) {
-    const size_t i = IndexOf(name);
-    if (i < entries_.size()) {
-        entries_[i].second.assign(value);
+    std::string key = AsciiLower(name);
+    if (const auto place = places_.find(key); place != places_.end()) {
+        entries_[place->second].second.assign(value);
         return;
     }
     entries_.emplace_back(std::string(name), std::string(value));
+    places_.emplace(std::move(key), entries_.size() - 1);
 }
 
 std::string SettingsStore::ReadString(std::string_view name, std::string_view defaultValue) const {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
     const Entry* Find(std::string_view name) const;
 
     std::vector<Entry> entries_;
+    // The place of each value by its name with ASCII letters in lower case, so that finding a
+    // name does not walk every value (a file of many names reads in time with its size).
+    std::unordered_map<std::string, std::size_t> places_;
 };
 
 } // namespace mv

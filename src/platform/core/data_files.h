@@ -11,7 +11,9 @@
 
 namespace mv {
 
-// The user's config folder: $XDG_CONFIG_HOME/morvenkal, or ~/.config/morvenkal.
+// The user's config folder: $XDG_CONFIG_HOME/morvenkal, or ~/.config/morvenkal, always a full
+// path: a relative $XDG_CONFIG_HOME or $HOME is ignored, and without $HOME the home folder is the
+// one of the user's account entry.
 std::filesystem::path UserConfigDir();
 
 // The folder of the running executable (empty when it cannot be found).

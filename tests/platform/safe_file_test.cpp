@@ -2,7 +2,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
@@ -18,6 +22,19 @@ protected:
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
     }
+    static fs::perms Mode(const fs::path& file) {
+        return fs::status(file).permissions() & fs::perms::mask;
+    }
+};
+
+// Sets the umask for the scope and puts the old one back.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
 };
 
 TEST_F(SafeFile, WriteReplacesTheOldFileAndReadGivesEveryByte) {
@@ -48,6 +65,108 @@ TEST_F(SafeFile, FailedWriteLeavesWhatWasThere) {
     std::ofstream(dir_ / "plain") << "keep";
     EXPECT_FALSE(WriteFileAtomically(dir_ / "plain" / "a.ncd", "new"));
     EXPECT_EQ(ReadWholeFile(dir_ / "plain"), "keep");
+}
+
+TEST_F(SafeFile, WriteGoesThroughSymbolicLinks) {
+    // The user keeps the real files elsewhere; the links stay links and the files they name get
+    // the bytes, keeping their permissions.
+    fs::create_directories(dir_ / "real" / "deep");
+    fs::create_directories(dir_ / "config");
+    const fs::path real = dir_ / "real" / "deep" / "a.ncd";
+    Write(real, "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct Link {
+        const char* name;
+        fs::path to;
+    };
+    const Link links[] = {
+        {"absolute", real},
+        {"relative", "../real/deep/a.ncd"},
+        {"chain", "relative"},
+        {"dangling", "../real/deep/new.ncd"},
+    };
+    for (const Link& link : links)
+        fs::create_symlink(link.to, dir_ / "config" / link.name);
+    for (const Link& link : links) {
+        const fs::path file = dir_ / "config" / link.name;
+        const std::string bytes = std::string("through ") + link.name;
+        ASSERT_TRUE(WriteFileAtomically(file, bytes)) << link.name;
+        EXPECT_TRUE(fs::is_symlink(file)) << link.name;
+        EXPECT_EQ(fs::read_symlink(file), link.to) << link.name;
+        EXPECT_EQ(ReadWholeFile(file), bytes) << link.name;
+    }
+    EXPECT_EQ(ReadWholeFile(real), "through chain");
+    EXPECT_EQ(ReadWholeFile(dir_ / "real" / "deep" / "new.ncd"), "through dangling");
+    EXPECT_EQ(Mode(real), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(EntriesIn(dir_ / "config"), std::size(links)); // the links and nothing else
+    EXPECT_EQ(EntriesIn(dir_ / "real" / "deep"), 2u);
+
+    // Links that go round in a circle name no file: nothing is written and they stay.
+    fs::create_symlink("loop-b", dir_ / "loop-a");
+    fs::create_symlink("loop-a", dir_ / "loop-b");
+    EXPECT_FALSE(WriteFileAtomically(dir_ / "loop-a", "x"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "loop-a"), "loop-b");
+    EXPECT_EQ(fs::read_symlink(dir_ / "loop-b"), "loop-a");
+}
+
+TEST_F(SafeFile, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
+    using fs::perms;
+    const std::pair<mode_t, perms> cases[] = {
+        {022, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
+        {077, perms::owner_read | perms::owner_write},
+        {002, perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                  perms::others_read},
+    };
+    for (const auto& [mask, mode] : cases) {
+        const fs::path file = dir_ / ("new-" + std::to_string(mask));
+        {
+            Umask scope(mask);
+            ASSERT_TRUE(WriteFileAtomically(file, "x"));
+        }
+        EXPECT_EQ(Mode(file), mode) << std::oct << mask;
+    }
+    // A file that is replaced keeps its mode whatever the umask.
+    const fs::path kept = dir_ / "kept";
+    Write(kept, "old");
+    fs::permissions(kept, perms::owner_read | perms::owner_write | perms::group_read);
+    {
+        Umask scope(077);
+        ASSERT_TRUE(WriteFileAtomically(kept, "new"));
+    }
+    EXPECT_EQ(Mode(kept), perms::owner_read | perms::owner_write | perms::group_read);
+    EXPECT_EQ(ReadWholeFile(kept), "new");
+}
+
+TEST_F(SafeFile, TemporaryLeftByAWriteCutShortIsRemoved) {
+    // A write killed half-way leaves its temporary file beside the target; nobody holds it.
+    const fs::path file = dir_ / "a.ncd";
+    const fs::path tmp = dir_ / ".a.ncd.tmp";
+    for (const bool targetExists : {false, true}) {
+        Write(tmp, "half a fi");
+        EXPECT_TRUE(WriteFileAtomically(file, "whole")) << targetExists;
+        EXPECT_EQ(ReadWholeFile(file), "whole");
+        EXPECT_FALSE(fs::exists(tmp));
+        EXPECT_EQ(EntriesIn(dir_), 1u);
+    }
+}
+
+TEST_F(SafeFile, TemporaryHeldByAWriteUnderWayIsLeftAlone) {
+    // Another instance is writing the same file: its temporary file is locked.
+    const fs::path file = dir_ / "settings";
+    const fs::path tmp = dir_ / ".settings.tmp";
+    Write(file, "old");
+    Write(tmp, "being written");
+    const int held = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_FALSE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(ReadWholeFile(file), "old");
+    EXPECT_EQ(ReadWholeFile(tmp), "being written");
+    // Once that write is over the lock goes, and what it left counts as left.
+    ::close(held);
+    EXPECT_TRUE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(ReadWholeFile(file), "new");
+    EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 
 TEST_F(SafeFile, ReadOfWhatIsNoReadableFile) {

@@ -255,6 +255,20 @@ TEST_F(SettingsStoreFile, SaveWritesEverythingAndLoadReadsItBack) {
               1); // no temporary file left behind
 }
 
+TEST_F(SettingsStoreFile, ASettingsFileThatIsALinkStaysALink) {
+    // The user keeps the settings with other dotfiles and links them into the config folder.
+    fs::create_directories(dir_ / "dotfiles");
+    fs::create_directories(dir_ / "morvenkal");
+    const fs::path link = dir_ / "morvenkal" / "settings";
+    fs::create_symlink("../dotfiles/morvenkal-settings", link);
+    SettingsStore store;
+    store.SetValue("Depth", "6");
+    ASSERT_TRUE(store.Save(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(SettingsStore::Load(dir_ / "dotfiles" / "morvenkal-settings").Value("Depth"), "6");
+    EXPECT_EQ(SettingsStore::Load(link).Value("Depth"), "6");
+}
+
 TEST_F(SettingsStoreFile, ASaveThatCannotWriteSaysSoAndLeavesWhatWasThere) {
     // A regular file where the folder should be, and a folder where the file should be.
     Write(File("morvenkal"), "not a folder");

@@ -1,6 +1,6 @@
-// Whole-file reads and writes for the data files. A write goes to a temporary file in the same
-// folder that is renamed over the target only once it is complete, so a failed save never leaves
-// half a file and never destroys the old one.
+// Whole-file reads and writes for the data files and the settings. A write goes to a temporary
+// file in the same folder that is renamed over the target only once it is complete, so a failed
+// save never leaves half a file and never destroys the old one.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,11 @@ namespace mv {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Writes the bytes through a temporary file and a rename; creates the parent folder when asked.
-// Returns false (and leaves any old file as it was) on failure.
+// A symbolic link is written through: the file it names is replaced and the link stays. A new
+// file gets the permissions the umask leaves, a replaced one keeps its own. The temporary file is
+// ".<name>.tmp" beside the file written; one left by a write that was cut short is removed first,
+// while one that another write under way holds makes this write fail. Returns false (and leaves
+// any old file as it was) on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          bool createFolder = true);
 

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/progr_form.h"
 #include "app/status_bar.h"
+#include "encodings/texts.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
@@ -26,6 +27,13 @@ namespace {
 const char* const LatHintPrefix[2] = {
     "\xCB\xE0\xF2\xE8\xED\xF1\xEA\xE0\xFF \xF2\xF0\xE0\xED\xF1\xEA\xF0\xE8\xEF\xF6\xE8\xFF (",
     "LAT scheme ("};
+
+// The status of a start whose settings file is there but could not be read: the file's path
+// stands between the two.
+constexpr TextPair UnreadableSettingsText{"Не могу прочитать файл настроек "_ru,
+                                          "Can't read the settings file "};
+constexpr TextPair NotSavedText{"; настройки не будут сохранены."_ru,
+                                "; the settings will not be saved."};
 
 // Font sizes are kept in points, while the editor's font is set in pixels so that a font whose
 // family is missing keeps its size when the Cyrillic fallback replaces it.
@@ -167,6 +175,15 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     // 9. The interface has one language so far: the stored choice is kept and written back.
     StoredEnglish = s.English;
 
+    // A settings file that is there but could not be read is not saved over at the close, so that
+    // its values are not lost; the user is told why this run has the defaults.
+    if (store.Unreadable()) {
+        const auto language = static_cast<std::uint8_t>(Language);
+        ShowStatus(UnreadableSettingsText.Str(language) +
+                   ToAnsi(FromNativePath(SettingsStore::DefaultPath().string())) +
+                   NotSavedText.Str(language));
+    }
+
     // 10. The stored corner, whether or not step 4 used it.
     if (ProgrForm) {
         const ScreenPoint corner = ProgressFormPosition(s);
@@ -226,7 +243,7 @@ void TMainMorvenkalForm::FormClose() {
     s.Schemes = {CheckBox14->isChecked(), CheckBox15->isChecked(), CheckBox16->isChecked()};
 
     // Values of other names stay as they are; a store that cannot be written keeps its old file,
-    // and the window closes all the same.
+    // and so does one whose file could not be read; the window closes all the same.
     SettingsStore store = SettingsStore::Load();
     WriteMainSettings(store, s);
     store.Save();

@@ -31,15 +31,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// A read that failed on a file that is there (or whose presence cannot even be told) must not
-// lead to a save that replaces the file with an empty store.
-bool MayExist(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec) return ec != std::errc::no_such_file_or_directory;
-    return std::filesystem::exists(status);
-}
-
 } // namespace
 
 bool SchemeNameLess(std::string_view a, std::string_view b) {
@@ -80,7 +71,9 @@ void TLatForm::LoadSchemes() {
     schemeLines_.emplace();
     const std::optional<std::string> data = ReadWholeFile(readPath_);
     if (!data) {
-        saveRefused_ = MayExist(readPath_);
+        // A read that failed on a file that is there must not lead to a save that replaces the
+        // file with an empty store.
+        saveRefused_ = FileMayExist(readPath_);
         ShowMessage(std::string(lat_texts::LoadFailure.Get(language_)) + PathText(readPath_),
                     MB_ERROR_OK);
         return;

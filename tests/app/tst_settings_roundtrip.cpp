@@ -53,6 +53,8 @@ private slots:
     void greetingClearedOnlyByThisVersion_data();
     void greetingClearedOnlyByThisVersion();
     void otherValuesAndLanguageKept();
+    void unreadableFileIsLeftAlone();
+    void damagedFileIsSavedOver();
     void fontString_data();
     void fontString();
     void fontStringStyleAndStrikeOut();
@@ -419,6 +421,36 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
     QCOMPARE(store.Value("WarnSize").value_or(""), std::string("abc"));
     QCOMPARE(store.Value("HtmlBullet").value_or(""), std::string("\x97;, "));
     QCOMPARE(store.Value("LineSize").value_or("<absent>"), std::string());
+}
+
+void TestSettingsRoundtrip::unreadableFileIsLeftAlone() {
+    // A folder in the file's place: it is there and no one can read it as a file.
+    const std::filesystem::path path = SettingsStore::DefaultPath();
+    std::filesystem::create_directories(path / "inside");
+    Start();
+    QVERIFY(form->CheckBox1->isChecked()); // the defaults, for this run
+    QCOMPARE(form->DepthTrack->value(), 4);
+    const QString status = form->StatBar->PanelText(2);
+    QVERIFY2(status.startsWith(QStringLiteral("Не могу прочитать файл настроек ")),
+             qPrintable(status));
+    QVERIFY2(status.contains(QString::fromStdString(path.string())), qPrintable(status));
+    Close();
+    QVERIFY(std::filesystem::is_directory(path / "inside"));
+    QVERIFY(!std::filesystem::exists(path.parent_path() / ".settings.tmp"));
+}
+
+void TestSettingsRoundtrip::damagedFileIsSavedOver() {
+    // A file that was read, however little of it made sense, takes the values of the close.
+    const std::filesystem::path path = SettingsStore::DefaultPath();
+    std::filesystem::create_directories(path.parent_path());
+    QFile file(QString::fromStdString(path.string()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xFF\xFE garbage\n=\\q\n", 16));
+    file.close();
+    Start();
+    QVERIFY(!form->StatBar->PanelText(2).contains(QStringLiteral("настроек")));
+    Close();
+    QCOMPARE(Stored().Value("Version").value_or("<absent>"), std::string("3.0"));
 }
 
 void TestSettingsRoundtrip::fontString_data() {

@@ -240,6 +240,60 @@ TEST_F(SettingsStoreFile, MissingUnreadableOrGarbageFilesReadAsEmpty) {
     EXPECT_EQ(store.ReadInteger("Depth", 4), 4);
 }
 
+// Stands for a read that fails on a file that is there (an I/O error, or no permission for a user
+// other than root, which may read anything).
+std::optional<std::string> FailingRead(const fs::path&) {
+    return std::nullopt;
+}
+
+TEST_F(SettingsStoreFile, AFileThatCannotBeReadIsNeverSavedOver) {
+    const std::string stored = "# Morvenkal settings\nDepth=7\nLast=AB,CD\n";
+    const fs::path file = File("settings");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
+    Write(file, stored);
+    fs::permissions(file, mode);
+
+    SettingsStore store = SettingsStore::Load(file, FailingRead);
+    EXPECT_TRUE(store.Unreadable());
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_EQ(store.ReadInteger("Depth", 4), 4); // the defaults, for this run
+    store.WriteInteger("Depth", 4);
+    EXPECT_FALSE(store.Save(file));
+    EXPECT_EQ(ReadWholeFile(file), stored);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, mode);
+
+    // A folder in the file's place cannot be read either, by anyone.
+    fs::create_directories(File("folder") / "inside");
+    EXPECT_TRUE(SettingsStore::Load(File("folder")).Unreadable());
+
+    // Without read permission (root reads on, and then the file is simply read).
+    const fs::path locked = File("locked");
+    Write(locked, stored);
+    fs::permissions(locked, fs::perms::none);
+    if (!ReadWholeFile(locked)) {
+        SettingsStore none = SettingsStore::Load(locked);
+        EXPECT_TRUE(none.Unreadable());
+        EXPECT_FALSE(none.Save(locked));
+        fs::permissions(locked, fs::perms::owner_read);
+        EXPECT_EQ(ReadWholeFile(locked), stored);
+    }
+}
+
+TEST_F(SettingsStoreFile, AMissingOrDamagedFileIsSavedOver) {
+    // Only a file that is there and cannot be read is left alone: one that was read, however
+    // little of it made sense, and one that is not there at all take the new values.
+    std::string garbage = "no settings here\n=\\q\n";
+    garbage += std::string("\0\xFF\xFE", 3);
+    Write(File("damaged"), garbage);
+    for (const char* name : {"missing", "damaged"}) {
+        SettingsStore store = SettingsStore::Load(File(name));
+        EXPECT_FALSE(store.Unreadable()) << name;
+        store.WriteInteger("Depth", 5);
+        EXPECT_TRUE(store.Save(File(name))) << name;
+        EXPECT_EQ(SettingsStore::Load(File(name)).Value("Depth"), "5") << name;
+    }
+}
+
 TEST_F(SettingsStoreFile, SaveWritesEverythingAndLoadReadsItBack) {
     const fs::path path = dir_ / "morvenkal" / "settings"; // the folder does not exist yet
     SettingsStore store;

@@ -31,6 +31,13 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return data;
 }
 
+bool FileMayExist(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return ec != std::errc::no_such_file_or_directory;
+    return fs::exists(status);
+}
+
 namespace {
 
 // The file a write to `path` lands in: through every symbolic link to the file it names, which

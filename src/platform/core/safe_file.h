@@ -14,6 +14,10 @@ namespace mv {
 // The file's bytes, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// False only when the path surely names nothing: a file that cannot even be looked at (a folder on
+// its way we may not enter) may exist, and a save must not replace what it never read.
+bool FileMayExist(const std::filesystem::path& path);
+
 // Writes the bytes through a temporary file and a rename; creates the parent folder when asked.
 // A symbolic link is written through: the file it names is replaced and the link stays. A new
 // file gets the permissions the umask leaves, a replaced one keeps its own. The temporary file is

@@ -106,9 +106,13 @@ std::filesystem::path SettingsStore::DefaultPath() {
     return UserConfigDir() / "settings";
 }
 
-SettingsStore SettingsStore::Load(const std::filesystem::path& path) {
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) return {};
+SettingsStore SettingsStore::Load(const std::filesystem::path& path, FileReader read) {
+    const std::optional<std::string> text = read(path);
+    if (!text) {
+        SettingsStore store;
+        store.unreadable_ = FileMayExist(path);
+        return store;
+    }
     return Parse(*text);
 }
 
@@ -145,6 +149,7 @@ std::string SettingsStore::Serialize() const {
 }
 
 bool SettingsStore::Save(const std::filesystem::path& path) const {
+    if (unreadable_) return false;
     return WriteFileAtomically(path, Serialize(), true);
 }
 

@@ -8,8 +8,10 @@
 // The file holds one "Name=value" line per value. A backslash starts an escape: "\\" is a
 // backslash, "\n" and "\r" the line-end bytes, "\xHH" any other byte outside printable ASCII, so
 // the file itself stays plain ASCII whatever the values hold. Lines starting with "#", empty lines
-// and lines that cannot be read (no "=", a broken escape) are skipped; a file that cannot be read
-// at all gives an empty store, so every value takes its default.
+// and lines that cannot be read (no "=", a broken escape) are skipped, and a missing file gives an
+// empty store, so every value takes its default. A file that is there but cannot be opened or read
+// gives an empty store too, but one that refuses to be saved: saving it would replace every value
+// the file holds with the defaults.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +23,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/safe_file.h"
 
 namespace mv {
 
@@ -40,12 +44,20 @@ public:
     // $XDG_CONFIG_HOME/morvenkal/settings.
     static std::filesystem::path DefaultPath();
 
-    // The values in the file; an empty store when the file is missing or unreadable.
-    static SettingsStore Load(const std::filesystem::path& path = DefaultPath());
+    // Reads a whole file; nothing when it cannot be read.
+    using FileReader = std::optional<std::string> (*)(const std::filesystem::path&);
+
+    // The values in the file; an empty store when the file is missing or unreadable, and then
+    // Unreadable() tells the two apart.
+    static SettingsStore Load(const std::filesystem::path& path = DefaultPath(),
+                              FileReader read = ReadWholeFile);
     static SettingsStore Parse(std::string_view fileText);
 
+    // True when the store was loaded from a file that is there (or may be) but could not be read.
+    bool Unreadable() const { return unreadable_; }
+
     // Writes every value at once through a temporary file, creating the folder when it is missing;
-    // false (and the old file as it was) when that fails.
+    // false (and the old file as it was) when that fails, and when the store is Unreadable().
     bool Save(const std::filesystem::path& path = DefaultPath()) const;
     std::string Serialize() const;
 
@@ -75,6 +87,7 @@ private:
     // The place of each value by its name with ASCII letters in lower case, so that finding a
     // name does not walk every value (a file of many names reads in time with its size).
     std::unordered_map<std::string, std::size_t> places_;
+    bool unreadable_ = false;
 };
 
 } // namespace mv

@@ -81,20 +81,44 @@ std::size_t Utf8Length(unsigned char c) {
     return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
 }
 
-// Turns four six-bit values into bytes, keeping at most `limit` of the three.
-void PutGroup(const unsigned char (&s)[4], std::size_t limit, std::string& out) {
+// Turns four six-bit values into bytes, handing at most `limit` of the three to `put`; false
+// when `put` wants no more.
+template <class Put> bool PutGroup(const unsigned char (&s)[4], std::size_t limit, Put& put) {
     const unsigned char bytes[3] = {
         static_cast<unsigned char>(s[0] << 2 | s[1] >> 4),
         static_cast<unsigned char>((s[1] & 0x0F) << 4 | s[2] >> 2),
         static_cast<unsigned char>((s[2] & 0x03) << 6 | s[3]),
     };
     for (std::size_t i = 0; i < std::min<std::size_t>(limit, 3); ++i)
-        out.push_back(static_cast<char>(bytes[i]));
+        if (!put(bytes[i])) return false;
+    return true;
 }
 
 // The bytes that a group cut short after `count` values still carries in full.
 std::size_t BytesOfPartialGroup(std::size_t count) {
     return count <= 1 ? 0 : count - 1;
+}
+
+// Six-bit values in groups of four across line ends, up to the first character outside the
+// alphabet, handed to `put` byte by byte until it returns false.
+template <class Put>
+void UnpackGroups(const std::array<unsigned char, 256>& table, std::string_view chars, Put put) {
+    unsigned char s[4] = {0, 0, 0, 0};
+    std::size_t count = 0;
+    for (const char c : chars) {
+        if (c == '\r' || c == '\n') continue;
+        const unsigned char v = table[Byte(c)];
+        if (v > 63) break; // the pad, the closing ":" or a stray character ends the data
+        s[count++] = v;
+        if (count == 4) {
+            if (!PutGroup(s, 3, put)) return;
+            count = 0;
+        }
+    }
+    if (count > 0) {
+        std::fill(s + count, s + 4, 0);
+        PutGroup(s, BytesOfPartialGroup(count), put);
+    }
 }
 
 std::uint32_t BigEndian32(std::string_view s, std::size_t pos) {
@@ -174,7 +198,8 @@ std::string SafeAttachmentName(std::string_view name) {
     return safe;
 }
 
-Decods::Decods(std::size_t binHexStreamCeiling) : binHexStreamCeiling_(binHexStreamCeiling) {
+Decods::Decods(std::size_t binHexStreamCeiling)
+    : binHexStreamCeiling_(binHexStreamCeiling), binHexAllowance_(binHexStreamCeiling) {
     alphabetTable_.fill(kNoValue);
 }
 
@@ -267,6 +292,10 @@ std::size_t Decods::MeasureBlock(std::string_view text, std::size_t start, int k
 
 void Decods::DecodeUUXX(std::string_view block) {
     decodedData_.clear();
+    auto append = [this](unsigned char b) {
+        decodedData_.push_back(static_cast<char>(b));
+        return true;
+    };
     std::size_t pos = 0;
     while (pos < block.size()) {
         if (block[pos] == '\r') {
@@ -288,79 +317,93 @@ void Decods::DecodeUUXX(std::string_view block) {
                 s[j] = alphabetTable_[Byte(line[i + j])];
                 if (s[j] > 63) return;
             }
-            PutGroup(s, n - written, decodedData_);
+            PutGroup(s, n - written, append);
             written += std::min<std::size_t>(n - written, 3);
         }
         pos = NextLineStart(block, lineEnd);
     }
 }
 
-std::string Decods::UnpackGroups(std::string_view chars) const {
-    std::string out;
-    unsigned char s[4] = {0, 0, 0, 0};
-    std::size_t count = 0;
-    for (const char c : chars) {
-        if (c == '\r' || c == '\n') continue;
-        const unsigned char v = alphabetTable_[Byte(c)];
-        if (v > 63) break; // the pad, the closing ":" or a stray character ends the data
-        s[count++] = v;
-        if (count == 4) {
-            PutGroup(s, 3, out);
-            count = 0;
-        }
-    }
-    if (count > 0) {
-        std::fill(s + count, s + 4, 0);
-        PutGroup(s, BytesOfPartialGroup(count), out);
-    }
-    return out;
-}
-
 void Decods::DecodeBase64(std::string_view block) {
-    decodedData_ = UnpackGroups(block);
+    decodedData_.clear();
+    UnpackGroups(alphabetTable_, block, [this](unsigned char b) {
+        decodedData_.push_back(static_cast<char>(b));
+        return true;
+    });
 }
 
 void Decods::DecodeBinHex(std::string_view block) {
     decodedData_.clear();
+    binHexCut_ = false;
     if (block.starts_with(':')) block.remove_prefix(1);
-    const std::string stream = UnpackGroups(block);
 
-    // Run-length expansion. The header (name length, name, type, creator, flags, the fork
-    // lengths) tells where the data fork ends; nothing past it is needed, and the ceiling keeps a
-    // forged run count from growing the stream without end.
+    // The six-bit groups are run-length expanded as they are unpacked, so the packed stream is
+    // never held as a whole. The header (name length, name, type, creator, flags, the fork
+    // lengths) tells where the data fork ends; nothing past it is needed. What is left of the
+    // text's allowance for expanded streams keeps forged run counts from growing the text without
+    // end, over all its blocks together.
     constexpr unsigned char kRunMarker = 0x90;
-    std::string expanded;
-    std::size_t limit = binHexStreamCeiling_;
+    std::string& expanded = decodedData_;
+    const std::size_t allowance = binHexAllowance_;
+    std::size_t limit = allowance;
+    std::size_t forkEnd = npos; // unknown until the header is read
     bool headerRead = false;
-    for (std::size_t i = 0; i < stream.size() && expanded.size() < limit; ++i) {
-        const unsigned char b = Byte(stream[i]);
-        if (b != kRunMarker) {
-            expanded.push_back(static_cast<char>(b));
-        } else if (i + 1 < stream.size()) {
-            const unsigned char repeat = Byte(stream[++i]);
-            if (repeat == 0)
-                expanded.push_back(static_cast<char>(kRunMarker));
-            else if (!expanded.empty())
-                expanded.append(std::min<std::size_t>(repeat - 1u, limit - expanded.size()),
-                                expanded.back());
+    bool afterMarker = false;
+    // Once the allowance is used up, the rest of the stream is only read to learn whether it
+    // would have written more: then the block was cut.
+    auto wouldWrite = [&](unsigned char b) {
+        if (afterMarker) {
+            afterMarker = false;
+            if (b == 0 || !expanded.empty()) binHexCut_ = true;
+        } else if (b == kRunMarker) {
+            afterMarker = true;
+        } else {
+            binHexCut_ = true;
         }
-        // A marker with nothing before it, or with no count after it, is dropped.
+        return !binHexCut_;
+    };
+    auto expand = [&](unsigned char b) {
+        if (expanded.size() >= limit) return forkEnd > allowance && wouldWrite(b);
+        if (afterMarker) {
+            afterMarker = false;
+            if (b == 0) {
+                expanded.push_back(static_cast<char>(kRunMarker));
+            } else if (!expanded.empty()) {
+                // A marker with nothing before it repeats nothing.
+                const std::size_t room = limit - expanded.size();
+                if (b - 1u > room && forkEnd > allowance) binHexCut_ = true;
+                expanded.append(std::min<std::size_t>(b - 1u, room), expanded.back());
+            }
+        } else if (b == kRunMarker) {
+            afterMarker = true; // a marker with no count after it is dropped
+        } else {
+            expanded.push_back(static_cast<char>(b));
+        }
         if (!headerRead && !expanded.empty()) {
             const std::size_t m = Byte(expanded[0]);
             if (expanded.size() >= m + 16) {
-                const std::size_t forkEnd = m + 22 + std::size_t{BigEndian32(expanded, m + 12)};
+                forkEnd = m + 22 + std::size_t{BigEndian32(expanded, m + 12)};
                 limit = std::min(limit, forkEnd);
                 headerRead = true;
+                // A run cut before the header was complete may have covered the whole fork.
+                if (forkEnd <= allowance) binHexCut_ = false;
             }
         }
-    }
+        return !binHexCut_;
+    };
+    UnpackGroups(alphabetTable_, block, expand);
     if (expanded.size() > limit) expanded.resize(limit);
+    binHexAllowance_ -= expanded.size();
 
     if (expanded.empty()) return;
     const std::size_t m = Byte(expanded[0]);
     if (insertionName_.empty() && m > 0 && expanded.size() >= 1 + m)
         insertionName_ = expanded.substr(1, m);
-    if (headerRead && expanded.size() > m + 22) decodedData_ = expanded.substr(m + 22);
+    // The data fork stays where it is, moved down over the header.
+    if (headerRead && expanded.size() > m + 22)
+        expanded.erase(0, m + 22);
+    else
+        expanded.clear();
 }
 
 void Decods::ParseHeaderLine(std::string_view line) {
@@ -371,64 +414,127 @@ void Decods::ParseHeaderLine(std::string_view line) {
         insertionName_ = ReadHeaderValue(line, at + 5);
 }
 
-std::size_t Decods::RemovalStart(std::string_view text, std::size_t blockStart) {
+namespace {
+
+// The text of a line above a block. `above` is the text before the block, `below` the text from
+// the block on: a line above that holds no CR runs on into the block up to its first CR.
+std::string LineAbove(std::string_view above, std::string_view below, std::size_t lineStart) {
+    const std::size_t cr = above.find('\r', lineStart);
+    if (cr != npos) return std::string(above.substr(lineStart, cr - lineStart));
+    std::string line(above.substr(lineStart));
+    line += below.substr(0, LineEnd(below, 0));
+    return line;
+}
+
+// Hands the header lines of a block to `visit` (line start, line, whether it is the line directly
+// above), nearest first: the line directly above and up to five further lines, empty ones passed
+// over but counted, up to a MIME boundary, which belongs to the enclosing message.
+template <class Visit>
+void ForEachHeaderLine(std::string_view above, std::string_view below, Visit visit) {
     // Above the first line there is nothing; the text's own start is no header.
-    if (blockStart == 0) return blockStart;
-    std::size_t removal = blockStart;
-    std::size_t lineStart = PrevLineStart(text, blockStart);
-    std::string line = ReadLine(text, lineStart);
-    // A MIME boundary belongs to the enclosing message, never to this block.
-    if (line.starts_with("--")) return removal;
-    if (StartsWithNoCase(line, "BEGIN ")) {
-        removal = lineStart;
-        // "begin <mode> <name>": pass the blanks and the mode, then read the name.
-        std::size_t pos = 5;
-        while (pos < line.size() && line[pos] == ' ')
-            ++pos;
-        while (pos < line.size() && line[pos] != ' ')
-            ++pos;
-        insertionName_ = ReadHeaderValue(line, pos);
-    } else {
-        ParseHeaderLine(line);
-    }
+    if (above.empty()) return;
+    std::size_t lineStart = PrevLineStart(above, above.size());
+    std::string line = LineAbove(above, below, lineStart);
+    if (line.starts_with("--")) return;
+    visit(lineStart, std::string_view(line), true);
     for (int i = 0; i < kHeaderLookUp && lineStart > 0; ++i) {
-        lineStart = PrevLineStart(text, lineStart);
-        line = ReadLine(text, lineStart);
+        lineStart = PrevLineStart(above, lineStart);
+        line = LineAbove(above, below, lineStart);
         if (line.empty()) continue;
         if (line.starts_with("--")) break;
-        if (line.starts_with("Content-")) removal = lineStart;
-        ParseHeaderLine(line);
+        visit(lineStart, std::string_view(line), false);
     }
+}
+
+// The insertion kind that the Content-Transfer-Encoding header of the block's MIME part names,
+// the nearest such header counting; 0 when there is none or it names no kind of ours.
+int HeaderKind(std::string_view above, std::string_view below) {
+    constexpr std::string_view kKey = "Content-Transfer-Encoding:";
+    int kind = -1;
+    ForEachHeaderLine(above, below, [&](std::size_t, std::string_view line, bool) {
+        if (kind >= 0 || !StartsWithNoCase(line, kKey)) return;
+        const std::string value = ReadHeaderValue(line, kKey.size());
+        kind = EqualsNoCase(value, "base64")                                          ? kBase64
+               : EqualsNoCase(value, "x-uuencode") || EqualsNoCase(value, "uuencode") ? kUUEncode
+                                                                                      : 0;
+    });
+    return std::max(kind, 0);
+}
+
+} // namespace
+
+std::size_t Decods::RemovalStart(std::string_view above, std::string_view below) {
+    std::size_t removal = above.size();
+    ForEachHeaderLine(above, below, [&](std::size_t lineStart, std::string_view line, bool first) {
+        if (first && StartsWithNoCase(line, "BEGIN ")) {
+            removal = lineStart;
+            // "begin <mode> <name>": pass the blanks and the mode, then read the name.
+            std::size_t pos = 5;
+            while (pos < line.size() && line[pos] == ' ')
+                ++pos;
+            while (pos < line.size() && line[pos] != ' ')
+                ++pos;
+            insertionName_ = ReadHeaderValue(line, pos);
+            return;
+        }
+        if (!first && line.starts_with("Content-")) removal = lineStart;
+        ParseHeaderLine(line);
+    });
     return removal;
+}
+
+std::string Decods::CutStatus() const {
+    const std::size_t mb = binHexStreamCeiling_ >> 20;
+    const std::string bound = mb > 0 && mb << 20 == binHexStreamCeiling_
+                                  ? std::to_string(mb) + " MB"
+                                  : std::to_string(binHexStreamCeiling_) + " bytes";
+    return "bh (cut: insertions over " + bound + ")";
 }
 
 void Decods::DecodeInsertions(std::string& text, bool checkText, const StatusFn& addStatus,
                               const AddFileBufferFn& addFileBuffer) {
     static constexpr std::string_view kStatusWords[] = {"", "xx", "uu", "b64", "bh"};
+    binHexAllowance_ = binHexStreamCeiling_;
+    // The result is built from the first block on: the text before each block is copied once,
+    // the block and its header lines are left out, decoded text goes in after them. A text
+    // without blocks is not copied at all.
+    const std::string_view source(text);
+    std::string result;
+    std::size_t copied = 0; // the source before this position is in `result`
     std::size_t pos = 0;
-    while (pos + 1 < text.size()) {
-        const std::size_t lineEnd = LineEnd(text, pos);
+    while (pos + 1 < source.size()) {
+        const std::size_t lineEnd = LineEnd(source, pos);
         int kind = 0;
         std::size_t length = 0;
-        if (IsCandidateLine(std::string_view(text).substr(pos, lineEnd - pos))) {
+        unsigned tied = 0; // the kinds that measured `length`, one bit each
+        if (IsCandidateLine(source.substr(pos, lineEnd - pos))) {
             for (int k = kXXEncode; k <= kBinHex; ++k) {
-                const std::size_t measured = MeasureBlock(text, pos, k);
+                const std::size_t measured = MeasureBlock(source, pos, k);
                 if (measured > length) {
                     length = measured;
                     kind = k;
+                    tied = 0;
                 }
+                if (measured > 0 && measured == length) tied |= 1u << k;
             }
         }
         if (kind == 0) {
-            pos = NextLineStart(text, lineEnd);
+            pos = NextLineStart(source, lineEnd);
             continue;
         }
 
+        if (copied == 0) result.reserve(source.size());
+        result.append(source.substr(copied, pos - copied));
+        const std::string_view below = source.substr(pos);
+        // A block that fits more than one kind equally well is what its MIME part says it is.
+        if (tied != 1u << kind)
+            if (const int named = HeaderKind(result, below); named != 0 && (tied >> named & 1u))
+                kind = named;
+
         insertionName_.clear();
-        const std::size_t removal = RemovalStart(text, pos);
-        const std::string block = text.substr(pos, length);
-        text.erase(removal, pos + length - removal);
-        pos = removal;
+        result.resize(RemovalStart(result, below));
+        const std::string_view block = below.substr(0, length);
+        copied = pos = pos + length;
 
         SetAlphabet(kind);
         if (kind == kBase64)
@@ -437,19 +543,24 @@ void Decods::DecodeInsertions(std::string& text, bool checkText, const StatusFn&
             DecodeBinHex(block);
         else
             DecodeUUXX(block);
-        if (addStatus) addStatus(std::string(kStatusWords[kind]));
+        if (addStatus)
+            addStatus(kind == kBinHex && binHexCut_ ? CutStatus()
+                                                    : std::string(kStatusWords[kind]));
 
         if (LooksLikeText(decodedData_, checkText)) {
-            const std::string inserted = "\r\n" + decodedData_ + "\r\n";
-            text.insert(pos, inserted);
-            pos += inserted.size();
-            decodedData_.clear();
+            result += "\r\n";
+            result += decodedData_;
+            result += "\r\n";
+            decodedData_ = std::string(); // a large expanded stream is not kept for the next block
         } else {
             std::string data = std::move(decodedData_);
             decodedData_.clear();
             if (addFileBuffer) addFileBuffer(std::move(data), SafeAttachmentName(insertionName_));
         }
     }
+    if (copied == 0) return;
+    result.append(source.substr(copied));
+    text = std::move(result);
 }
 
 void DecodeInsertions(std::string& text, bool checkText, const StatusFn& addStatus,

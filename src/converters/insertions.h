@@ -60,13 +60,15 @@ std::string SafeAttachmentName(std::string_view name);
 // a time, so one object scans one text at a time.
 class Decods {
 public:
-    // Run-length expansion of a BinHex stream never grows it beyond this many bytes.
+    // The run-length expanded BinHex streams of one text never hold more than this many bytes
+    // in all: a block that would grow past what the blocks before it left is cut there.
     static constexpr std::size_t kBinHexStreamCeiling = std::size_t{256} << 20;
 
     explicit Decods(std::size_t binHexStreamCeiling = kBinHexStreamCeiling);
 
     // Finds, removes and decodes every insertion of the Windows-1251 `text`: one status word per
-    // decoded block ("xx", "uu", "b64", "bh") through `addStatus`; text-like data goes back in
+    // decoded block ("xx", "uu", "b64", "bh", or `CutStatus` for a BinHex block that the
+    // ceiling cut) through `addStatus`; text-like data goes back in
     // place between CR LF pairs, other data goes to `addFileBuffer` with its safe file name.
     // `checkText` is the option "check an insertion for text": while off, every block becomes an
     // attachment.
@@ -81,7 +83,8 @@ public:
     void SetAlphabet(int kind);
 
     // Decode a block measured for their kind, with the kind's alphabet set, into DecodedData.
-    // DecodeBinHex also takes the file name from the BinHex header while none is known yet.
+    // DecodeBinHex also takes the file name from the BinHex header while none is known yet, and
+    // expands no more than what is left of the ceiling since the last DecodeInsertions began.
     void DecodeUUXX(std::string_view block);
     void DecodeBase64(std::string_view block);
     void DecodeBinHex(std::string_view block);
@@ -96,18 +99,23 @@ public:
     std::size_t DecodedSize() const { return decodedData_.size(); }
     const std::string& InsertionName() const { return insertionName_; }
     void SetInsertionName(std::string name) { insertionName_ = std::move(name); }
+    // Whether the last DecodeBinHex stopped at the ceiling with more of the stream to expand.
+    bool BinHexCut() const { return binHexCut_; }
+    // The status word of a BinHex block that the ceiling cut.
+    std::string CutStatus() const;
 
 private:
     bool LineFits(std::string_view line) const;
-    // Six-bit values in groups of four across line ends, up to the first character outside the
-    // alphabet, as bytes.
-    std::string UnpackGroups(std::string_view chars) const;
     std::size_t MeasureBinHex(std::string_view text, std::size_t start) const;
-    std::size_t RemovalStart(std::string_view text, std::size_t blockStart);
+    // Where the removal of a block begins in `above` (the text before the block; `below` is the
+    // text from the block on), taking the file name from the header lines on the way.
+    std::size_t RemovalStart(std::string_view above, std::string_view below);
 
     std::array<unsigned char, 256> alphabetTable_{};
     int alphabetKind_ = 0;
     std::size_t binHexStreamCeiling_;
+    std::size_t binHexAllowance_;
+    bool binHexCut_ = false;
     std::string decodedData_;
     std::string insertionName_;
 };

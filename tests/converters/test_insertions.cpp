@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -135,6 +136,244 @@ std::string BinHexBlock(std::string_view coded) {
         out += chars.substr(i, 64) + "\r\n";
     out.insert(out.size() - 2, ":");
     return out;
+}
+
+// The pass as it first was: every block is erased from the text and its decoded text inserted in
+// its place, moving the rest of the text each time. Slow, but plainly right: the reference for
+// the pass that builds its result in one go.
+std::size_t OldRemovalStart(Decods& d, const std::string& text, std::size_t blockStart) {
+    if (blockStart == 0) return 0;
+    std::size_t removal = blockStart;
+    std::size_t lineStart = mv::PrevLineStart(text, blockStart);
+    std::string line = mv::ReadLine(text, lineStart);
+    if (line.starts_with("--")) return removal;
+    std::string head = line.substr(0, 6);
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    if (head == "BEGIN ") {
+        removal = lineStart;
+        std::size_t pos = 5;
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        while (pos < line.size() && line[pos] != ' ')
+            ++pos;
+        d.SetInsertionName(mv::ReadHeaderValue(line, pos));
+    } else {
+        d.ParseHeaderLine(line);
+    }
+    for (int i = 0; i < 5 && lineStart > 0; ++i) {
+        lineStart = mv::PrevLineStart(text, lineStart);
+        line = mv::ReadLine(text, lineStart);
+        if (line.empty()) continue;
+        if (line.starts_with("--")) break;
+        if (line.starts_with("Content-")) removal = lineStart;
+        d.ParseHeaderLine(line);
+    }
+    return removal;
+}
+
+Outcome EraseAndInsert(std::string text, bool checkText) {
+    static const char* const kWords[] = {"", "xx", "uu", "b64", "bh"};
+    Outcome out;
+    Decods d;
+    auto nextLine = [&](std::size_t end) {
+        if (end >= text.size()) return text.size();
+        return end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+    };
+    std::size_t pos = 0;
+    while (pos + 1 < text.size()) {
+        const std::size_t lineEnd = std::min(text.find('\r', pos), text.size());
+        const std::string_view line = std::string_view(text).substr(pos, lineEnd - pos);
+        int kind = 0;
+        std::size_t length = 0;
+        if (line.size() >= 50 && line.size() <= 80 &&
+            std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x21 && c <= 0x7A; }))
+            for (int k = mv::kXXEncode; k <= mv::kBinHex; ++k)
+                if (const std::size_t m = d.MeasureBlock(text, pos, k); m > length) {
+                    length = m;
+                    kind = k;
+                }
+        if (kind == 0) {
+            pos = nextLine(lineEnd);
+            continue;
+        }
+        d.SetInsertionName("");
+        const std::size_t removal = OldRemovalStart(d, text, pos);
+        const std::string block = text.substr(pos, length);
+        text.erase(removal, pos + length - removal);
+        pos = removal;
+        d.SetAlphabet(kind);
+        if (kind == mv::kBase64)
+            d.DecodeBase64(block);
+        else if (kind == mv::kBinHex)
+            d.DecodeBinHex(block);
+        else
+            d.DecodeUUXX(block);
+        out.status.push_back(kWords[kind]);
+        if (mv::LooksLikeText(d.DecodedData(), checkText)) {
+            const std::string inserted = "\r\n" + d.DecodedData() + "\r\n";
+            text.insert(pos, inserted);
+            pos += inserted.size();
+        } else {
+            out.files.push_back({d.DecodedData(), mv::SafeAttachmentName(d.InsertionName())});
+        }
+    }
+    out.text = std::move(text);
+    return out;
+}
+
+// A mail text of random pieces: plain, empty and odd lines, header lines, boundaries and begin
+// lines, and blocks of every kind, some of them decoding to text that holds header lines itself.
+// Base64 lines are chosen so that no other kind fits them.
+class MailMaker {
+public:
+    explicit MailMaker(unsigned seed) : state_(seed) {}
+
+    std::string Mail(int pieces) {
+        std::string text;
+        for (int i = 0; i < pieces; ++i)
+            text += Piece();
+        if (Next(4) == 0) text += "no line end at the end";
+        return text;
+    }
+
+private:
+    unsigned Next(unsigned n) {
+        state_ = state_ * 1103515245u + 12345u;
+        return (state_ >> 8) % n;
+    }
+
+    std::string Data(std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s.push_back(static_cast<char>(Next(256)));
+        return s;
+    }
+
+    static bool OnlyBase64(const std::string& line) {
+        Decods d;
+        return d.MeasureBlock(line, 0, mv::kXXEncode) == 0 &&
+               d.MeasureBlock(line, 0, mv::kUUEncode) == 0;
+    }
+
+    // Base64 lines of `data`, `perLine` bytes each.
+    std::string Base64Lines(const std::string& data, std::size_t perLine) {
+        std::string out;
+        for (std::size_t i = 0; i < data.size(); i += perLine)
+            out += Base64Line(data.substr(i, perLine)) + "\r\n";
+        return out;
+    }
+
+    std::string Base64Block(bool textLike) {
+        static const char* const kText[] = {
+            "Content-Type: text/plain; name=inner.txt\r\nContent-Id: 1\r\n",
+            "--inner\r\nbegin 644 inner.doc\r\n", "plain words of a letter that was sent twice ",
+            "and more words here, then some more ", "\r\n\r\n"};
+        for (;;) {
+            std::string data;
+            if (textLike)
+                while (data.size() < 40 + Next(100))
+                    data += kText[Next(5)];
+            else
+                data = Data(39 + Next(3) * 21 + Next(30));
+            const std::size_t perLine = Next(2) == 0 ? 39 : 57;
+            const std::string lines = Base64Lines(data, perLine);
+            bool fine = true;
+            for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1)
+                fine = fine && OnlyBase64(lines.substr(at, lines.find('\r', at) - at));
+            if (fine) return lines;
+        }
+    }
+
+    std::string UUBlock(std::string_view alphabet, bool withEnd) {
+        const std::string data = Data(45 + Next(60));
+        std::string out;
+        for (std::size_t i = 0; i < data.size(); i += 45) {
+            const std::string part = data.substr(i, 45);
+            std::string line = alphabet[part.size()] + Pack6(part, alphabet);
+            // A line above a block that has no CR of its own runs on into the block, where a
+            // name may stand.
+            if (alphabet[1] == '!' && line.size() > 40 && Next(3) == 0)
+                line.replace(5, 7, "NAME=Q" + std::to_string(Next(10)));
+            out += line + "\r\n";
+        }
+        out += std::string(1, alphabet[0]) + "\r\n";
+        if (withEnd) out += "end\r\n";
+        return out;
+    }
+
+    std::string Piece() {
+        static constexpr std::string_view kUU =
+            "`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
+        static constexpr std::string_view kXX =
+            "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        switch (Next(16)) {
+        case 0:
+            return "Plain words of a letter.\r\n";
+        case 1:
+            return "\r\n";
+        case 2:
+            return std::vector<std::string>{"odd\nline\r\n", "lone\rreturn\r\n", "odd\n"}[Next(3)];
+        case 3:
+            return "Content-Type: application/octet-stream; name=n" + std::to_string(Next(9)) +
+                   ".bin\r\n";
+        case 4:
+            return "Content-Disposition: attachment; filename=\"f.bin\"\r\n";
+        case 5:
+            return Next(2) == 0 ? "Content-Transfer-Encoding: base64\r\n" : "Content-Id: <x>\r\n";
+        case 6:
+            return "--boundary\r\n";
+        case 7:
+            return "begin 644 r" + std::to_string(Next(9)) + ".doc\r\n";
+        case 8:
+        case 9:
+            return Base64Block(false);
+        case 10:
+        case 11:
+            return Base64Block(true);
+        case 12:
+            return UUBlock(kUU, Next(2) == 0);
+        case 13:
+            return UUBlock(kXX, Next(2) == 0);
+        case 14: {
+            std::string data = Data(30 + Next(200));
+            data.insert(Next(static_cast<unsigned>(data.size())), 1 + Next(300), 'a');
+            const std::string name = Next(2) == 0 ? "" : "mac.bin";
+            return BinHexBlock(RunLength(BinHexStream(name, data, data.size() - Next(20))));
+        }
+        default:
+            return "A line with a word or two more.\r\n";
+        }
+    }
+
+    unsigned state_;
+};
+
+TEST(Insertions, OnePassGivesWhatErasingAndInsertingGave) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        MailMaker maker(seed);
+        const std::string mail = maker.Mail(5 + static_cast<int>(seed % 40));
+        for (const bool checkText : {true, false}) {
+            const Outcome expected = EraseAndInsert(mail, checkText);
+            const Outcome got = Decode(mail, checkText);
+            ASSERT_EQ(got.text, expected.text) << seed << " " << checkText;
+            ASSERT_EQ(got.status, expected.status) << seed << " " << checkText;
+            ASSERT_EQ(got.files.size(), expected.files.size()) << seed << " " << checkText;
+            for (std::size_t i = 0; i < got.files.size(); ++i) {
+                EXPECT_EQ(got.files[i].data, expected.files[i].data) << seed << " " << i;
+                EXPECT_EQ(got.files[i].name, expected.files[i].name) << seed << " " << i;
+            }
+        }
+    }
+}
+
+TEST(Insertions, TextWithoutBlocksIsNotCopied) {
+    std::string text = "Plain words of a letter.\r\n" + Base64Line(Bytes(45)) + " x\r\n";
+    const std::string before = text;
+    const char* const data = text.data();
+    mv::DecodeInsertions(text, true, {}, {});
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(text.data(), data);
 }
 
 TEST(Insertions, EncodedFileBecomesAttachment) {
@@ -336,6 +575,115 @@ TEST(Insertions, BinHexStreamsThatLie) {
     const std::string big = BinHexStream("n", "", 0xFFFFFFFFu).substr(0, 23) + "y\x90\xFFy\x90\xFF";
     EXPECT_EQ(BinHex(big, Decods(100)).first, std::string(100 - 23, 'y'));
     EXPECT_EQ(BinHex(big).first, std::string(510, 'y'));
+}
+
+TEST(Insertions, BinHexCeilingHoldsForTheWholeText) {
+    // Each block claims a data fork of 4 GB made of runs: words and long runs of blanks, so the
+    // data looks like text and goes back into the text.
+    std::string runs;
+    for (int i = 0; i < 40; ++i)
+        runs += "word \x90\xFF";
+    const std::string bomb =
+        BinHexBlock(BinHexStream("bomb.txt", "", 0xFFFFFFFFu).substr(0, 23) + runs);
+    const std::string mail = "Three bombs\r\n" + bomb + bomb + "between\r\n" + bomb + "after\r\n";
+    const std::string cut = "bh (cut: insertions over 5000 bytes)";
+    for (const bool checkText : {true, false}) {
+        Decods decoder(5000);
+        for (int run = 0; run < 2; ++run) { // every text gets the whole ceiling anew
+            std::string text = mail;
+            Words status;
+            std::size_t attached = 0;
+            decoder.DecodeInsertions(
+                text, checkText, [&](const std::string& w) { status.push_back(w); },
+                [&](std::string data, std::string) { attached += data.size(); });
+            // The lines around the blocks stay, each block put back between CR LF pairs; the
+            // header of the first stream counts against the ceiling too.
+            EXPECT_TRUE(text.starts_with("Three bombs\r\n")) << checkText;
+            EXPECT_TRUE(text.ends_with("after\r\n")) << checkText;
+            const std::size_t decoded = checkText ? text.size() - 29 - 3 * 4 : attached;
+            EXPECT_LE(decoded + 23, 5000u) << checkText;
+            EXPECT_GE(decoded + 23, 4900u) << checkText;
+            EXPECT_EQ(status, (Words{cut, cut, cut})) << checkText;
+            EXPECT_TRUE(decoder.BinHexCut());
+        }
+    }
+    EXPECT_EQ(Decods().CutStatus(), "bh (cut: insertions over 256 MB)");
+}
+
+TEST(Insertions, BinHexCeilingCutsOnlyWhatItCuts) {
+    const std::string data = Bytes(100) + std::string(900, 'z');
+    const std::string whole = RunLength(BinHexStream("n", data, data.size()));
+    struct Case {
+        std::size_t ceiling;
+        std::size_t dataKept;
+        bool cut;
+    };
+    // The stream is 23 bytes of header, the fork, and four bytes of checksums never expanded.
+    for (const Case c : {Case{2000, 1000, false}, Case{1023, 1000, false}, Case{1022, 999, true},
+                         Case{500, 477, true}, Case{10, 0, true}}) {
+        Decods decoder(c.ceiling);
+        decoder.SetAlphabet(mv::kBinHex);
+        decoder.DecodeBinHex(BinHexBlock(whole));
+        EXPECT_EQ(decoder.DecodedData(), data.substr(0, c.dataKept)) << c.ceiling;
+        EXPECT_EQ(decoder.BinHexCut(), c.cut) << c.ceiling;
+    }
+    // What one block used is gone for the next.
+    Decods decoder(1500);
+    decoder.SetAlphabet(mv::kBinHex);
+    decoder.DecodeBinHex(BinHexBlock(whole));
+    EXPECT_FALSE(decoder.BinHexCut());
+    decoder.DecodeBinHex(BinHexBlock(whole));
+    EXPECT_EQ(decoder.DecodedData(), data.substr(0, 1500 - 1023 - 23));
+    EXPECT_TRUE(decoder.BinHexCut());
+}
+
+TEST(Insertions, TieGoesToTheKindThePartNames) {
+    // "Zm9v..." is base64 for "foofoo..." and fits the xxencode rule too; "FAAA..." fits
+    // base64 and uuencode.
+    std::string fitsXX;
+    std::string fitsUU;
+    for (int i = 0; i < 13; ++i) {
+        fitsXX += "Zm9v";
+        fitsUU += "FAAA";
+    }
+    struct Case {
+        const char* name;
+        std::string above;
+        std::string line;
+        int kind;
+    };
+    const Case cases[] = {
+        {"Base64OverXX", "Content-Transfer-Encoding: base64\r\n", fitsXX, mv::kBase64},
+        {"Base64OverUU", "Content-Transfer-Encoding: base64\r\n", fitsUU, mv::kBase64},
+        {"AnyCase", "content-transfer-encoding:   BASE64\r\n", fitsXX, mv::kBase64},
+        {"FarUpInPart",
+         "Content-Type: a; name=a.bin\r\nContent-Transfer-Encoding: base64\r\n1\r\n2\r\n\r\n3\r\n",
+         fitsXX, mv::kBase64},
+        {"UUOverBase64", "Content-Transfer-Encoding: x-uuencode\r\n\r\n", fitsUU, mv::kUUEncode},
+        {"PlainUUName", "Content-Transfer-Encoding: uuencode\r\n", fitsUU, mv::kUUEncode},
+        {"NamedKindNotTied", "Content-Transfer-Encoding: x-uuencode\r\n", fitsXX, mv::kXXEncode},
+        {"NoHeaderLowerKind", "Content-Type: a\r\n", fitsXX, mv::kXXEncode},
+        {"NoHeaderLowerKindUU", "", fitsUU, mv::kUUEncode},
+        {"OtherEncoding", "Content-Transfer-Encoding: 7bit\r\n", fitsXX, mv::kXXEncode},
+        {"HeaderOfPartAbove", "Content-Transfer-Encoding: base64\r\n\r\n--b\r\n\r\n", fitsXX,
+         mv::kXXEncode},
+        {"TooFarUp", "Content-Transfer-Encoding: base64\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", fitsXX,
+         mv::kXXEncode},
+    };
+    for (const Case& c : cases) {
+        static const Words kWord[] = {{}, {"xx"}, {"uu"}, {"b64"}, {"bh"}};
+        Decods reference;
+        ASSERT_EQ(reference.MeasureBlock(c.line, 0, mv::kBase64), c.line.size()) << c.name;
+        reference.SetAlphabet(c.kind);
+        if (c.kind == mv::kBase64)
+            reference.DecodeBase64(c.line);
+        else
+            reference.DecodeUUXX(c.line);
+        const Outcome out = Decode(c.above + c.line + "\r\nThe end.\r\n", false);
+        EXPECT_EQ(out.status, kWord[c.kind]) << c.name;
+        ASSERT_EQ(out.files.size(), 1u) << c.name;
+        EXPECT_EQ(out.files[0].data, reference.DecodedData()) << c.name;
+    }
 }
 
 TEST(Insertions, BinHexKeepsKnownName) {

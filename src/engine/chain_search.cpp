@@ -277,6 +277,11 @@ void Engine::RecognizeWords(std::string& text) {
         const int maxDepth = std::clamp(Options.DepthTrack, 1, 10);
         for (int level = 1; level < maxDepth && !found && SearchRunning; ++level)
             found = SearchChains(identity, level, {});
+        // Every chain was tried and the kept candidates never covered the text: the paragraphs
+        // they read well are decoded with their own chains, as after the stop button, rather
+        // than the whole text with the one best chain.
+        if (!found && FragmentMode && SearchRunning)
+            FragmentCount = static_cast<int32_t>(Candidates.size() + Fragments.size());
     }
     Passed = found;
     if (found) {

@@ -640,9 +640,12 @@ inline bool Engine::ScoreCandidateInline(std::string_view chain,
 bool Engine::SettleCandidate(int32_t total, int32_t dict, std::string_view chain) {
     bool improves = false;
     if (FragmentMode) {
+        // A lone plausible word among implausible ones is taken for chance. Its neighbours are
+        // the words of its own paragraph only: a paragraph that reads well must not lose its
+        // first or last word because the paragraph beside it is garbled another way.
         for (int32_t j = 2; j <= WordCount - 1; ++j)
             if (CurrentDigits[j - 1] != '0' && CurrentDigits[j - 2] == '0' &&
-                CurrentDigits[j] == '0')
+                CurrentDigits[j] == '0' && WordSeparators[j] < 16 && WordSeparators[j + 1] < 16)
                 CurrentDigits[j - 1] = '0';
         for (int32_t j = 1; j < WordCount && !improves; ++j)
             improves = WordFragments[j] == 0 && WordFragments[j + 1] == 0 &&

@@ -156,6 +156,52 @@ TEST_F(FragmentsTest, TwoParagraphsTwoSteps) {
     EXPECT_NE(text, original);
 }
 
+TEST_F(FragmentsTest, ParagraphsNearTheThresholdKeepTheirEdgeWords) {
+    // Each paragraph reads just well enough: a few ordinary words break the word rules ("статьи",
+    // "семьи", "воробьи"), one of them next to the paragraph's last or first word.
+    const std::string first = W("Вечор, ты помнишь, вьюга злилась, на мутном небе мгла "
+                                "носилась; луна, как бледное пятно, сквозь тучи мрачные желтела, "
+                                "и ты печальная сидела, читая статьи семьи соседей.");
+    const std::string second = W("Утром воробьи проснулись, и солнце осветило поля; день был "
+                                 "чудесный, ты дремала, друг прелестный, а за окном звенели "
+                                 "и сияли сосульки.");
+    const std::string original = first + "\r\n\r\n" + second;
+    for (const auto& [c1, c2] : {std::pair{"AB", "AC"}, std::pair{"AC", "AB"}}) {
+        std::string text = Garble(*engine, first, c1) + "\r\n\r\n" + Garble(*engine, second, c2);
+        EngineOptions options;
+        options.FragBox = true;
+        engine->ClearStatus();
+        engine->RecognizeText(text, options);
+        EXPECT_EQ(text, original) << c1 << c2 << " " << Win1251ToUtf8(text);
+        EXPECT_EQ(recorded.status.rfind(W("По фрагментам."), 0), 0u) << recorded.status;
+    }
+}
+
+TEST_F(FragmentsTest, ExhaustedSearchDecodesByFragments) {
+    // A readable paragraph, a longer one garbled by one step and one that no chain reads: the
+    // kept candidates never cover the text, and still each paragraph they read is decoded with
+    // its own chain rather than the whole text with the best one.
+    const std::string readable = W("Мороз и солнце; день чудесный! Еще ты дремлешь, друг "
+                                   "прелестный.");
+    const std::string garbled = W("Пора, красавица, проснись: открой сомкнуты негой взоры "
+                                  "навстречу северной Авроры, звездою севера явись. Вечор, ты "
+                                  "помнишь, вьюга злилась, на мутном небе мгла носилась.");
+    const std::string junk = W("ааб ввг ддж жжз ззи ккл ллм ммн ннп ппр");
+    for (const char* chain : {"AB", "AE"}) {
+        std::string text =
+            readable + "\r\n\r\n" + Garble(*engine, garbled, chain) + "\r\n\r\n" + junk;
+        EngineOptions options;
+        options.FragBox = true;
+        options.DepthTrack = 2;
+        engine->ClearStatus();
+        engine->RecognizeText(text, options);
+        EXPECT_FALSE(engine->Passed);
+        const std::string expected = readable + "\r\n\r\n" + garbled + "\r\n\r\n";
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << chain << " " << Win1251ToUtf8(text);
+        EXPECT_EQ(recorded.status.rfind(W("По фрагментам."), 0), 0u) << recorded.status;
+    }
+}
+
 TEST_F(FragmentsTest, StopButtonDecodesByFragmentsEscapeDoesNot) {
     const std::string first = W("Мороз и солнце; день чудесный! Еще ты дремлешь, друг прелестный.");
     const std::string junk = W("ааб ввг ддж жжз ззи ккл ллм ммн ннп ппр");

@@ -148,6 +148,22 @@ TEST_F(PrepareWordsTest, FragmentPostPass) {
     engine->PrepareWords(W("кот ааб лес"));
     engine->TestCandidate(IdentityComposedTable().data(), "");
     EXPECT_EQ(engine->CurrentDigits, "202");
+    // A word's neighbours are those of its own paragraph: the first and the last word of a
+    // paragraph stay, a lone word inside one does not; a single line end is no paragraph break.
+    struct Case {
+        const char* text;
+        const char* digits;
+    } cases[] = {
+        {"кот ааб\r\n\r\nлес ввг дом", "20202"},
+        {"ааб кот\r\n\r\nввг лес", "0202"},
+        {"ааб кот\r\nввг лес", "0002"},
+        {"ааб кот ввг\r\n\r\nлес ааб пёс ввг", "0002000"},
+    };
+    for (const Case& c : cases) {
+        engine->PrepareWords(W(c.text));
+        engine->TestCandidate(IdentityComposedTable().data(), "");
+        EXPECT_EQ(engine->CurrentDigits, c.digits) << c.text;
+    }
 }
 
 } // namespace

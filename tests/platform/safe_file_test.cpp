@@ -2,10 +2,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/core/safe_file.h"
@@ -101,6 +103,12 @@ TEST_F(SafeFile, WriteGoesThroughSymbolicLinks) {
     EXPECT_EQ(EntriesIn(dir_ / "config"), std::size(links)); // the links and nothing else
     EXPECT_EQ(EntriesIn(dir_ / "real" / "deep"), 2u);
 
+    // A link to what is no plain file is not followed by a rename over it.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir_ / "to-pipe");
+    EXPECT_FALSE(WriteFileAtomically(dir_ / "to-pipe", "x"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+
     // Links that go round in a circle name no file: nothing is written and they stay.
     fs::create_symlink("loop-b", dir_ / "loop-a");
     fs::create_symlink("loop-a", dir_ / "loop-b");
@@ -166,6 +174,35 @@ TEST_F(SafeFile, TemporaryHeldByAWriteUnderWayIsLeftAlone) {
     ::close(held);
     EXPECT_TRUE(WriteFileAtomically(file, "new"));
     EXPECT_EQ(ReadWholeFile(file), "new");
+    EXPECT_EQ(EntriesIn(dir_), 1u);
+}
+
+TEST_F(SafeFile, TemporaryOfAnInstanceThatDiedIsRemoved) {
+    // Another instance of the program writes the same file and is killed half-way: while it
+    // lives its temporary file is left alone, once it is gone the file counts as left.
+    const fs::path file = dir_ / "a.ncd";
+    const fs::path tmp = dir_ / ".a.ncd.tmp";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "half", 4) != 4) ::_exit(1);
+        if (::write(ready[1], "!", 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    char sign = 0;
+    ASSERT_EQ(::read(ready[0], &sign, 1), 1);
+    EXPECT_FALSE(WriteFileAtomically(file, "whole"));
+    EXPECT_EQ(ReadWholeFile(tmp), "half");
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(WriteFileAtomically(file, "whole"));
+    EXPECT_EQ(ReadWholeFile(file), "whole");
     EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 

@@ -131,6 +131,9 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, bool crea
     // which the temporary file takes only once it is complete (until then it is the owner's).
     struct stat old {};
     const bool replacing = ::stat(target->c_str(), &old) == 0;
+    // Only a plain file is replaced: a link to a device or a pipe (/dev/null, say) means the user
+    // wants the bytes to go there, and renaming over it would destroy it.
+    if (replacing && !S_ISREG(old.st_mode)) return false;
     const mode_t createMode = replacing ? ((old.st_mode & 0777) | S_IRUSR | S_IWUSR) : 0666;
 
     std::string tmpName = ".";

@@ -19,7 +19,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 bool FileMayExist(const std::filesystem::path& path);
 
 // Writes the bytes through a temporary file and a rename; creates the parent folder when asked.
-// A symbolic link is written through: the file it names is replaced and the link stays. A new
+// A symbolic link is written through: the file it names is replaced and the link stays; what is
+// there must be a plain file (or nothing), never a device, a pipe or a folder. A new
 // file gets the permissions the umask leaves, a replaced one keeps its own. The temporary file is
 // ".<name>.tmp" beside the file written; one left by a write that was cut short is removed first,
 // while one that another write under way holds makes this write fail. Returns false (and leaves

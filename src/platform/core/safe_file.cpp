@@ -146,7 +146,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, bool crea
     if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     // Renamed while still locked, so no other write can take it for a left one meanwhile.
     if (ok) ok = NameIsFile(tmp, fd) && ::rename(tmp.c_str(), target->c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
+    if (!ok && NameIsFile(tmp, fd)) ::unlink(tmp.c_str());
     ::close(fd);
     if (ok) SyncFolder(dir);
     return ok;

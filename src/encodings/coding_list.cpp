@@ -14,6 +14,7 @@ namespace mv {
 namespace {
 
 constexpr std::size_t kTableLength = 256;
+constexpr std::size_t kTableLineLength = 64; // a quarter of the table on each line of the file
 constexpr int kMaxShownErrors = 10;
 const std::string kCrLf = "\r\n";
 
@@ -118,22 +119,47 @@ int HexDigitValue(char c) {
 
 namespace {
 
-// The data-line reader over the text from `at` on; `at` moves past what was read. The text itself
-// is never shortened, so reading a whole file costs one pass however many lines it has.
+// The next line of the text from `at` on, without its line end; `at` moves past it. The text
+// itself is never shortened, so reading a whole file costs one pass however many lines it has.
+std::string_view ReadRawLine(std::string_view text, std::size_t& at) {
+    const std::size_t cr = text.find('\r', at);
+    if (cr == std::string_view::npos) {
+        const std::string_view line = text.substr(at);
+        at = text.size();
+        return line;
+    }
+    const std::string_view line = text.substr(at, cr - at);
+    // The CR and the character after it, which the writer makes an LF.
+    at = std::min(text.size(), cr + 2);
+    return line;
+}
+
+std::size_t LeadingBlanks(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string_view::npos ? line.size() : first;
+}
+
+// The data-line reader: leading blanks go, and lines that are empty after that are skipped.
 std::string ReadDataLine(std::string_view text, std::size_t& at) {
     while (true) {
-        const std::size_t cr = text.find('\r', at);
-        std::string_view line;
-        if (cr == std::string_view::npos) {
-            line = text.substr(at);
-            at = text.size();
-        } else {
-            line = text.substr(at, cr - at);
-            // The CR and the character after it, which the writer makes an LF.
-            at = std::min(text.size(), cr + 2);
-        }
-        const std::size_t first = line.find_first_not_of(' ');
-        if (first != std::string_view::npos) return std::string(line.substr(first));
+        const std::string_view line = ReadRawLine(text, at);
+        const std::size_t blanks = LeadingBlanks(line);
+        if (blanks < line.size()) return std::string(line.substr(blanks));
+        if (at >= text.size()) return {};
+    }
+}
+
+// A table line is written as one blank and 64 characters, and a cell that is not defined may hold
+// blanks too, at the start of the 64 or all through them. So leading blanks go only as far as
+// the last 64 characters of the line, and a line of that many blanks is a line of cells, not an
+// empty line. Shorter lines, which only a hand-edited file holds, lose all their leading blanks.
+std::string ReadTableLine(std::string_view text, std::size_t& at) {
+    while (true) {
+        const std::string_view line = ReadRawLine(text, at);
+        const std::size_t blanks = LeadingBlanks(line);
+        if (line.size() >= kTableLineLength)
+            return std::string(line.substr(std::min(blanks, line.size() - kTableLineLength)));
+        if (blanks < line.size()) return std::string(line.substr(blanks));
         if (at >= text.size()) return {};
     }
 }
@@ -164,10 +190,11 @@ CodingList ParseCodings(const std::string& text) {
         coding.ShortName = flags.size() > 3 ? flags.substr(3) : std::string{};
         std::string table;
         for (int i = 0; i < 4; ++i)
-            table += ReadDataLine(text, at);
+            table += ReadTableLine(text, at);
         // A short table is filled up with undefined cells, so that writing the list always gives
-        // four full table lines and the next reading stays in step.
-        if (table.size() < kTableLength) table.resize(kTableLength, '?');
+        // four full table lines and the next reading stays in step; what stands past the 128th
+        // cell is never read, and the writer would not keep it.
+        table.resize(kTableLength, '?');
         coding.Table = std::move(table);
         list.push_back(std::move(coding));
     }
@@ -183,10 +210,13 @@ std::string CodingsToText(const CodingList& list) {
         text += coding.Button ? '1' : '0';
         text += coding.Editable ? '1' : '0';
         text += coding.ShortName + kCrLf;
+        // Always four full lines: a cell missing from a short table is written undefined, so
+        // that no table line comes out empty and the reader stays in step with the entries.
+        std::string table = coding.Table.substr(0, kTableLength);
+        table.resize(kTableLength, '?');
         for (std::size_t line = 0; line < 4; ++line) {
-            const std::size_t from = line * 64;
             text += ' ';
-            if (from < coding.Table.size()) text += coding.Table.substr(from, 64);
+            text.append(table, line * kTableLineLength, kTableLineLength);
             text += kCrLf;
         }
         text += kCrLf;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,131 @@ TEST(CodingsToTextTest, WrittenFormAndRoundTrip) {
     EXPECT_EQ(list[1].ShortName, "sn ");
     EXPECT_EQ(list[1].Button, 1);
     EXPECT_EQ(CodingsToText(list), CodingsToText({coding, second}));
+}
+
+// The list as a list of its fields, so that two lists compare as wholes and a difference shows.
+using CodingFields = std::tuple<std::string, std::string, int, int, int, std::string>;
+std::vector<CodingFields> Fields(const CodingList& list) {
+    std::vector<CodingFields> fields;
+    for (const TCoding& c : list)
+        fields.emplace_back(c.Name, c.ShortName, c.Detect, c.Button, c.Editable, c.Table);
+    return fields;
+}
+
+TEST(CodingsToTextTest, BlanksInTheTableComeBackWhereTheyStood) {
+    // A cell that is not defined may hold any characters, blanks too; where the writer's lines
+    // start, or all through a line, they must not be taken for indentation or an empty line.
+    struct Case {
+        const char* what;
+        std::size_t at; // first character of the table to overwrite
+        std::string cells;
+    };
+    const Case cases[] = {
+        {"a blank at the start of the table", 0, " 4"},
+        {"a blank where the second line starts (cell A0)", 64, " 41"},
+        {"blanks where the third and fourth lines start", 128, "  "},
+        {"blanks where the fourth line starts", 192, "   ?"},
+        {"a line of blanks only", 64, std::string(64, ' ')},
+        {"two lines of blanks", 128, std::string(128, ' ')},
+        {"a table of blanks", 0, std::string(256, ' ')},
+        {"blanks at the end of a line", 62, "  "},
+        {"blanks at the end of the table", 250, "      "},
+    };
+    for (const Case& c : cases) {
+        TCoding coding = LetterCoding("Name", "NM");
+        coding.Table.replace(c.at, c.cells.size(), c.cells);
+        const CodingList list = {coding, LetterCoding("Next", "NX", 1)};
+        const std::string text = CodingsToText(list);
+        EXPECT_EQ(Fields(ParseCodings(text)), Fields(list)) << c.what;
+        EXPECT_EQ(CodingsToText(ParseCodings(text)), text) << c.what;
+    }
+}
+
+TEST(ParseCodingsTest, TableLinesOfAHandEditedFile) {
+    const std::string cells(64, 'A');
+    struct Case {
+        const char* what;
+        std::string line; // every table line of the entry
+        std::string table;
+    };
+    const Case cases[] = {
+        {"indented further than the writer does", "    " + cells, std::string(256, 'A')},
+        {"not indented at all", cells, std::string(256, 'A')},
+        {"indented blanks of a line of cells", "   " + std::string(64, ' '), std::string(256, ' ')},
+        {"a short line loses all its blanks", "   4141",
+         "4141414141414141" + std::string(240, '?')},
+        {"longer lines give the first 128 cells", " " + cells + "BB",
+         cells + "BB" + cells + "BB" + cells + "BB" + cells.substr(0, 58)},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ":A\r\n\r\n 110A\r\n" + c.line + "\r\n" + c.line + "\r\n" +
+                                 c.line + "\r\n" + c.line + "\r\n\r\n:B\r\n 110B\r\n";
+        const CodingList list = ParseCodings(text);
+        ASSERT_EQ(list.size(), 2u) << c.what;
+        EXPECT_EQ(list[0].Table, c.table) << c.what;
+        EXPECT_EQ(list[1].Name, "B") << c.what;
+    }
+}
+
+TEST_F(TempFolder, AnyListComesBackFromItsFile) {
+    // Random lists, heavy in the characters the file's layout gives a meaning to: blanks, the
+    // comment and name marks, "?" and digits. No line end can stand inside a line of the file.
+    std::mt19937 random(20240611);
+    const std::string special = " ;:?@01AF\t";
+    auto pick = [&](int bound) {
+        return static_cast<int>(random() % static_cast<unsigned>(bound));
+    };
+    auto character = [&]() -> char {
+        if (pick(3) > 0) return special[static_cast<std::size_t>(pick(int(special.size())))];
+        char c;
+        do {
+            c = static_cast<char>(pick(256));
+        } while (c == '\r' || c == '\n');
+        return c;
+    };
+    auto text = [&](std::size_t length) {
+        std::string s;
+        for (std::size_t i = 0; i < length; ++i)
+            s += pick(2) ? ' ' : character();
+        return s;
+    };
+    for (int round = 0; round < 300; ++round) {
+        CodingList list;
+        for (int entries = pick(5); entries > 0; --entries) {
+            TCoding coding(text(static_cast<std::size_t>(pick(12))));
+            coding.ShortName = text(static_cast<std::size_t>(pick(6)));
+            coding.Detect = static_cast<uint8_t>(pick(2));
+            coding.Button = static_cast<uint8_t>(pick(2));
+            coding.Editable = static_cast<uint8_t>(pick(2));
+            // Whole lines of blanks now and then, and cells of blanks anywhere.
+            for (int line = 0; line < 4; ++line) {
+                const std::string cells = pick(4) == 0 ? std::string(64, ' ') : text(64);
+                coding.Table.replace(static_cast<std::size_t>(line) * 64, 64, cells);
+            }
+            list.push_back(std::move(coding));
+        }
+        CodingStore store;
+        store.CodeList = list;
+        store.Path = File("random.ncd");
+        ASSERT_TRUE(store.SaveFile(store.CodingsToText()));
+        CodingStore reread;
+        reread.Load(File("random.ncd"), File("random.ncd"), {});
+        ASSERT_EQ(Fields(reread.CodeList), Fields(list)) << "round " << round;
+        EXPECT_EQ(reread.SavedText, store.CodingsToText()) << "round " << round;
+    }
+}
+
+TEST(CodingsToTextTest, ShortOrLongTablesAreWrittenAsFullOnes) {
+    // Only a table of 128 cells is written, so the reading that follows stays in step.
+    TCoding shortTable = LetterCoding("Short", "S");
+    shortTable.Table = "0102030";
+    TCoding longTable = LetterCoding("Long", "L", 1);
+    longTable.Table += "EXTRA";
+    const CodingList list = ParseCodings(CodingsToText({shortTable, longTable, TCoding("Last")}));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].Table, "0102030" + std::string(249, '?'));
+    EXPECT_EQ(list[1].Table, LetterCoding("Long", "L", 1).Table);
+    EXPECT_EQ(list[2].Name, "Last");
 }
 
 TEST_F(TempFolder, LoadReadsEveryLineEndAndOnlyColumnOneComments) {

@@ -1,5 +1,6 @@
 // Reading and sorting an encoding list of many entries: both must grow in step with the file, so
-// that a large file that is no encodings file at all does not stall the start-up.
+// that a large file that is no encodings file at all does not stall the start-up. Checking a list
+// before a save costs the ten messages it shows, however many problems it counts.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -40,9 +41,33 @@ void BM_SortCodings(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// One entry whose 128 cells all name the same symbol (8128 equal pairs) under a name of the given
+// size in KB: every message names the entry, and only the ten shown may copy the name.
+void BM_CollectCodingErrors(benchmark::State& state) {
+    mv::TCoding coding(std::string(static_cast<std::size_t>(state.range(0)) * 1024, 'N'));
+    coding.ShortName = std::string(1, 'S');
+    for (std::size_t at = 0; at < coding.Table.size(); at += 2) {
+        coding.Table[at] = '4';
+        coding.Table[at + 1] = '0';
+    }
+    const mv::CodingList list = {coding};
+    std::string errors;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mv::CollectCodingErrors(list, 0, errors));
+        benchmark::DoNotOptimize(errors.data());
+    }
+    state.counters["messages"] = static_cast<double>(mv::CollectCodingErrors(list, 0, errors));
+}
+
 } // namespace
 
 BENCHMARK(BM_ParseCodings)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_SortCodings)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CollectCodingErrors)
+    ->Arg(1)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(40960)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

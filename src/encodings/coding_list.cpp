@@ -79,16 +79,23 @@ std::string PathText(const std::filesystem::path& path) {
 class ErrorCollector {
 public:
     explicit ErrorCollector(std::string& text) : text_(text) { text_.clear(); }
-    // Every message is counted; only the first ten are kept.
-    void AddError(const std::string& message) {
-        if (count_ < kMaxShownErrors) text_ += kCrLf + message;
+    // A message is given as its parts. Every message is counted; only the first ten are put
+    // together, straight into the text, so that a list with thousands of problems, each naming
+    // a long entry name, costs no more than the ten shown.
+    template <class... Parts> void AddError(const Parts&... parts) {
+        if (count_ < kMaxShownErrors) {
+            text_ += kCrLf;
+            (Append(parts), ...);
+        }
         ++count_;
     }
-    int Count() const { return count_; }
+    std::int64_t Count() const { return count_; }
 
 private:
+    void Append(std::string_view part) { text_ += part; }
+    void Append(std::size_t number) { text_ += std::to_string(number); }
     std::string& text_;
-    int count_ = 0;
+    std::int64_t count_ = 0;
 };
 
 } // namespace
@@ -224,12 +231,20 @@ std::string CodingsToText(const CodingList& list) {
     return text;
 }
 
-int CollectCodingErrors(const CodingList& list, uint8_t language, std::string& errorText) {
+std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::string& errorText) {
     ErrorCollector errors(errorText);
+    // Each name upper-cased once, not once for every pair of entries.
+    std::vector<std::string> upperNames, upperShortNames;
+    upperNames.reserve(list.size());
+    upperShortNames.reserve(list.size());
+    for (const TCoding& coding : list) {
+        upperNames.push_back(AnsiUpperCase(coding.Name));
+        upperShortNames.push_back(AnsiUpperCase(coding.ShortName));
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TCoding& coding = list[i];
-        if (coding.Name.empty()) errors.AddError(kUntitled(language) + std::to_string(i + 1) + ")");
-        if (coding.ShortName.empty()) errors.AddError(coding.Name + kNoShortName(language));
+        if (coding.Name.empty()) errors.AddError(kUntitled(language), i + 1, ")");
+        if (coding.ShortName.empty()) errors.AddError(coding.Name, kNoShortName(language));
 
         std::array<int, 128> values{};
         for (int cell = 0; cell < 128; ++cell)
@@ -238,8 +253,8 @@ int CollectCodingErrors(const CodingList& list, uint8_t language, std::string& e
             if (values[a] < 0) continue;
             for (int b = a + 1; b < 128; ++b)
                 if (values[b] == values[a])
-                    errors.AddError(coding.Name + kEqualSymbols(language) + TwoHexDigits(0x80 + a) +
-                                    kAnd(language) + TwoHexDigits(0x80 + b));
+                    errors.AddError(coding.Name, kEqualSymbols(language), TwoHexDigits(0x80 + a),
+                                    kAnd(language), TwoHexDigits(0x80 + b));
         }
 
         std::array<bool, 64> defined{};
@@ -248,21 +263,16 @@ int CollectCodingErrors(const CodingList& list, uint8_t language, std::string& e
         std::string missing;
         for (int letter = 0; letter < 64; ++letter)
             if (!defined[letter]) missing += static_cast<char>(0xC0 + letter);
-        if (!missing.empty()) errors.AddError(coding.Name + kMissingLetters(language) + missing);
+        if (!missing.empty()) errors.AddError(coding.Name, kMissingLetters(language), missing);
 
-        const std::string upperName = AnsiUpperCase(coding.Name);
-        const std::string upperShort = AnsiUpperCase(coding.ShortName);
         for (std::size_t j = i + 1; j < list.size(); ++j) {
             const TCoding& other = list[j];
-            if (AnsiUpperCase(other.Name) == upperName)
-                errors.AddError(kSameName(language) + std::to_string(i) + kAndNumber(language) +
-                                std::to_string(j));
-            if (AnsiUpperCase(other.ShortName) == upperShort)
-                errors.AddError(kSameShortName(language) + coding.Name + kAnd(language) +
-                                other.Name);
+            if (upperNames[j] == upperNames[i])
+                errors.AddError(kSameName(language), i, kAndNumber(language), j);
+            if (upperShortNames[j] == upperShortNames[i])
+                errors.AddError(kSameShortName(language), coding.Name, kAnd(language), other.Name);
             if (other.Table == coding.Table)
-                errors.AddError(kEqualEncodings(language) + coding.Name + kAnd(language) +
-                                other.Name);
+                errors.AddError(kEqualEncodings(language), coding.Name, kAnd(language), other.Name);
         }
     }
     return errors.Count();

@@ -47,8 +47,9 @@ std::string CodingsToText(const CodingList& list);
 extern const char* const kNcdHeaderLines[3];
 
 // The checks run before a save. Returns the number of problems found and fills `errorText` with
-// the first ten messages (each behind CR LF). `language` is 0 Russian, 1 English.
-int CollectCodingErrors(const CodingList& list, uint8_t language, std::string& errorText);
+// the first ten messages (each behind CR LF); the others are counted, never built. `language` is
+// 0 Russian, 1 English.
+std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::string& errorText);
 
 // The encoding list as the encoding editor holds it for the program's life: the list, its text
 // form as last loaded or saved, and the file. The editor window (later) keeps one of these.
@@ -67,7 +68,8 @@ public:
     void ParseCodings(const std::string& text) { CodeList = mv::ParseCodings(text); }
     std::string CodingsToText() const { return mv::CodingsToText(CodeList); }
 
-    // TCharForm.ValidateCodings: true when the list may be saved; otherwise it has shown the errors.
+    // TCharForm.ValidateCodings: true when the list may be saved; otherwise it has shown the
+    // errors.
     bool ValidateCodings(const MessageBoxFn& showMessage) const;
 
     // Writes the list with its header to Path through a temporary file. False on failure (the old

@@ -10,6 +10,7 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/coding_list.h"
+#include "platform/core/hex_digit.h"
 #include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
 
@@ -486,6 +487,26 @@ TEST(CollectCodingErrorsTest, MoreThanTenErrorsShowExactlyTenAfterTheHeader) {
         "Following errors have been found,\r\nYou have to correct them before saving:\r\n\r\n";
     EXPECT_EQ(messages.shown[0].text.substr(0, header.size()), header);
     EXPECT_EQ(messages.shown[0].text.substr(header.size()), text.substr(2));
+}
+
+TEST(CollectCodingErrorsTest, EveryProblemIsCountedWhileTenAreShown) {
+    // Two entries of one long name whose 128 cells all name Ё: 8128 equal pairs and the missing
+    // letters each, then the same name, the same short name and the same table.
+    TCoding coding(std::string(100000, 'N'));
+    coding.ShortName = "S";
+    for (std::size_t at = 0; at < coding.Table.size(); at += 2)
+        coding.Table.replace(at, 2, "40");
+    const CodingList list = {coding, coding};
+    std::string text;
+    EXPECT_EQ(CollectCodingErrors(list, 1, text), 2 * (8128 + 1) + 3);
+    std::string expected;
+    for (int b = 0x81; b <= 0x8A; ++b)
+        expected += "\r\n" + coding.Name + ": Equal symbols 80 and " + TwoHexDigits(b);
+    EXPECT_EQ(text, expected);
+
+    // Problems between entries are counted in the same way after the tenth.
+    CodingList many(200, LetterCoding("Same", "S"));
+    EXPECT_EQ(CollectCodingErrors(many, 0, text), 3 * (200 * 199 / 2));
 }
 
 class CloseQuery : public TempFolder {

@@ -206,18 +206,21 @@ void TLatForm::WriteBack() {
         lines.emplace_back(kAutoSectionHeader);
         lines.insert(lines.end(), autoCor_.begin(), autoCor_.end());
     }
-    convModified_ = false;
-    autoCorModified_ = false;
-    savedAutoCor_ = AutoCorText();
-
     std::string data;
     for (const std::string& line : lines) {
         data += line;
         data += "\r\n";
     }
-    if (saveRefused_ || !WriteFileAtomically(writePath_, data))
+    if (!saveRefused_ && WriteFileAtomically(writePath_, data)) {
+        convModified_ = false;
+        autoCorModified_ = false;
+        savedAutoCor_ = AutoCorText();
+    } else {
+        // The edits stay marked as not saved, so that closing the editor still asks about them
+        // and a later save can write them.
         ShowMessage(std::string(lat_texts::SaveFailure.Get(language_)) + PathText(writePath_),
                     MB_ERROR_OK);
+    }
     currentScheme_ = schComboText_;
 }
 
@@ -239,8 +242,10 @@ bool TLatForm::FormCloseQuery() {
     const int answer =
         ShowMessage(std::string(lat_texts::SaveQuestion.Get(language_)), MB_QUESTION_YES_NO_CANCEL);
     if (answer == ID_YES) {
+        // The editor stays open while anything is left unsaved: an empty name, or a file that
+        // could not be written.
         SaveBtnClick();
-        return !schComboText_.empty();
+        return !schComboText_.empty() && !convModified_ && !autoCorModified_;
     }
     // No and Cancel both drop the edits; only No lets the window close.
     SchComboClick();

@@ -140,7 +140,8 @@ public:
     bool SaveBtnClick();
     // Asks, then deletes the scheme named by the box's text and writes the file.
     void DelBtnClick();
-    // The close question of the editor; true when the window may close.
+    // The close question of the editor; true when the window may close. A Yes whose save fails
+    // keeps the window open with the edits still marked.
     bool FormCloseQuery();
     // The editor is about to show: loads the file if needed, marks both memos unmodified and
     // remembers the auto-replacement text.
@@ -195,8 +196,8 @@ private:
     // The first box item equal to `name` without regard to letter case, or -1.
     long FindItemNoCase(const std::string& name) const;
     void AddItem(std::string name);
-    // Steps shared by saving and deleting: the auto-replacement section, the memos' flags, the
-    // file itself and the current scheme.
+    // Steps shared by saving and deleting: the auto-replacement section, the file itself, the
+    // memos' flags once it is written, and the current scheme.
     void WriteBack();
 
     std::filesystem::path readPath_;

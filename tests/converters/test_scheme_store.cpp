@@ -140,7 +140,7 @@ TEST_F(SchemeStore, FailedReadOfExistingFileRefusesSaving) {
               "Не удается сохранить файл со схемами транслитерации: " + unreadable.string());
     EXPECT_EQ(flagsSeen[1], unsigned(MB_ERROR_OK));
     EXPECT_TRUE(fs::is_directory(unreadable / "inside"));
-    EXPECT_FALSE(f.ConvModified());
+    EXPECT_TRUE(f.ConvModified()); // not saved: the edit is still marked
 
     // The same when the save would go to another copy.
     const fs::path copy = dir_ / "copy.lat";
@@ -454,7 +454,7 @@ TEST_F(SchemeStore, WriteFailureKeepsLinesInMemory) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
               "Не удается сохранить файл со схемами транслитерации: " + target.string());
-    EXPECT_FALSE(f.ConvModified());
+    EXPECT_TRUE(f.ConvModified());
     f.SelectScheme("alpha");
     f.SelectScheme("beta");
     EXPECT_EQ(f.ConvText(), "n=m");
@@ -462,6 +462,61 @@ TEST_F(SchemeStore, WriteFailureKeepsLinesInMemory) {
     f.SetLanguage(1);
     f.SaveBtnClick();
     EXPECT_EQ(messages.back(), "Can't save file with transliteration schemes: " + target.string());
+}
+
+// A save that fails leaves the edits marked: closing asks, a Yes that fails again keeps the
+// editor open, a later save that works writes them all.
+TEST_F(SchemeStore, FailedSaveKeepsTheEditsMarked) {
+    WriteSample();
+    const fs::path blocked = dir_ / "not-yet-a-folder";
+    ASSERT_TRUE(WriteFileAtomically(blocked, "x"));
+    const fs::path target = blocked / "morvenkal.lat";
+    const std::string failure =
+        "Не удается сохранить файл со схемами транслитерации: " + target.string();
+    for (const int lastAnswer : {ID_YES, ID_NO}) {
+        ASSERT_TRUE(fs::is_regular_file(blocked));
+        TLatForm& f = MakeForm(file, target);
+        f.SetCurrentScheme("beta");
+        f.FormShow();
+        f.SetConvText("n=m");
+        f.SetAutoCorText("one -> two");
+        EXPECT_TRUE(f.SaveBtnClick());
+        EXPECT_EQ(messages.back(), failure);
+        EXPECT_TRUE(f.ConvModified());
+        EXPECT_TRUE(f.AutoCorModified());
+        EXPECT_EQ(U(f.SavedAutoCor()), "*ыи -> ый\r\n*иы -> ий");
+
+        messages.clear();
+        answers = {ID_YES};
+        EXPECT_FALSE(f.FormCloseQuery());
+        EXPECT_EQ(messages, (std::vector<std::string>{"Сохранить исправления?", failure}));
+        EXPECT_TRUE(f.ConvModified());
+        EXPECT_TRUE(f.AutoCorModified());
+
+        messages.clear();
+        answers = {lastAnswer};
+        if (lastAnswer == ID_YES) {
+            // The folder can be made now: the edits reach the file.
+            fs::remove(blocked);
+            fs::create_directory(blocked);
+            EXPECT_TRUE(f.FormCloseQuery());
+            EXPECT_EQ(messages, std::vector<std::string>{"Сохранить исправления?"});
+            const std::string written = U(ReadWholeFile(target).value_or("<missing>"));
+            EXPECT_NE(written.find(Lines({":beta", " n=m", ""})), std::string::npos);
+            EXPECT_NE(written.find(Lines({"@ Автозамена:", "one -> two"})), std::string::npos);
+            EXPECT_FALSE(f.ConvModified());
+            EXPECT_FALSE(f.AutoCorModified());
+            EXPECT_EQ(f.SavedAutoCor(), "one -> two");
+            fs::remove_all(blocked);
+            ASSERT_TRUE(WriteFileAtomically(blocked, "x"));
+        } else {
+            // No drops the auto-replacement edit back to what was last saved.
+            EXPECT_TRUE(f.FormCloseQuery());
+            EXPECT_EQ(U(f.AutoCorText()), "*ыи -> ый\r\n*иы -> ий");
+            EXPECT_FALSE(f.AutoCorModified());
+        }
+        messages.clear();
+    }
 }
 
 TEST_F(SchemeStore, TransliterateReadsTheControls) {

@@ -347,7 +347,7 @@ void TestCrazyBtn::acceptFocus() {
     auto* edit = new QWidget(&bench.window);
     edit->setFocusPolicy(Qt::StrongFocus);
     edit->show();
-    QApplication::setActiveWindow(&bench.window);
+    bench.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&bench.window));
     edit->setFocus();
     TCrazyBtn* quiet = bench.Add("quiet");

@@ -342,6 +342,9 @@ void TestDocuments::dropUndoIfUnchanged() {
 void TestDocuments::undoShortcutWorksWithMenuClosed() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Shortcuts reach the active window only.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     Open(*form, "/tmp/a.txt", "new");
     form->CurrentDocument->SetWholeUndo("old", 0);
     form->UpdateUndoControls();

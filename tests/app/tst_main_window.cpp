@@ -384,6 +384,8 @@ void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
     QVERIFY(form->IdleInstalled());
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"/tmp/my notes.txt"});
     QVERIFY(!form->PendingNewWindow);
+    // The editor is the window's focus; it holds the keyboard once the window is active.
+    form->activateWindow();
     QTRY_VERIFY(form->Editor->hasFocus() || QApplication::focusWidget() == form->Editor);
     QTest::qWait(50);
     QCOMPARE(form->PendingFiles.size(), size_t(1));

@@ -108,7 +108,7 @@ void TestPlatformHelp::f1ShowsTheFocusedControlsTopic() {
     auto* other = new QLineEdit(&window);
     other->move(0, 40);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_F1);

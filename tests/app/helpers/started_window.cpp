@@ -25,6 +25,10 @@ StartedWindow::StartedWindow() {
     form_->AttachProgressDialog(progress_.get());
     form_->show();
     if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("the main window was not exposed");
+    // A real display gives the keyboard to a shown window only when it is asked for it; the
+    // commands' shortcuts reach the active window alone.
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get())) qWarning("the main window is not active");
 }
 
 StartedWindow::~StartedWindow() {

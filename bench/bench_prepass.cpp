@@ -1,0 +1,165 @@
+// The pre-passes on large texts: a text garbled by one step, recognized and decoded with the
+// insertions, HTML and quoted-printable passes on at their defaults, against one TranslateString
+// pass over it; the time of each pre-pass, and the memory a recognition needs beyond its text.
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+#include "converters/html_options.h"
+#include "converters/scheme_store.h"
+#include "encodings/unicode.h"
+#include "engine/converter_wiring.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The process's resident peak in bytes since the last reset (VmHWM), or -1 when unreadable.
+long long PeakResident() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+long long CurrentResident() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+// Lets the next PeakResident start from what is resident now; false where the kernel can't.
+bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+std::string ProseOfSize(std::size_t size) {
+    const std::string sample = mv::bench::ProseSample();
+    std::string text;
+    text.reserve(size + sample.size());
+    while (text.size() < size)
+        text += sample;
+    return text;
+}
+
+// A pre-pass hook that adds its running time to `total`.
+mv::ConverterHooks::TextPass Timed(mv::ConverterHooks::TextPass pass, double& total) {
+    return [pass = std::move(pass), &total](std::string& text, const mv::StatusFn& addStatus) {
+        const auto start = Clock::now();
+        pass(text, addStatus);
+        total += Millis(Clock::now() - start);
+    };
+}
+
+// Argument: the text's size in MB. The counters are the means per iteration; `ratio` is the
+// recognition against the translation, `peak_factor` the recognition's resident peak (the text
+// included) against the text's size.
+void BM_PrepassesOneStep(benchmark::State& state) {
+    auto engine = mv::bench::MakeShippedEngine();
+    engine->LoadDictionary();
+    mv::THtmlForm html;
+    mv::TLatForm lat(std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.lat",
+                     mv::DataFileForWriting(".lat"));
+    mv::WireConverters(*engine, html, lat, [] { return true; }, {});
+    double insertions = 0;
+    double htmlPass = 0;
+    double quotedPrintable = 0;
+    engine->Hooks.DecodeInsertions = Timed(engine->Hooks.DecodeInsertions, insertions);
+    engine->Hooks.HtmlToText = Timed(engine->Hooks.HtmlToText, htmlPass);
+    engine->Hooks.DecodeQuotedPrintable =
+        Timed(engine->Hooks.DecodeQuotedPrintable, quotedPrintable);
+    const mv::EngineOptions options;
+
+    const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+    const std::string original = ProseOfSize(size);
+    std::string garbled = original;
+    engine->Tables.TranslateString(garbled, 'A', 'B');
+    std::string text;
+    double translate = 0;
+    double recognize = 0;
+    double peakFactor = 0;
+    for (auto _ : state) {
+        text = garbled;
+        auto t0 = Clock::now();
+        engine->Tables.TranslateString(text, 'B', 'A');
+        translate += Millis(Clock::now() - t0);
+        benchmark::DoNotOptimize(text.data());
+        text = garbled;
+        engine->ClearStatus();
+        const bool peakKnown = ResetPeakResident();
+        const long long before = CurrentResident();
+        t0 = Clock::now();
+        engine->RecognizeText(text, options);
+        recognize += Millis(Clock::now() - t0);
+        const long long peak = PeakResident();
+        benchmark::DoNotOptimize(text.data());
+        if (text != original) state.SkipWithError("decoded text differs");
+        if (peakKnown && before > 0 && peak > 0)
+            peakFactor = std::max(peakFactor, static_cast<double>(peak - before + text.size()) /
+                                                  static_cast<double>(text.size()));
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["translate_ms"] = translate / n;
+    state.counters["recognize_ms"] = recognize / n;
+    state.counters["insertions_ms"] = insertions / n;
+    state.counters["html_ms"] = htmlPass / n;
+    state.counters["qp_ms"] = quotedPrintable / n;
+    state.counters["search_ms"] = (recognize - insertions - htmlPass - quotedPrintable) / n;
+    state.counters["ratio"] = recognize / translate;
+    state.counters["peak_factor"] = peakFactor;
+}
+
+// The Unicode and line-end repair a loaded file gets before it is recognized, on a text that
+// needs none, against one TranslateString pass.
+void BM_LoadRepair(benchmark::State& state) {
+    const mv::ConversionTables tables;
+    const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+    const std::string source = ProseOfSize(size);
+    double translate = 0;
+    double repair = 0;
+    double peakFactor = 0;
+    for (auto _ : state) {
+        std::string text = source;
+        auto t0 = Clock::now();
+        tables.TranslateString(text, '1', 'A');
+        translate += Millis(Clock::now() - t0);
+        benchmark::DoNotOptimize(text.data());
+        text = source;
+        const bool peakKnown = ResetPeakResident();
+        const long long before = CurrentResident();
+        t0 = Clock::now();
+        text = mv::FixUnicodeAndLineEnds(std::move(text), true, {});
+        repair += Millis(Clock::now() - t0);
+        const long long peak = PeakResident();
+        benchmark::DoNotOptimize(text.data());
+        if (peakKnown && before > 0 && peak > 0)
+            peakFactor = std::max(peakFactor, static_cast<double>(peak - before + text.size()) /
+                                                  static_cast<double>(text.size()));
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["translate_ms"] = translate / n;
+    state.counters["repair_ms"] = repair / n;
+    state.counters["ratio"] = repair / translate;
+    state.counters["peak_factor"] = peakFactor;
+}
+
+} // namespace
+
+BENCHMARK(BM_PrepassesOneStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Arg(1);
+BENCHMARK(BM_PrepassesOneStep)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(128);
+BENCHMARK(BM_LoadRepair)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(128);
+BENCHMARK_MAIN();

@@ -125,11 +125,13 @@ int ReadWidth(const std::string& text) {
 // The conversion of one fragment; its state lives only for one `ConvertFragment` call.
 class FragmentConverter {
 public:
-    FragmentConverter(const THtmlForm& form, std::string_view fragment, int width)
-        : form_(form), src_(fragment), width_(width),
+    // The lines are appended to `output`.
+    FragmentConverter(const THtmlForm& form, std::string_view fragment, int width,
+                      std::string& output)
+        : form_(form), src_(fragment), output_(output), width_(width),
           limit_(form.CheckBox6 ? width : kUnwrappedLimit) {}
 
-    std::string Run() {
+    void Run() {
         while (pos_ < src_.size()) {
             const int c = NextChar();
             if (plainText_) {
@@ -160,7 +162,6 @@ public:
             }
         }
         if (!paragraph_.empty()) FlushParagraph();
-        return std::move(output_);
     }
 
 private:
@@ -441,9 +442,9 @@ private:
 
     const THtmlForm& form_;
     std::string_view src_;
+    std::string& output_;
     std::size_t pos_ = 0;
     std::string paragraph_;
-    std::string output_;
     bool preformatted_ = false;
     bool numbered_ = false;
     bool plainText_ = false;
@@ -452,6 +453,16 @@ private:
     int width_;
     int limit_;
 };
+
+// The line width of a fragment, fixed when its conversion starts.
+int FragmentWidth(const THtmlForm& form) {
+    int width = ReadWidth(form.Edit2);
+    if (width == 0) width = form.DefaultLineWidth();
+    return std::clamp(width, kMinLineWidth, kMaxLineWidth);
+}
+
+constexpr std::string_view kHtmlOpen = "<HTML>";
+constexpr std::string_view kHtmlClose = "</HTML>";
 
 } // namespace
 
@@ -489,30 +500,35 @@ unsigned char EntityToChar(const std::string& name) {
 }
 
 std::string THtmlForm::ConvertFragment(const std::string& fragment) const {
-    int width = ReadWidth(Edit2);
-    if (width == 0) width = DefaultLineWidth();
-    width = std::clamp(width, kMinLineWidth, kMaxLineWidth);
-    return FragmentConverter(*this, fragment, width).Run();
+    std::string lines;
+    FragmentConverter(*this, fragment, FragmentWidth(*this), lines).Run();
+    return lines;
+}
+
+bool HoldsHtml(std::string_view text) {
+    return FindTag(text, 0, kHtmlOpen) != npos;
 }
 
 std::string THtmlForm::HtmlToText(const std::string& text, const StatusFn& addStatus) const {
-    constexpr std::string_view kOpen = "<HTML>";
-    constexpr std::string_view kClose = "</HTML>";
     std::string result;
     result.reserve(text.size());
     std::size_t pos = 0;
     bool found = false;
     for (;;) {
-        const std::size_t open = FindTag(text, pos, kOpen);
+        const std::size_t open = FindTag(text, pos, kHtmlOpen);
         if (open == npos) {
             result.append(text, pos);
             break;
         }
-        const std::size_t close = FindTag(text, open + kOpen.size(), kClose);
-        const std::size_t end = close == npos ? text.size() : close + kClose.size();
+        const std::size_t close = FindTag(text, open + kHtmlOpen.size(), kHtmlClose);
+        const std::size_t end = close == npos ? text.size() : close + kHtmlClose.size();
         result.append(text, pos, open - pos);
         result += kCrLf;
-        result += ConvertFragment(text.substr(open, end - open));
+        // Converted straight into the result: a large page is not held a second time as a
+        // fragment or as its lines.
+        FragmentConverter(*this, std::string_view(text).substr(open, end - open),
+                          FragmentWidth(*this), result)
+            .Run();
         result += kCrLf;
         pos = end;
         found = true;

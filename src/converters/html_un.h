@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "converters/html_options.h"
 
@@ -15,5 +16,9 @@ unsigned char EntityToChar(const std::string& name);
 // The Latin-1 entities "nbsp".."yuml": their ISO 8859-1 code 160..255 as the byte itself, not
 // turned into Windows-1251; "nbsp" gives a blank. 0 for any other name.
 unsigned char LatinEntityToChar(const std::string& name);
+
+// Whether `THtmlForm::HtmlToText` would find a fragment in the text: an "<HTML>" tag in any
+// letter case. One search for "<", so a text without HTML is looked at once and never copied.
+bool HoldsHtml(std::string_view text);
 
 } // namespace mv

@@ -14,7 +14,7 @@ void WireConverters(Engine& engine, THtmlForm& html, TLatForm& lat,
         DecodeInsertions(text, check ? check() : true, addStatus, add);
     };
     hooks.HtmlToText = [&html](std::string& text, const StatusFn& addStatus) {
-        text = html.HtmlToText(text, addStatus);
+        if (HoldsHtml(text)) text = html.HtmlToText(text, addStatus);
     };
     hooks.DecodeQuotedPrintable = [](std::string& text, const StatusFn& addStatus) {
         DecodeQuotedPrintable(text, addStatus);

@@ -52,6 +52,11 @@ TEST(HtmlToText, FindsFragmentsAndKeepsTheTextAround) {
         {"A<HTML>x</HTML>B<hTmL>y</HTML>C", "A\r\nx\r\n\r\nB\r\ny\r\n\r\nC", true},
         {"A<HTML>x<BR>y", "A\r\nx\r\ny\r\n\r\n", true},
         {"<HTML></HTML>", "\r\n\r\n", true},
+        {"", "", false},
+        {"a < HTML>b", "a < HTML>b", false},
+        {"a <HTM", "a <HTM", false},
+        {"<<HTML>x", "<\r\nx\r\n\r\n", true},
+        {"<b>bold</b> <i>x</i> <html>y", "<b>bold</b> <i>x</i> \r\ny\r\n\r\n", true},
     };
     for (const FindCase& c : cases) {
         const THtmlForm form;
@@ -59,6 +64,8 @@ TEST(HtmlToText, FindsFragmentsAndKeepsTheTextAround) {
         EXPECT_EQ(form.HtmlToText(c.input, [&](const std::string& w) { status.push_back(w); }),
                   c.expected)
             << c.input;
+        // The look that lets a text without HTML skip the pass must agree with the pass.
+        EXPECT_EQ(HoldsHtml(c.input), c.converted) << c.input;
         EXPECT_EQ(status,
                   c.converted ? std::vector<std::string>{"html"} : std::vector<std::string>{})
             << c.input;
@@ -245,6 +252,24 @@ TEST(HtmlToText, EntityTables) {
     EXPECT_EQ(EntityToChar("ldquo"), 0x93);
     EXPECT_EQ(EntityToChar("rdquo"), 0x94);
     EXPECT_EQ(EntityToChar("Quot"), 0);
+}
+
+TEST(HtmlToText, TextIsTheFragmentsConvertedOneByOne) {
+    // The text converts its fragments into its own result; each must come out as it does alone.
+    THtmlForm form;
+    form.Edit2 = "20";
+    form.CheckBox2 = true;
+    const std::string pieces[] = {
+        "<HTML><OL><LI>one<LI>two</OL><LI>three<HR>" + std::string(50, 'w') + "</HTML>",
+        "<html><title>T</title><p>a b c d e f g h i j k l m n o p<script>x</script>&amp;</html>",
+        "<HTML><PRE>  kept\r\n  as is</PRE>&#1055;=\r\n&lt",
+    };
+    const std::string text =
+        "before\r\n" + pieces[0] + " between " + pieces[1] + "\r\n" + pieces[2];
+    const std::string expected = "before\r\n\r\n" + form.ConvertFragment(pieces[0]) +
+                                 "\r\n between \r\n" + form.ConvertFragment(pieces[1]) +
+                                 "\r\n\r\n\r\n" + form.ConvertFragment(pieces[2]) + "\r\n";
+    EXPECT_EQ(form.HtmlToText(text, nullptr), expected);
 }
 
 std::string ReadFixture(const char* name) {

@@ -1,11 +1,15 @@
 #include "converters/quoted_printable.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <utility>
+#include <cstring>
 
 namespace mv {
 
 namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
 
 // The byte named by the two characters at `pos`, or 0 when they are cut off by the end of the
 // text or are no hexadecimal pair.
@@ -24,6 +28,35 @@ std::size_t EscapeAt(std::string_view text, std::size_t pos) {
     return 0;
 }
 
+// Finds the characters that can begin an escape ("%", "=" and the backslash), each with a
+// search of its own that runs ahead to its next occurrence: an ordinary text holds few of them,
+// so the detection and the decoding look at a handful of places instead of at every byte of a
+// text that may be hundreds of megabytes long.
+class EscapeSigns {
+public:
+    explicit EscapeSigns(std::string_view text) : text_(text) {}
+
+    // The first sign at `from` or after it, or npos. `from` must not go back from one call to
+    // the next: each sign's last find is kept and searched again only once it is passed.
+    std::size_t Next(std::size_t from) {
+        std::size_t first = npos;
+        for (std::size_t i = 0; i < kSigns.size(); ++i) {
+            if (!searched_[i] || (next_[i] != npos && next_[i] < from)) {
+                next_[i] = text_.find(kSigns[i], from);
+                searched_[i] = true;
+            }
+            first = std::min(first, next_[i]);
+        }
+        return first;
+    }
+
+private:
+    static constexpr std::array<char, 3> kSigns = {'%', '=', '\\'};
+    std::string_view text_;
+    std::array<std::size_t, 3> next_{};
+    std::array<bool, 3> searched_{};
+};
+
 bool LooksEscaped(std::string_view text) {
     // Two escapes starting at most this far apart mark a text as escaped; a lone one is taken
     // for an ordinary "=" or "%".
@@ -31,7 +64,8 @@ bool LooksEscaped(std::string_view text) {
     bool haveLast = false;
     std::size_t lastStart = 0;
     std::size_t lastLength = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    EscapeSigns signs(text);
+    for (std::size_t pos = signs.Next(0); pos != npos; pos = signs.Next(pos + 1)) {
         const std::size_t length = EscapeAt(text, pos);
         if (length == 0) continue;
         if (haveLast) {
@@ -56,45 +90,51 @@ int HexToByte(std::string_view digits) {
 }
 
 void DecodeQuotedPrintable(std::string& text, const StatusFn& addStatus) {
-    const std::string_view in(text);
-    if (!LooksEscaped(in)) return;
+    if (!LooksEscaped(text)) return;
 
-    std::string out;
-    out.reserve(in.size());
+    // Decoded in place: an escape writes one byte for three to five it reads and every other
+    // character is copied, so the write position never passes the read position, and the text
+    // needs no second buffer of its length.
+    char* const data = text.data();
+    const std::string_view in(data, text.size());
+    EscapeSigns signs(in);
+    std::size_t out = 0;
     std::size_t pos = 0;
-    while (pos < in.size()) {
+    auto put = [&](int byte) { data[out++] = static_cast<char>(byte); };
+    for (;;) {
+        const std::size_t sign = signs.Next(pos);
+        const std::size_t runEnd = sign == npos ? in.size() : sign;
+        if (out != pos) std::memmove(data + out, data + pos, runEnd - pos);
+        out += runEnd - pos;
+        pos = runEnd;
+        if (sign == npos) break;
+
         const char c = in[pos];
+        std::size_t read = 1;
         if (c == '%') {
             if (const int v = ByteAt(in, pos + 1); v != 0) {
-                out.push_back(static_cast<char>(v));
-                pos += 3;
-                continue;
+                put(v);
+                read = 3;
             }
         } else if (c == '=') {
             if (pos + 2 < in.size() && in[pos + 1] == '\r' && in[pos + 2] == '\n') {
-                pos += 3; // soft line break
-                continue;
-            }
-            if (const int v = ByteAt(in, pos + 1); v != 0) {
+                read = 3; // soft line break
+            } else if (const int v = ByteAt(in, pos + 1); v != 0) {
                 // "=3D" followed by another pair is an escape that was encoded twice.
                 const int second = v == 0x3D ? ByteAt(in, pos + 3) : 0;
-                out.push_back(static_cast<char>(second != 0 ? second : v));
-                pos += second != 0 ? 5 : 3;
-                continue;
+                put(second != 0 ? second : v);
+                read = second != 0 ? 5 : 3;
             }
-        } else if (c == '\\') {
-            if (pos + 1 < in.size() && in[pos + 1] == '\'') {
-                if (const int v = ByteAt(in, pos + 2); v != 0) {
-                    out.push_back(static_cast<char>(v));
-                    pos += 4;
-                    continue;
-                }
+        } else if (pos + 1 < in.size() && in[pos + 1] == '\'') {
+            if (const int v = ByteAt(in, pos + 2); v != 0) {
+                put(v);
+                read = 4;
             }
         }
-        out.push_back(c);
-        ++pos;
+        if (read == 1) put(c);
+        pos += read;
     }
-    if (out.size() != text.size()) text = std::move(out);
+    text.resize(out);
     if (addStatus) addStatus("qp");
 }
 

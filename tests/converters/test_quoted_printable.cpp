@@ -77,6 +77,101 @@ TEST(QuotedPrintable, HexDigitAndPair) {
     EXPECT_EQ(mv::HexToByte("ABC"), 0);
 }
 
+// The decoder read plainly: every position tested for an escape, the output built in a buffer
+// of its own. The decoder jumps from sign to sign and decodes in place; both must agree.
+std::string PlainDecode(const std::string& text, bool& fired) {
+    auto byteAt = [&](std::size_t pos) {
+        return pos + 2 <= text.size() ? mv::HexToByte(text.substr(pos, 2)) : 0;
+    };
+    auto escapeAt = [&](std::size_t pos) -> std::size_t {
+        if ((text[pos] == '%' || text[pos] == '=') && byteAt(pos + 1) != 0) return 3;
+        if (text[pos] == '\\' && pos + 1 < text.size() && text[pos + 1] == '\'' &&
+            byteAt(pos + 2) != 0)
+            return 4;
+        return 0;
+    };
+    fired = false;
+    std::size_t last = 0;
+    std::size_t lastLength = 0;
+    for (std::size_t pos = 0; pos < text.size() && !fired; ++pos) {
+        const std::size_t length = escapeAt(pos);
+        if (length == 0) continue;
+        fired = lastLength != 0 && pos - last >= lastLength && pos - last <= 5;
+        last = pos;
+        lastLength = length;
+    }
+    if (!fired) return text;
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        int v = 0;
+        if (c == '=' && text.compare(pos + 1, 2, "\r\n") == 0) {
+            pos += 3;
+        } else if ((c == '%' || c == '=') && (v = byteAt(pos + 1)) != 0) {
+            const int second = c == '=' && v == 0x3D ? byteAt(pos + 3) : 0;
+            out += static_cast<char>(second != 0 ? second : v);
+            pos += second != 0 ? 5 : 3;
+        } else if (c == '\\' && pos + 1 < text.size() && text[pos + 1] == '\'' &&
+                   (v = byteAt(pos + 2)) != 0) {
+            out += static_cast<char>(v);
+            pos += 4;
+        } else {
+            out += c;
+            ++pos;
+        }
+    }
+    return out;
+}
+
+void ExpectSameAsPlainDecoding(const std::string& input) {
+    bool fired = false;
+    const std::string expected = PlainDecode(input, fired);
+    std::string text = input;
+    int reported = 0;
+    DecodeQuotedPrintable(text, [&](const std::string&) { ++reported; });
+    ASSERT_EQ(text, expected) << ::testing::PrintToString(input);
+    ASSERT_EQ(reported, fired ? 1 : 0) << ::testing::PrintToString(input);
+}
+
+TEST(QuotedPrintable, SameAsPlainDecodingOnMixedTexts) {
+    // Pieces that make escapes, near misses and ordinary text, so that the three signs stand in
+    // every order and at every distance from each other.
+    const std::vector<std::string> pieces = {
+        "=C0", "=e1",   "%D0",   "%b0", "\\'f0", "\\'3d", "=3D",     "=3d41", "=00",
+        "%00", "\\'00", "=\r\n", "=\n", "=",     "%",     "\\",      "'",     "=G1",
+        "%4",  "C0",    "\r\n",  " ",   "x",     "\xE0",  "abcdefgh"};
+    unsigned state = 2024;
+    auto next = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const unsigned count = next(12);
+        for (unsigned i = 0; i < count; ++i)
+            text += pieces[next(static_cast<unsigned>(pieces.size()))];
+        ExpectSameAsPlainDecoding(text);
+    }
+}
+
+TEST(QuotedPrintable, SameAsPlainDecodingOnLongTexts) {
+    // Long runs without a sign between the signs that matter: the search for each sign runs far
+    // ahead of the others.
+    const std::string prose(100000, 'a');
+    const std::vector<std::string> texts = {
+        prose,
+        prose + "=C0=E1",
+        "=C0=E1" + prose,
+        "%C0" + prose + "=E1%E2" + prose + "\\'e3",
+        "a=b" + prose + "%41%42" + prose + "c=d 50%",
+        "\\'c0" + prose + "\\'c1z\\'c2" + prose + "=\r\n" + prose + "=3DE0",
+        "=C0" + prose + "=E1" + prose + "%E2" + prose,
+        prose + "=" + prose + "%" + prose + "\\" + prose + "=C0%E1",
+    };
+    for (const std::string& text : texts)
+        ExpectSameAsPlainDecoding(text);
+}
+
 TEST(QuotedPrintable, WorksWithoutStatusReceiver) {
     std::string text = "=C0=E1";
     DecodeQuotedPrintable(text, nullptr);

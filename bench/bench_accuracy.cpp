@@ -1,6 +1,7 @@
 // Accuracy of the recognizer on real Russian prose: the sayings of Debian's fortunes-ru package,
 // turned into Windows-1251, garbled through random chains of one to three steps of the program's
-// own tables (fixed seed), then recognized at every strictness level.
+// own tables (fixed seed), then recognized at every strictness level. The row of 0 steps is the
+// sayings as they are: a readable text must stay as it is.
 //
 // Many steps cannot be undone by anyone: a code whose symbol the target encoding lacks stays as it
 // is and may then share its byte with another code, and a letters-only step applied to a text that
@@ -18,9 +19,17 @@
 //   own        the letters the true chain's decoding gets right and the recognizer did not
 // A second table sorts the texts not decoded exactly by cause.
 //
-// usage: bench_accuracy [--per-length N] [--depth N] [--failures LEVEL] [FORTUNE_DIR]
+// usage: bench_accuracy [--per-length N] [--depth N] [--failures LEVEL] [--quotes] [--chain CHAIN]
+//                       [--texts FILE] [FORTUNE_DIR]
 //   --failures LEVEL prints every text of that level not decoded exactly (original, garbled,
 //   decoded, true and found chain) to stderr.
+//   --quotes takes only the sayings with straight double quotes and sets them as typographic
+//   ones, « » in every other saying and „ “ in the rest, as books and web pages print them.
+//   --chain CHAIN garbles every text through that chain (such as EC, MAC to DOS) instead of
+//   random ones.
+//   --texts FILE writes one line a text and level (chain length, sample, level, true chain, chain
+//   found, whether decoded exactly, letters decoded wrongly), to compare two builds text by text.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +94,26 @@ std::vector<std::string> ReadFortunes(const std::filesystem::path& dir, int minW
     return sayings;
 }
 
+// The sayings with at least one pair of straight double quotes, the quotes set as typographic
+// ones: « » (Windows-1251 0xAB, 0xBB) or, in every other saying, „ “ (0x84, 0x93).
+std::vector<std::string> WithTypographicQuotes(const std::vector<std::string>& sayings) {
+    std::vector<std::string> quoted;
+    for (const std::string& saying : sayings) {
+        const auto marks = std::count(saying.begin(), saying.end(), '"');
+        if (marks < 2 || marks % 2 != 0) continue;
+        const bool low = quoted.size() % 2 != 0;
+        std::string text = saying;
+        bool opening = true;
+        for (char& c : text)
+            if (c == '"') {
+                c = static_cast<char>(opening ? (low ? 0x84 : 0xAB) : (low ? 0x93 : 0xBB));
+                opening = !opening;
+            }
+        quoted.push_back(std::move(text));
+    }
+    return quoted;
+}
+
 // Why a text was not decoded exactly.
 enum Cause {
     // The true chain cannot give the text back either, and the recognizer decoded it as the true
@@ -147,6 +176,9 @@ int main(int argc, char** argv) {
     int perLength = 150;
     int depth = 3;
     int failureLevel = -1;
+    bool quotes = false;
+    std::string fixedChain;
+    std::string textsPath;
     std::filesystem::path dir = "/usr/share/games/fortunes/ru";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--per-length") && i + 1 < argc)
@@ -155,10 +187,26 @@ int main(int argc, char** argv) {
             depth = std::clamp(std::atoi(argv[++i]), 1, 10);
         else if (!std::strcmp(argv[i], "--failures") && i + 1 < argc)
             failureLevel = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--quotes"))
+            quotes = true;
+        else if (!std::strcmp(argv[i], "--chain") && i + 1 < argc)
+            fixedChain = argv[++i];
+        else if (!std::strcmp(argv[i], "--texts") && i + 1 < argc)
+            textsPath = argv[++i];
         else
             dir = argv[i];
     }
-    const std::vector<std::string> sayings = ReadFortunes(dir, 12);
+    if (fixedChain.size() % 2 != 0 || fixedChain.size() > 20) {
+        std::fprintf(stderr, "a chain is pairs of step letters, at most 10 steps\n");
+        return 1;
+    }
+    std::FILE* texts = nullptr;
+    if (!textsPath.empty() && !(texts = std::fopen(textsPath.c_str(), "w"))) {
+        std::fprintf(stderr, "cannot write %s\n", textsPath.c_str());
+        return 1;
+    }
+    std::vector<std::string> sayings = ReadFortunes(dir, 12);
+    if (quotes) sayings = WithTypographicQuotes(sayings);
     if (sayings.empty()) {
         std::fprintf(stderr, "no Russian sayings in %s (apt-get install fortunes-ru)\n",
                      dir.c_str());
@@ -176,15 +224,26 @@ int main(int argc, char** argv) {
                 steps.push_back({static_cast<char>(f + 32), static_cast<char>(t + 32)});
             }
 
+    // The chain lengths of the rows: the sayings as they are, then random chains of one to three
+    // steps or the one chain asked for.
+    std::vector<int> lengths = {0, 1, 2, 3};
+    if (!fixedChain.empty()) lengths = {0, static_cast<int>(fixedChain.size() / 2)};
     mv::ChainDecoder decoder;
+    // The unchanged sayings are drawn apart, so that the garbled ones are the same with or
+    // without them.
     std::mt19937 random(20261226);
-    std::array<std::array<Tally, 5>, 4> tallies{};
-    for (int length = 1; length <= 3; ++length) {
+    std::mt19937 unchangedRandom(20261227);
+    std::vector<std::array<Tally, 5>> tallies(11);
+    for (const int length : lengths) {
+        std::mt19937& draw = length == 0 ? unchangedRandom : random;
         for (int sample = 0; sample < perLength; ++sample) {
-            const std::string& original = sayings[random() % sayings.size()];
+            const std::string& original = sayings[draw() % sayings.size()];
             std::string chain;
-            for (int s = 0; s < length; ++s)
-                chain += steps[random() % steps.size()];
+            if (length > 0 && !fixedChain.empty())
+                chain = fixedChain;
+            else
+                for (int s = 0; s < length; ++s)
+                    chain += steps[draw() % steps.size()];
             std::string garbled = original;
             for (size_t s = 0; s < chain.size(); s += 2)
                 engine->Tables.TranslateString(garbled, chain[s], chain[s + 1]);
@@ -212,16 +271,22 @@ int main(int argc, char** argv) {
                 t.chainOk += chainOk;
                 t.byChain += byChain == original;
                 t.recoverable += recoverable;
+                long wrong = 0;
                 for (size_t i = 0; i < original.size() && i < text.size(); ++i)
                     if (IsCyrillicLetter(static_cast<unsigned char>(original[i]))) {
                         ++t.letters;
                         if (text[i] == original[i]) continue;
-                        ++t.wrong;
+                        ++wrong;
                         if (byChain[i] != original[i])
                             ++t.lost;
                         else
                             ++t.own;
                     }
+                t.wrong += wrong;
+                if (texts)
+                    std::fprintf(texts, "%d\t%d\t%d\t%s\t%s\t%d\t%ld\n", length, sample, level,
+                                 chain.c_str(), engine->BestChain.c_str(), text == original ? 1 : 0,
+                                 wrong);
                 if (text == original) continue;
                 const Cause cause = byChain != original
                                         ? (chainOk ? kLostAsTrueChain : kLostOtherChain)
@@ -239,13 +304,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%zu sayings; %d texts per chain length; search depth %d\n", sayings.size(),
-                perLength, depth);
+    if (texts) std::fclose(texts);
+    std::printf("%zu sayings%s; %d texts per chain length; search depth %d%s%s\n", sayings.size(),
+                quotes ? " with typographic quotes" : "", perLength, depth,
+                fixedChain.empty() ? "" : "; chain ", fixedChain.c_str());
     const auto share = [](long part, long whole) {
         return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
     };
     std::printf("steps\tlevel\tpassed\texact\tchain\tby-chain\trecover\terrors\tlost\town\n");
-    for (int length = 1; length <= 3; ++length)
+    for (const int length : lengths)
         for (int level = 0; level <= 4; ++level) {
             const Tally& t = tallies[length][level];
             std::printf("%d\t%d\t%.1f%%\t%.1f%%\t%.1f%%\t%.1f%%\t%.1f%%\t%.2f%%\t%.2f%%\t%.2f%%\n",
@@ -260,7 +327,7 @@ int main(int argc, char** argv) {
     for (const char* name : kCauseNames)
         std::printf("\t%s", name);
     std::printf("\n");
-    for (int length = 1; length <= 3; ++length)
+    for (const int length : lengths)
         for (int level = 0; level <= 4; ++level) {
             const Tally& t = tallies[length][level];
             std::printf("%d\t%d", length, level);

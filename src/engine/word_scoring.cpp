@@ -100,6 +100,44 @@ std::array<bool, 256> MakeNoLetters() {
 
 const std::array<bool, 256> kNotALetter = MakeNoLetters();
 
+// Typographic quotes glued to a word: « and „ open a quotation, », “ and … close one. A word is
+// judged without them, so a readable text in quotes stays readable. Windows-1251 has its other
+// signs at 0x80..0xBF too, where CP866 and Mac Cyrillic keep their capitals and CP866 its а..п:
+// a wrong chain turns such letters into those signs, and taking them off as well would let chains
+// that are wrong only in capitals or in word ends pass.
+constexpr bool IsOpeningQuote(uint8_t c) {
+    return c == 0xAB || c == 0x84;
+}
+constexpr bool IsClosingQuote(uint8_t c) {
+    return c == 0xBB || c == 0x93 || c == 0x85;
+}
+
+// The bytes that make every word they stand in implausible wherever they stand: no letter and no
+// quote that could be taken off.
+std::array<bool, 256> MakeWordSpoilers() {
+    std::array<bool, 256> table{};
+    for (size_t c = 0; c < 256; ++c) {
+        const auto b = static_cast<uint8_t>(c);
+        table[c] = kNotALetter[c] && !IsOpeningQuote(b) && !IsClosingQuote(b);
+    }
+    return table;
+}
+
+const std::array<bool, 256> kSpoilsWord = MakeWordSpoilers();
+
+// The part of a word decoded through `decode` that is judged: without the opening quotes at its
+// start and the closing ones at its end. Gives its length and sets `start` to its first byte.
+inline size_t TrimQuotes(const uint8_t* word, size_t length, const uint8_t* decode, size_t& start) {
+    size_t first = 0;
+    while (first < length && IsOpeningQuote(decode[word[first]]))
+        ++first;
+    size_t end = length;
+    while (end > first && IsClosingQuote(decode[word[end - 1]]))
+        --end;
+    start = first;
+    return end - first;
+}
+
 // A word is kept when it has two bytes or more and no byte three times in a row.
 bool PassesWordTest(const uint8_t* word, size_t length) {
     if (length < 2) return false;
@@ -233,6 +271,32 @@ std::array<uint64_t, 1024> MakeInitialPairBits() {
 }
 
 const std::array<uint64_t, 1024> kInitialPairBits = MakeInitialPairBits();
+
+// The same, also set for every pair that begins with an opening quote: the one lookup then lets
+// through the few words that may still be plausible once the quote is off.
+std::array<uint64_t, 1024> MakeWordStartBits() {
+    std::array<uint64_t, 1024> bits = kInitialPairBits;
+    for (uint32_t pair = 0; pair < 65536; ++pair)
+        if (IsOpeningQuote(static_cast<uint8_t>(pair >> 8)))
+            bits[pair >> 6] |= uint64_t{1} << (pair & 63);
+    return bits;
+}
+
+const std::array<uint64_t, 1024> kWordStartBits = MakeWordStartBits();
+
+// The letters a word with quotes at its start or end earns `count` times over: its length
+// without them when what is left is plausible, 0 when not. Out of line, since few words have
+// quotes.
+[[gnu::noinline]] int32_t QuotedWordLetters(const uint8_t* word, size_t length, int32_t count,
+                                            const uint8_t* decode) {
+    size_t start;
+    const size_t kept = TrimQuotes(word, length, decode, start);
+    if (kept < 2) return 0;
+    const uint8_t* const judged = word + start;
+    const uint32_t pair = static_cast<uint32_t>(decode[judged[0]]) << 8 | decode[judged[1]];
+    if (!PairBit(kInitialPairBits, pair) || !PlausibleTail(judged, kept, decode)) return 0;
+    return static_cast<int32_t>(kept) * count;
+}
 
 // The position of every code in the inversion order, from 1; 0 for no code.
 std::array<uint8_t, 256> MakeRanks() {
@@ -465,14 +529,20 @@ bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
             scratch[length] = decode[word[length]];
             ++length;
         }
-        scratch[length] = ' ';
         word += length + 1;
 
-        const bool plausible =
-            PlausibleWord(scratch, static_cast<size_t>(length), IdentityStepTable().data());
+        // The quotes are taken off the decoded word; the blank after what is left ends it for
+        // the dictionary.
+        const uint8_t* const identity = IdentityStepTable().data();
+        size_t start = 0;
+        const size_t kept = TrimQuotes(scratch, static_cast<size_t>(length), identity, start);
+        uint8_t* const judged = scratch + start;
+        judged[kept] = ' ';
+        const auto letters = static_cast<int32_t>(kept);
+        const bool plausible = PlausibleWord(judged, kept, identity);
         if (ExpressMode) {
             if (plausible) {
-                total += length;
+                total += letters;
                 implausibleRun = 0;
             } else if (++implausibleRun == 3) {
                 return false;
@@ -480,13 +550,13 @@ bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
         } else {
             char digit = '0';
             if (plausible) {
-                total += length;
+                total += letters;
                 digit = '1';
-                if (InDictionary(scratch)) {
-                    dict += length;
+                if (InDictionary(judged)) {
+                    dict += letters;
                     digit = '3';
                 }
-                if (kLetterInfo[scratch[1]].Case == 1) ++digit;
+                if (kLetterInfo[judged[1]].Case == 1) ++digit;
             }
             if (FragmentMode) CurrentDigits[j - 1] = digit;
         }
@@ -533,9 +603,10 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     const int32_t needed = std::min(needPass, needBest);
     const int32_t slack = LetterCount - needed; // letters the candidate may lose
     if (slack < 0) return false;
-    // A byte that decodes to no letter spoils every word it occurs in: one heavy enough settles
-    // the candidate before any word is judged. The bytes come heaviest first; given the last
-    // step, they are decoded here as well, so a candidate settled by a heavy byte decodes no more.
+    // A byte that decodes to no letter spoils every word it occurs in, unless it is a quote that
+    // may be taken off: one heavy enough settles the candidate before any word is judged. The bytes
+    // come heaviest first; given the last step, they are decoded here as well, so a candidate
+    // settled by a heavy byte decodes no more.
     const int32_t* weight = HeavyWeights.data();
     if (lastStep != nullptr) {
         // How many bytes are heavier than the slack changes only with the best candidate.
@@ -553,7 +624,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
             const uint8_t y = *p++;
             const uint8_t d = DecodeThrough(p, y, inverse);
             decode[y] = d;
-            if (kNotALetter[d]) return false;
+            if (kSpoilsWord[d]) return false;
         }
         while (p != end) {
             const uint8_t y = *p++;
@@ -562,22 +633,30 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     } else {
         for (const uint8_t y : HeavyBytes) {
             if (*weight++ <= slack) break;
-            if (kLetterInfo[decode[y]].Kind == kNoLetter) return false;
+            if (kSpoilsWord[decode[y]]) return false;
         }
     }
     ScoredWord* const words = ScoringOrder.data();
     const size_t wordCount = ScoringOrder.size();
-    auto plausible = [&](const ScoredWord& w) {
+    // The letters a word earns: plausible once its quotes are taken off, it counts by what is
+    // left. A word that passes as it is has no quote to take off.
+    auto plausibleLetters = [&](const ScoredWord& w) -> int32_t {
         const uint8_t* const word = base + w.Offset;
-        const uint32_t pair = static_cast<uint32_t>(decode[word[0]]) << 8 | decode[word[1]];
-        return PairBit(kInitialPairBits, pair) &&
-               PlausibleTail(word, static_cast<size_t>(w.Length), decode);
+        const uint8_t first = decode[word[0]];
+        const uint32_t pair = static_cast<uint32_t>(first) << 8 | decode[word[1]];
+        if (!PairBit(kWordStartBits, pair)) return 0;
+        const auto length = static_cast<size_t>(w.Length);
+        if (!IsOpeningQuote(first)) {
+            if (PlausibleTail(word, length, decode)) return w.Letters;
+            if (!IsClosingQuote(decode[word[length - 1]])) return 0;
+        }
+        return QuotedWordLetters(word, length, w.Count, decode);
     };
     int32_t sum = 0; // a local, so that no store in the loop can make the compiler reload it
     for (size_t i = 0; i < wordCount; ++i) {
-        const int32_t letters = words[i].Letters;
-        sum += plausible(words[i]) ? letters : 0;
-        remaining -= letters;
+        sum += plausibleLetters(words[i]);
+        // Quotes taken off never count, so the words still to come add at most their letters.
+        remaining -= words[i].Letters;
         if (sum + remaining < needed) {
             // The word that settled it moves halfway to the front, so that the words that most
             // often rule candidates out come to be judged first. Only the sums count here, so
@@ -592,18 +671,20 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     int32_t unlooked = total;
     for (size_t i = 0; i < wordCount; ++i) {
         const ScoredWord& w = words[i];
-        if (!plausible(w)) continue;
-        const uint8_t* const word = base + w.Offset;
-        const int32_t length = w.Length;
+        const int32_t letters = plausibleLetters(w);
+        if (letters == 0) continue;
+        size_t start;
+        const size_t length =
+            TrimQuotes(base + w.Offset, static_cast<size_t>(w.Length), decode, start);
+        const uint8_t* const word = base + w.Offset + start;
         uint32_t hash = WordMemo::kHashStart;
-        for (int32_t k = 0; k < length; ++k) {
+        for (size_t k = 0; k < length; ++k) {
             const uint8_t c = decode[word[k]];
             scratch[k] = c;
             hash = WordMemo::HashStep(hash, c);
         }
         scratch[length] = ' ';
-        const int32_t letters = w.Letters;
-        if (InDictionaryMemo(scratch, static_cast<size_t>(length), hash)) dict += letters;
+        if (InDictionaryMemo(scratch, length, hash)) dict += letters;
         unlooked -= letters;
         if (CannotMatter(total, dict + unlooked)) return false;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "converters/html_options.h"
 #include "engine_fixture.h"
 
 namespace mv::test {
@@ -33,6 +34,73 @@ TEST_F(RecognizeTest, ReadableTextStaysAsItIs) {
     engine->ClearStatus();
     engine->RecognizeText(text, options);
     EXPECT_EQ(recorded.status, "No convertions.");
+}
+
+TEST(QuotedText, ReadableTextStaysAsItIs) {
+    // Quotes glued to the words of a readable sentence are no reason to decode it: it passes as
+    // it is, and no chain is found or remembered. (At the strictest level every byte of the words
+    // must be a letter, so a quoted text cannot pass as it is there.)
+    TempFiles files;
+    Recorded recorded;
+    auto engine = MakeEngine(
+        files.Write("d.vcb", SampleDictionary() + W("великая\nвойна\nкнига\nмир\nроман\n")),
+        &recorded);
+    for (const std::string& original : {W("Роман «Война и мир» — великая книга."), QuotedText()})
+        for (int level : {0, 1, 2, 3}) {
+            EngineOptions options;
+            options.Track = level;
+            std::string text = original;
+            engine->ClearStatus();
+            recorded.progressShown = 0;
+            engine->RecognizeText(text, options);
+            EXPECT_EQ(Win1251ToUtf8(text), Win1251ToUtf8(original)) << level;
+            EXPECT_TRUE(engine->Passed) << level;
+            EXPECT_TRUE(engine->BestChain.empty()) << engine->BestChain;
+            EXPECT_TRUE(engine->RecentChains.empty()) << level;
+            EXPECT_EQ(recorded.status, W("Без преобразований.")) << level;
+            EXPECT_EQ(recorded.progressShown, 0) << level;
+        }
+}
+
+TEST(QuotedText, HtmlPageWithQuoteEntitiesStaysReadable) {
+    // The HTML pass turns &laquo; and &raquo; into the quote bytes before the words are judged.
+    TempFiles files;
+    Recorded recorded;
+    auto engine = MakeEngine(
+        files.Write("d.vcb", SampleDictionary() + W("великая\nвойна\nкнига\nмир\nроман\n")),
+        &recorded);
+    THtmlForm html;
+    engine->Hooks.HtmlToText = [&html](std::string& text, const StatusFn& addStatus) {
+        text = html.HtmlToText(text, addStatus);
+    };
+    const std::string page =
+        "<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY><P>" +
+        W("Роман &laquo;Война и мир&raquo; &mdash; великая книга.</P><P>&laquo;Мороз и "
+          "солнце; день чудесный!&raquo; Еще ты дремлешь, &laquo;друг прелестный&raquo;.") +
+        "</P></BODY></HTML>";
+    const std::string plain = html.HtmlToText(page, [](const std::string&) {});
+    ASSERT_NE(plain.find(W("«Война")), std::string::npos) << Win1251ToUtf8(plain);
+    std::string text = page;
+    EngineOptions options;
+    engine->RecognizeText(text, options);
+    EXPECT_EQ(Win1251ToUtf8(text), Win1251ToUtf8(plain));
+    EXPECT_EQ(recorded.status, "html, " + W("Без преобразований."));
+    EXPECT_TRUE(engine->RecentChains.empty());
+}
+
+TEST(QuotedText, GarbledThroughMacCyrillicComesBack) {
+    // Mac Cyrillic has the quotes as well, at codes where Windows-1251 has letters: decoded
+    // through the true step, the quoted words are words again.
+    TempFiles files;
+    auto engine = MakeEngine(files.Write("d.vcb", SampleDictionary()));
+    for (const std::string& original : {QuotedText(), DenselyQuotedText()}) {
+        std::string text = Garble(*engine, original, "AE");
+        EngineOptions options;
+        engine->RecognizeText(text, options);
+        EXPECT_EQ(Win1251ToUtf8(text), Win1251ToUtf8(original));
+        EXPECT_EQ(engine->BestChain, "AE");
+        EXPECT_TRUE(engine->Passed);
+    }
 }
 
 TEST_F(RecognizeTest, OneStepPassesAmongTheSingleSteps) {
@@ -303,9 +371,20 @@ TEST_F(RecognizeTest, EarlyExitChangesNothing) {
             }
     for (char x = 'A'; x <= 'Z'; ++x)
         steps.push_back({'1', x});
-    const std::string texts[] = {
-        SampleText(), Garble(*engine, SampleText(), "AB"), Garble(*engine, SampleText(), "ACbd"),
-        W("ааб ввг ддж жжз ззи ккл"), Garble(*engine, SampleText().substr(0, 90), "1D")};
+    // Texts with typographic quotes too, as they are and garbled through Mac Cyrillic and CP866,
+    // where the quotes and the signs around them share their codes with letters.
+    const std::string texts[] = {SampleText(),
+                                 Garble(*engine, SampleText(), "AB"),
+                                 Garble(*engine, SampleText(), "ACbd"),
+                                 W("ааб ввг ддж жжз ззи ккл"),
+                                 Garble(*engine, SampleText().substr(0, 90), "1D"),
+                                 QuotedText(),
+                                 DenselyQuotedText(),
+                                 Garble(*engine, QuotedText(), "EC"),
+                                 Garble(*engine, QuotedText(), "ec"),
+                                 Garble(*engine, DenselyQuotedText(), "AECA"),
+                                 Garble(*engine, SampleText(), "EC"),
+                                 Garble(*engine, SampleText(), "CE")};
     long compared = 0;
     for (int level : {0, 2, 4}) {
         for (const std::string& text : texts) {
@@ -335,7 +414,7 @@ TEST_F(RecognizeTest, EarlyExitChangesNothing) {
                 }
         }
     }
-    EXPECT_EQ(compared, 3L * 5 * 66 * 66);
+    EXPECT_EQ(compared, 3L * static_cast<long>(std::size(texts)) * 66 * 66);
 }
 
 } // namespace
@@ -394,7 +473,16 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
                                  Garble(*fast, SampleText(), "1DAE"),
                                  Garble(*fast, SampleText(), "ABBCde"),
                                  unpassable,
-                                 SampleText() + unpassable};
+                                 SampleText() + unpassable,
+                                 QuotedText(),
+                                 DenselyQuotedText(),
+                                 Garble(*fast, QuotedText(), "AB"),
+                                 Garble(*fast, QuotedText(), "EC"),
+                                 Garble(*fast, QuotedText(), "ec"),
+                                 Garble(*fast, DenselyQuotedText(), "AE"),
+                                 Garble(*fast, DenselyQuotedText(), "ECae"),
+                                 Garble(*fast, DenselyQuotedText(), "AECA"),
+                                 Garble(*fast, SampleText(), "EC")};
     struct Families {
         bool full, letters, fixed;
     } families[] = {{true, true, false}, {false, false, true}};
@@ -410,6 +498,54 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
                 options.CheckBox16 = f.fixed;
                 ExpectSameRecognition(*fast, *plain, text, options);
             }
+}
+
+TEST(SearchShortcuts, SameSingleStepsWhateverTheBestSoFar) {
+    // The shortcuts settle a candidate early by how far it is from the best one so far: every
+    // single step, after bests from nothing up to every letter of the text, gives what the plain
+    // scoring gives. The quoted texts make the bytes of their quotes weigh: a quote that may be
+    // taken off a word must not settle a candidate.
+    TempFiles files;
+    auto fast = MakeEngine(files.Write("d.vcb", SampleDictionary()));
+    auto plain = MakeEngine(files.Write("d2.vcb", SampleDictionary()));
+    plain->EarlyExit = false;
+    const std::string texts[] = {
+        Garble(*fast, DenselyQuotedText(), "AE"), Garble(*fast, QuotedText(), "AE"),
+        Garble(*fast, DenselyQuotedText(), "EC"), Garble(*fast, DenselyQuotedText(), "ec"),
+        Garble(*fast, SampleText(), "EC"),        DenselyQuotedText()};
+    for (Engine* e : {fast.get(), plain.get()}) {
+        e->LoadDictionary();
+        e->FixedStepsOn = true;
+        e->Callbacks.PumpMessages = [] {};
+    }
+    long settled = 0;
+    for (int level : {2, 3, 4})
+        for (const std::string& text : texts) {
+            for (Engine* e : {fast.get(), plain.get()}) {
+                e->Options.Track = level;
+                e->PrepareWords(text);
+            }
+            for (int32_t best = 0; best <= fast->LetterCount; best += 3)
+                for (const int32_t bestDict : {0, best / 2, best}) {
+                    std::array<bool, 2> found{};
+                    for (size_t k = 0; k < 2; ++k) {
+                        Engine& e = k == 0 ? *fast : *plain;
+                        e.BestTotal = best;
+                        e.BestDict = bestDict;
+                        e.BestChain = "old";
+                        e.CandidateCount = 0;
+                        e.SearchRunning = true;
+                        found[k] = e.SearchChains(IdentityComposedTable().data(), 0, {});
+                    }
+                    ASSERT_EQ(found[0], found[1]) << level << " " << best;
+                    ASSERT_EQ(fast->BestChain, plain->BestChain) << level << " " << best;
+                    ASSERT_EQ(fast->BestTotal, plain->BestTotal) << level << " " << best;
+                    ASSERT_EQ(fast->BestDict, plain->BestDict) << level << " " << best;
+                    ASSERT_EQ(fast->CandidateCount, plain->CandidateCount);
+                    settled += fast->BestChain != "old";
+                }
+        }
+    EXPECT_GT(settled, 0);
 }
 
 TEST(SearchShortcuts, RememberedDictionaryAnswersChangeNothing) {

@@ -166,6 +166,78 @@ TEST_F(PrepareWordsTest, FragmentPostPass) {
     }
 }
 
+TEST(QuotedWords, JudgedWithoutTheirQuotes) {
+    // Each word alone, with the word "кот" in the dictionary: the letters it earns, the dictionary
+    // letters and its class digit. Only « and „ come off the start, only », “ and … the end; what
+    // is left is judged as a word of its own length.
+    struct Case {
+        const char* word;
+        int letters;
+        int dictLetters;
+        char digit;
+    } cases[] = {
+        {"«кот»", 3, 3, '4'},  {"„Кот“", 3, 3, '4'},   {"«КОТ»", 3, 3, '3'}, {"кот…", 3, 3, '4'},
+        {"«кот»…", 3, 3, '4'}, {"«„кот“»", 3, 3, '4'}, {"«пёс»", 3, 0, '2'}, {"«кот", 3, 3, '4'},
+        {"кот»", 3, 3, '4'},   {"«а»", 0, 0, '0'},     {"««", 0, 0, '0'},    {"«»", 0, 0, '0'},
+        {"»кот«", 0, 0, '0'},  {"“кот„", 0, 0, '0'},   {"…кот", 0, 0, '0'},  {"ко«т", 0, 0, '0'},
+        {"ко»т", 0, 0, '0'},   {"кот—", 0, 0, '0'},    {"‹кот›", 0, 0, '0'}, {"«ааб»", 0, 0, '0'},
+        {"«кОТ»", 0, 0, '0'},
+    };
+    TempFiles files;
+    auto engine = MakeEngine(files.Write("d.vcb", W("кот\n")));
+    engine->LoadDictionary();
+    enum Mode { kFragments, kPlain, kExpress };
+    for (const Case& c : cases) {
+        const std::string word = W(c.word);
+        for (const Mode mode : {kFragments, kPlain, kExpress}) {
+            const bool fragments = mode == kFragments;
+            engine->FragmentMode = fragments;
+            engine->ExpressMode = mode == kExpress;
+            engine->PrepareWords(word);
+            ASSERT_EQ(engine->WordCount, 1) << c.word;
+            // The base of the percentages still counts the quotes.
+            EXPECT_EQ(engine->LetterCount, static_cast<int>(word.size())) << c.word;
+            EXPECT_EQ(engine->PlausibleThreshold, 90 * static_cast<int>(word.size()) / 100);
+            if (fragments) {
+                EXPECT_EQ(engine->WordLengths[1], static_cast<int>(word.size())) << c.word;
+            }
+            engine->BestTotal = engine->BestDict = 0;
+            engine->TestCandidate(IdentityComposedTable().data(), "");
+            EXPECT_EQ(engine->BestTotal, c.letters) << c.word << " " << mode;
+            // Express mode asks no dictionary.
+            EXPECT_EQ(engine->BestDict, mode == kExpress ? 0 : c.dictLetters)
+                << c.word << " " << mode;
+            if (fragments) {
+                EXPECT_EQ(engine->CurrentDigits, std::string(1, c.digit)) << c.word;
+            }
+        }
+    }
+}
+
+TEST(QuotedWords, TheDecodedBytesAreTrimmed) {
+    // Mac Cyrillic keeps the quotes at codes where Windows-1251 has letters: read as it is, the
+    // text has no quote; decoded through the step that garbled it, its words have them again, and
+    // they come off for the judging.
+    TempFiles files;
+    auto engine = MakeEngine(files.Write("d.vcb", W("кот\n")));
+    engine->LoadDictionary();
+    const std::string mac = Garble(*engine, W("«кот» «пёс»"), "AE");
+    ASSERT_EQ(mac.find('\xAB'), std::string::npos);
+    ComposedTable table{};
+    engine->Tables.TranslateBuffer(IdentityComposedTable().data(), table.data(), 'A', 'E');
+    for (const bool fragments : {true, false}) {
+        engine->FragmentMode = fragments;
+        engine->PrepareWords(mac);
+        engine->BestTotal = engine->BestDict = 0;
+        engine->TestCandidate(table.data(), "AE");
+        EXPECT_EQ(engine->BestTotal, 6);
+        EXPECT_EQ(engine->BestDict, 3);
+        if (fragments) {
+            EXPECT_EQ(engine->CurrentDigits, "42");
+        }
+    }
+}
+
 } // namespace
 } // namespace mv::test
 

@@ -28,6 +28,9 @@ constexpr std::size_t kMinCandidateLine = 50;
 constexpr std::size_t kMaxCandidateLine = 80;
 // Lines above a block that may still be its header.
 constexpr int kHeaderLookUp = 5;
+// The longest header line that mail allows; a longer line above a block is body text, and
+// reading it again for every block below it would make the scan quadratic.
+constexpr std::size_t kMaxHeaderLine = 998;
 // Longest name a file system takes.
 constexpr std::size_t kMaxNameBytes = 255;
 
@@ -37,10 +40,23 @@ unsigned char Byte(char c) {
     return static_cast<unsigned char>(c);
 }
 
+// UpCaseChar of every byte, looked up rather than called: the name search runs it on every
+// character of the header lines.
+const std::array<unsigned char, 256>& UpperCase() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (std::size_t c = 0; c < t.size(); ++c)
+            t[c] = UpCaseChar(static_cast<unsigned char>(c));
+        return t;
+    }();
+    return table;
+}
+
 bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
     if (line.size() < prefix.size()) return false;
+    const std::array<unsigned char, 256>& upper = UpperCase();
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (UpCaseChar(Byte(line[i])) != UpCaseChar(Byte(prefix[i]))) return false;
+        if (upper[Byte(line[i])] != upper[Byte(prefix[i])]) return false;
     return true;
 }
 
@@ -426,19 +442,35 @@ std::string LineAbove(std::string_view above, std::string_view below, std::size_
     return line;
 }
 
+// PrevLineStart within the header lines: npos when the line above the one that starts at `pos`
+// is longer than a header line may be.
+std::size_t HeaderLineStart(std::string_view above, std::size_t pos) {
+    if (pos < 3) return 0;
+    // The line with its CR LF may take kMaxHeaderLine + 2 characters, so the LF before it stands
+    // at pos - 3 - kMaxHeaderLine at the earliest.
+    const std::size_t last = pos - 3;
+    const std::size_t first = last > kMaxHeaderLine ? last - kMaxHeaderLine : 0;
+    const std::size_t lf = above.substr(first, last - first + 1).rfind('\n');
+    if (lf != npos) return first + lf + 1;
+    return first == 0 ? 0 : npos;
+}
+
 // Hands the header lines of a block to `visit` (line start, line, whether it is the line directly
 // above), nearest first: the line directly above and up to five further lines, empty ones passed
-// over but counted, up to a MIME boundary, which belongs to the enclosing message.
+// over but counted, up to a MIME boundary, which belongs to the enclosing message, or up to a
+// line too long for a header.
 template <class Visit>
 void ForEachHeaderLine(std::string_view above, std::string_view below, Visit visit) {
     // Above the first line there is nothing; the text's own start is no header.
     if (above.empty()) return;
-    std::size_t lineStart = PrevLineStart(above, above.size());
+    std::size_t lineStart = HeaderLineStart(above, above.size());
+    if (lineStart == npos) return;
     std::string line = LineAbove(above, below, lineStart);
     if (line.starts_with("--")) return;
     visit(lineStart, std::string_view(line), true);
     for (int i = 0; i < kHeaderLookUp && lineStart > 0; ++i) {
-        lineStart = PrevLineStart(above, lineStart);
+        lineStart = HeaderLineStart(above, lineStart);
+        if (lineStart == npos) break;
         line = LineAbove(above, below, lineStart);
         if (line.empty()) continue;
         if (line.starts_with("--")) break;

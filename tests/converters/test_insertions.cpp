@@ -488,6 +488,8 @@ TEST(Insertions, TextsThatHoldNoBlock) {
 
 TEST(Insertions, HeaderLookUp) {
     const std::string block = Base64Line(Bytes(45)) + "\r\n";
+    const std::string longest = std::string(998 - 12, 'y') + "\r\n"; // after "Content-Id: "
+    const std::string longer = std::string(999, 'y') + "\r\n";
     struct Case {
         const char* name;
         std::string above;
@@ -519,6 +521,15 @@ TEST(Insertions, HeaderLookUp) {
         {"BeginLine", "mail\r\nbegin 644   report.doc\r\n", "mail\r\n", "report.doc"},
         {"BeginLineOfAPath", "begin 600 ../../etc/passwd\r\n", "", "passwd"},
         {"TextStart", "", "", ""},
+        // Mail allows a header line 998 characters; a longer line is body text and ends the
+        // look-up.
+        {"LongestHeaderLine", "Hi\r\nContent-Type: a; name=x.bin\r\nContent-Id: " + longest,
+         "Hi\r\n", "x.bin"},
+        {"LongerLineDirectlyAbove", "Hi\r\nContent-Type: a; name=x.bin\r\nContent-Id: y" + longest,
+         "Hi\r\nContent-Type: a; name=x.bin\r\nContent-Id: y" + longest, ""},
+        {"LongerLineFurtherUp",
+         "Content-Type: a; name=far.bin\r\n" + longer + "Content-Type: b\r\n",
+         "Content-Type: a; name=far.bin\r\n" + longer + "Content-Type: b\r\n", ""},
     };
     for (const Case& c : cases) {
         const Outcome out = Decode(c.above + block + "The end.\r\n", false);

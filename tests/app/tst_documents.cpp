@@ -76,6 +76,8 @@ private slots:
     void firstKeyAfterCloseDropsUndoOfShownDocument();
     void dropUndoIfUnchanged();
     void undoShortcutWorksWithMenuClosed();
+    void altLetterOfADisabledCommandTypesNothing_data();
+    void altLetterOfADisabledCommandTypesNothing();
 
     void statusAndCaption();
     void oneLineTabsOption();
@@ -356,6 +358,40 @@ void TestDocuments::undoShortcutWorksWithMenuClosed() {
     const size_t before = form->Documents.size();
     QTest::keyClick(form->Editor, Qt::Key_F4, Qt::ControlModifier);
     QCOMPARE(form->Documents.size(), before - 1);
+}
+
+void TestDocuments::altLetterOfADisabledCommandTypesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("item");
+    // The option panel and the status bar, printing, HTML and undo without an undo record.
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << "Optionpanel1";
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << "N3";
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << "print1";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Html1";
+    QTest::newRow("Alt+U") << int(Qt::Key_U) << "N5";
+}
+
+void TestDocuments::altLetterOfADisabledCommandTypesNothing() {
+    QFETCH(int, key);
+    QFETCH(QString, item);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Open(*form, "/tmp/a.txt", "text");
+    const bool undoKey = item == QLatin1String("N5");
+    // With an undo record, every key but the undo key itself must leave it in place.
+    if (!undoKey) {
+        form->CurrentDocument->SetWholeUndo("old", 0);
+        form->UpdateUndoControls();
+    }
+    auto* action = form->findChild<QAction*>(item);
+    QVERIFY(action);
+    action->setEnabled(false);
+    form->Editor->setFocus();
+    form->Editor->SetSelStart(2);
+    QTest::keyClick(form->Editor, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(form->Editor->Text(), std::string("text"));
+    QCOMPARE(form->CurrentDocument->HasUndo(), !undoKey);
+    QCOMPARE(form->UndoBtn->isEnabled(), !undoKey);
 }
 
 void TestDocuments::statusAndCaption() {

@@ -25,6 +25,9 @@ private slots:
     void modifiedFlagAndChangeSignal();
     void qtUndoStaysOff();
     void shiftEnterMakesALineBreak();
+    void keysWithAltOrCtrlTypeNothing_data();
+    void keysWithAltOrCtrlTypeNothing();
+    void ctrlKeysStillEdit();
     void popupMenuReplacesOwnMenu();
     void droppedFilesGoToTheWindow();
     void pastedTextGoesThroughTheCodePage();
@@ -183,6 +186,62 @@ void TestPlatformEditor::shiftEnterMakesALineBreak() {
     QTest::keyClick(&e, Qt::Key_Return);
     QCOMPARE(e.Text(), std::string("a\r\n\r\nb"));
     QCOMPARE(e.SelStart(), 5);
+}
+
+void TestPlatformEditor::keysWithAltOrCtrlTypeNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << "o" << int(Qt::AltModifier);
+    QTest::newRow("Alt+Shift+T") << int(Qt::Key_T) << "T"
+                                 << int(Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Alt+N") << int(Qt::Key_N) << "n"
+                                << int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("Alt+digit") << int(Qt::Key_5) << "5" << int(Qt::AltModifier);
+    QTest::newRow("Alt+Cyrillic") << int(Qt::Key_unknown) << QStringLiteral("щ")
+                                  << int(Qt::AltModifier);
+    // Some keyboards report the letter itself as the text of a Ctrl key.
+    QTest::newRow("Ctrl+letter as text") << int(Qt::Key_Q) << "q" << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+letter")
+        << int(Qt::Key_H) << "H" << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void TestPlatformEditor::keysWithAltOrCtrlTypeNothing() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    AnsiEditor e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.SetText("abc");
+    e.SetSelStart(1);
+    QSignalSpy changes(&e, &AnsiEditor::EditorChange);
+    QTest::sendKeyEvent(QTest::Click, &e, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(e.Text(), std::string("abc"));
+    QVERIFY(!e.Modified());
+    QCOMPARE(changes.count(), 0);
+    // The same key without Alt or Ctrl types as ever.
+    QTest::sendKeyEvent(QTest::Click, &e, Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers) & Qt::ShiftModifier);
+    QCOMPARE(QByteArray::fromStdString(e.Text()),
+             QByteArray("a").append(QByteArray::fromStdString(mv::ToAnsi(text))).append("bc"));
+}
+
+void TestPlatformEditor::ctrlKeysStillEdit() {
+    AnsiEditor e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.SetText("one two");
+    e.SetSelStart(0);
+    QTest::keyClick(&e, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(e.SelStart(), 4);
+    QTest::keyClick(&e, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(e.Text(), std::string("two"));
+    QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(e.SelLength(), 3);
+    QTest::keyClick(&e, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(e.SelStart(), 0);
+    QCOMPARE(e.SelLength(), 0);
 }
 
 void TestPlatformEditor::popupMenuReplacesOwnMenu() {

@@ -233,6 +233,18 @@ void AnsiEditor::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // A key held with Alt or Ctrl is a command, never typing: when its command is disabled or
+    // there is none, the letter must not land in the text (which would also cost the document its
+    // undo record). The editor still sees the key without its text, so its own Ctrl keys (select
+    // all, word moves, copy) keep working.
+    if ((e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && !e->text().isEmpty()) {
+        QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                       e->nativeVirtualKey(), e->nativeModifiers(), QString(), e->isAutoRepeat(),
+                       e->count(), e->device());
+        QPlainTextEdit::keyPressEvent(&bare);
+        e->setAccepted(bare.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 

@@ -59,9 +59,12 @@ void TMainMorvenkalForm::WireClipboard() {
             if (!ClipboardWatching || OwnClipboardAction || RecognitionEngine.SearchRunning ||
                 CommandRunning() || !ClipboardHasText())
                 return;
-            // Our own write may be announced after the flag is down again.
-            const QClipboard* board = Clipboard();
-            if (board->ownsClipboard() && board->text() == OwnClipboardText) return;
+            // Our own text coming back is no new text: the late notice of our own write, or a
+            // clipboard manager that took our copy over and offers it again as its own.
+            if (Clipboard()->text() == OwnClipboardText) return;
+            // Someone else's text: what we wrote last is gone, and a copy of it made later
+            // elsewhere is an outside copy like any other.
+            OwnClipboardText.clear();
             QMetaObject::invokeMethod(
                 this, [this] { WMClipboardChanged(); }, Qt::QueuedConnection);
         });

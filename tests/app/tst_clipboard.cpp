@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -33,6 +34,45 @@ void CopyElsewhere(const std::string& text1251) {
     QCoreApplication::processEvents();
 }
 
+// Another program takes the clipboard over: on an X display a process of its own that offers
+// the clipboard's text again as its own ("republish", as a clipboard manager does) or a text of
+// its own ("set", TEXT); offscreen, where this process never counts as the clipboard's owner, the
+// test's own write stands for it. The notice arrives and the window's queue runs.
+class AnotherOwner {
+public:
+    explicit AnotherOwner(const QStringList& args) {
+        QSignalSpy changes(Board(), &QClipboard::dataChanged);
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            Board()->setText(args.front() == QLatin1String("republish") ? Board()->text()
+                                                                        : args.at(1));
+        } else {
+            process_.start(QStringLiteral(CLIPBOARD_OWNER_HELPER), args);
+            // It reads our text through the X server: our events must run meanwhile.
+            if (!process_.waitForStarted(5000) ||
+                !QTest::qWaitFor([&] { return process_.canReadLine(); }, 10000) ||
+                process_.readLine() != "owned\n")
+                return;
+        }
+        if (!QTest::qWaitFor([&] { return changes.count() > 0; }, 5000)) return;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        owns_ = !Board()->ownsClipboard();
+    }
+    ~AnotherOwner() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) process_.kill();
+    }
+    AnotherOwner(const AnotherOwner&) = delete;
+    AnotherOwner& operator=(const AnotherOwner&) = delete;
+    // The clipboard is this owner's, and the window has seen the change.
+    bool Owns() const { return owns_; }
+
+private:
+    QProcess process_;
+    bool owns_ = false;
+};
+
 std::string Lf(std::string text) {
     std::string out;
     for (const char c : text)
@@ -53,6 +93,7 @@ private slots:
     void followOpensAnOutsideCopy();
     void ownWritesDoNotComeBack_data();
     void ownWritesDoNotComeBack();
+    void ourCopyRepublishedByAnotherOwnerOpensNothing();
     void autoCorrectOnlyWritesTheDecodedTextBack();
     void autoCorrectLeavesAnUnchangedTextAlone();
     void followAndCorrectRecognizeEvenWithRecognitionOff();
@@ -158,6 +199,29 @@ void TestClipboard::ownWritesDoNotComeBack() {
     QVERIFY(ClipboardBytes().size() > 0);
     QCOMPARE(form.Documents.size(), size_t(1));
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+}
+
+void TestClipboard::ourCopyRepublishedByAnotherOwnerOpensNothing() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    OpenFile();
+    form.CheckBox1->setChecked(false); // texts open as they are
+    form.CheckBox9->click();
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(ClipboardBytes(), std::string("open document"));
+    const AnotherOwner manager({QStringLiteral("republish")});
+    QVERIFY(manager.Owns());
+    QCOMPARE(ClipboardBytes(), std::string("open document"));
+    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    // A text of its own is an outside copy; after it, so is our former text copied elsewhere.
+    const AnotherOwner other({QStringLiteral("set"), QStringLiteral("another text")});
+    QVERIFY(other.Owns());
+    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(form.Editor->Text(), std::string("another text"));
+    const AnotherOwner again({QStringLiteral("set"), QStringLiteral("open document")});
+    QVERIFY(again.Owns());
+    QCOMPARE(form.Editor->Text(), std::string("open document"));
 }
 
 void TestClipboard::autoCorrectOnlyWritesTheDecodedTextBack() {

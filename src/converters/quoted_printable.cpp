@@ -28,33 +28,50 @@ std::size_t EscapeAt(std::string_view text, std::size_t pos) {
     return 0;
 }
 
-// Finds the characters that can begin an escape ("%", "=" and the backslash), each with a
-// search of its own that runs ahead to its next occurrence: an ordinary text holds few of them,
-// so the detection and the decoding look at a handful of places instead of at every byte of a
-// text that may be hundreds of megabytes long.
+// Finds the characters that can begin an escape ("%", "=" and the backslash) with one memchr
+// search for each: an ordinary text holds few of them, so the detection and the decoding look at
+// a handful of places instead of at every byte of a text that may be hundreds of megabytes long.
+// The three searches go through the text side by side, a window at a time, so that it is read
+// from memory once rather than three times; no byte is searched twice for the same sign.
 class EscapeSigns {
 public:
     explicit EscapeSigns(std::string_view text) : text_(text) {}
 
     // The first sign at `from` or after it, or npos. `from` must not go back from one call to
-    // the next: each sign's last find is kept and searched again only once it is passed.
+    // the next.
     std::size_t Next(std::size_t from) {
-        std::size_t first = npos;
         for (std::size_t i = 0; i < kSigns.size(); ++i) {
-            if (!searched_[i] || (next_[i] != npos && next_[i] < from)) {
-                next_[i] = text_.find(kSigns[i], from);
-                searched_[i] = true;
-            }
-            first = std::min(first, next_[i]);
+            if (next_[i] != npos && next_[i] < from) next_[i] = npos; // passed: look again
+            if (next_[i] == npos) searchedTo_[i] = std::max(searchedTo_[i], from);
         }
-        return first;
+        for (;;) {
+            const std::size_t first = *std::min_element(next_.begin(), next_.end());
+            // A sign not found yet may still stand before the first one found.
+            const std::size_t limit = std::min(first, text_.size());
+            bool complete = true;
+            for (std::size_t i = 0; i < kSigns.size(); ++i) {
+                if (next_[i] != npos || searchedTo_[i] >= limit) continue;
+                complete = false;
+                const std::size_t end = std::min(limit, searchedTo_[i] + kWindow);
+                const void* at =
+                    std::memchr(text_.data() + searchedTo_[i], kSigns[i], end - searchedTo_[i]);
+                if (at != nullptr)
+                    next_[i] =
+                        static_cast<std::size_t>(static_cast<const char*>(at) - text_.data());
+                else
+                    searchedTo_[i] = end;
+            }
+            if (complete) return first;
+        }
     }
 
 private:
     static constexpr std::array<char, 3> kSigns = {'%', '=', '\\'};
+    static constexpr std::size_t kWindow = 64 * 1024;
     std::string_view text_;
-    std::array<std::size_t, 3> next_{};
-    std::array<bool, 3> searched_{};
+    // Each sign's next occurrence, or npos while none was found before searchedTo_.
+    std::array<std::size_t, 3> next_ = {npos, npos, npos};
+    std::array<std::size_t, 3> searchedTo_{};
 };
 
 bool LooksEscaped(std::string_view text) {

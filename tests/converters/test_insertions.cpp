@@ -130,12 +130,12 @@ std::string BinHexStream(const std::string& name, const std::string& data,
 
 // ":" + the six-bit text of an already run-length coded stream + ":" CR LF, 64 characters a line.
 std::string BinHexBlock(std::string_view coded) {
-    const std::string chars = ":" + Pack6(coded, kBinHex);
+    const std::string chars = std::string(":").append(Pack6(coded, kBinHex));
     std::string out;
     for (std::size_t i = 0; i < chars.size(); i += 64)
-        out += chars.substr(i, 64) + "\r\n";
-    out.insert(out.size() - 2, ":");
-    return out;
+        out.append(chars, i, 64).append("\r\n");
+    out.resize(out.size() - 2);
+    return out.append(":\r\n");
 }
 
 // The pass as it first was: every block is erased from the text and its decoded text inserted in
@@ -465,8 +465,11 @@ TEST(Insertions, CandidateLineLength) {
     const std::string chars = Pack6(Bytes(120), kBinHex);
     for (const auto& [length, found] : std::vector<std::pair<std::size_t, bool>>{
              {49, false}, {50, true}, {80, true}, {81, false}}) {
-        const std::string text =
-            ":" + chars.substr(0, length - 1) + "\r\n" + chars.substr(length - 1) + ":\r\n";
+        const std::string text = std::string(":")
+                                     .append(chars, 0, length - 1)
+                                     .append("\r\n")
+                                     .append(chars, length - 1)
+                                     .append(":\r\n");
         EXPECT_EQ(Decode(text).status, found ? Words{"bh"} : Words{}) << length;
     }
 }
@@ -475,9 +478,13 @@ TEST(Insertions, TextsThatHoldNoBlock) {
     const std::string line = Base64Line(Bytes(45));
     const std::string blank = line.substr(0, 30) + " " + line.substr(31);
     for (const std::string& text : std::vector<std::string>{
-             std::string{}, "short\r\nlines\r\n", blank + "\r\n",
-             "x\n" + line + "\n" + line + "\ny\n",  // LF alone ends no line
-             ":" + Pack6(Bytes(60), kBinHex) + ":", // BinHex without CR LF after its ":"
+             std::string{},
+             "short\r\nlines\r\n",
+             blank + "\r\n",
+             // LF alone ends no line
+             std::string("x\n").append(line).append("\n").append(line).append("\ny\n"),
+             // BinHex without CR LF after its ":"
+             std::string(":").append(Pack6(Bytes(60), kBinHex)).append(":"),
          }) {
         const Outcome out = Decode(text);
         EXPECT_EQ(out.text, text);

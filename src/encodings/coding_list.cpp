@@ -279,10 +279,12 @@ std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::
 }
 
 void CodingStore::Load(const std::filesystem::path& readPath, const std::filesystem::path& savePath,
-                       const MessageBoxFn& showMessage) {
+                       const MessageBoxFn& showMessage, FileReader read) {
     Path = savePath;
     std::vector<std::string> lines;
-    if (const auto bytes = ReadWholeFile(readPath)) {
+    const std::optional<std::string> bytes = read(readPath);
+    saveRefused_ = !bytes && FileMayExist(readPath);
+    if (bytes) {
         lines = SplitLines(*bytes);
     } else if (showMessage) {
         showMessage(kCantLoad(Language) + PathText(readPath) + ".", MB_ERROR_OK);
@@ -303,6 +305,7 @@ bool CodingStore::ValidateCodings(const MessageBoxFn& showMessage) const {
 }
 
 bool CodingStore::SaveFile(const std::string& text) const {
+    if (saveRefused_) return false;
     std::string bytes;
     for (const char* header : kNcdHeaderLines)
         bytes += std::string(header) + kCrLf;

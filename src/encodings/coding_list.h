@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/callbacks.h"
+#include "platform/core/safe_file.h"
 
 namespace mv {
 
@@ -60,10 +62,15 @@ public:
     uint8_t Language = 0;
     std::filesystem::path Path; // the file the list was read from or is saved to
 
+    // Reads a whole file; nothing when it cannot be read.
+    using FileReader = std::optional<std::string> (*)(const std::filesystem::path&);
+
     // TCharForm.FormCreate's loading: reads `readPath` (the message on failure names it), drops the
-    // comment lines, parses, sets SavedText. `savePath` is where later saves go.
+    // comment lines, parses, sets SavedText. `savePath` is where later saves go. When `readPath`
+    // is there (or may be) but could not be read, every later save is refused: the empty list
+    // must not replace a file nobody has seen.
     void Load(const std::filesystem::path& readPath, const std::filesystem::path& savePath,
-              const MessageBoxFn& showMessage);
+              const MessageBoxFn& showMessage, FileReader read = ReadWholeFile);
 
     void ParseCodings(const std::string& text) { CodeList = mv::ParseCodings(text); }
     std::string CodingsToText() const { return mv::CodingsToText(CodeList); }
@@ -73,7 +80,7 @@ public:
     bool ValidateCodings(const MessageBoxFn& showMessage) const;
 
     // Writes the list with its header to Path through a temporary file. False on failure (the old
-    // file stays as it was); the message is not shown here.
+    // file stays as it was) and when saves are refused; the message is not shown here.
     bool SaveFile(const std::string& text) const;
 
     // TCharForm.FormCloseQuery's decision.
@@ -82,6 +89,9 @@ public:
         bool modalResultOk = false; // the editor closes with mrOk: the list was saved (or tried)
     };
     CloseDecision FormCloseQuery(const MessageBoxFn& showMessage);
+
+private:
+    bool saveRefused_ = false;
 };
 
 } // namespace mv

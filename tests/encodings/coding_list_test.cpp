@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -577,6 +578,56 @@ TEST_F(CloseQuery, FailedSaveShowsItsMessageAndStillClosesWithOk) {
     EXPECT_EQ(messages.shown[1].flags, MB_ERROR_OK);
     EXPECT_EQ(store.SavedText, store.CodingsToText());
     EXPECT_TRUE(fs::is_directory(File("saved.ncd") / "inside"));
+}
+
+// A reader that finds the file but cannot read it, as with a read error or a file of mode 000.
+std::optional<std::string> FailingRead(const fs::path&) {
+    return std::nullopt;
+}
+
+TEST_F(TempFolder, ACopyThatCouldNotBeReadIsNeverSavedOver) {
+    // After a failed load the list is empty; saving it must not replace the user's encodings
+    // that are still in the file. A file that is not there at all is simply created.
+    const std::string kept =
+        std::string(kNcdHeaderLines[0]) + "\r\n" + CodingsToText({LetterCoding("Kept", "KPT")});
+    struct Case {
+        const char* name;
+        bool present;
+        CodingStore::FileReader read;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unreadable.ncd", true, FailingRead, false},
+        {"missing.ncd", false, ReadWholeFile, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = File(c.name);
+        if (c.present) Write(file, kept);
+        CodingStore store;
+        store.Language = 1;
+        MessageRecorder messages;
+        store.Load(file, file, messages.Fn(), c.read);
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text,
+                  "Can't load file of encoding descriptions " + file.string() + ".");
+        store.CodeList.push_back(LetterCoding("New", "NEW"));
+        messages.answers = {ID_YES};
+        const auto decision = store.FormCloseQuery(messages.Fn());
+        EXPECT_TRUE(decision.canClose) << c.name;
+        EXPECT_TRUE(decision.modalResultOk) << c.name;
+        if (c.saved) {
+            EXPECT_EQ(messages.shown.size(), 2u) << c.name;
+            CodingStore reread;
+            reread.Load(file, file, {});
+            EXPECT_EQ(reread.SavedText, store.SavedText) << c.name;
+        } else {
+            ASSERT_EQ(messages.shown.size(), 3u) << c.name;
+            EXPECT_EQ(messages.shown[2].text,
+                      "Can't save file with descriptions " + file.string() + ".");
+            EXPECT_EQ(messages.shown[2].flags, MB_ERROR_OK);
+            EXPECT_EQ(ReadWholeFile(file), kept) << c.name;
+        }
+    }
 }
 
 TEST_F(CloseQuery, NoRevertsAndCancelKeepsTheChanges) {

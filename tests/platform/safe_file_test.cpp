@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -206,9 +207,40 @@ TEST_F(SafeFile, TemporaryOfAnInstanceThatDiedIsRemoved) {
     EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 
+// What ReadWholeFile gives for the path, read in a child process so that a read that waits for
+// ever shows as "blocked" instead of stopping the tests: "none", "bytes" or "blocked".
+std::string ReadInChild(const fs::path& path) {
+    int answer[2];
+    if (::pipe(answer) != 0) return "no pipe";
+    const pid_t reader = ::fork();
+    if (reader < 0) return "no fork";
+    if (reader == 0) {
+        const char sign = ReadWholeFile(path).has_value() ? 'y' : 'n';
+        ::_exit(::write(answer[1], &sign, 1) == 1 ? 0 : 1);
+    }
+    ::close(answer[1]);
+    pollfd wait{answer[0], POLLIN, 0};
+    char sign = 0;
+    const bool answered = ::poll(&wait, 1, 3000) == 1 && ::read(answer[0], &sign, 1) == 1;
+    if (!answered) ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    ::close(answer[0]);
+    if (!answered) return "blocked";
+    return sign == 'y' ? "bytes" : "none";
+}
+
 TEST_F(SafeFile, ReadOfWhatIsNoReadableFile) {
-    EXPECT_FALSE(ReadWholeFile(dir_ / "missing").has_value());
-    EXPECT_FALSE(ReadWholeFile(dir_).has_value());
+    // Only a plain file is read; a pipe with no writer (or one behind a link) must not keep the
+    // read waiting, and a device is no data file either.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir_ / "pipe", dir_ / "link to pipe");
+    Write(dir_ / "plain", "x");
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir_ / "missing", "none"},      {dir_, "none"},        {dir_ / "pipe", "none"},
+        {dir_ / "link to pipe", "none"}, {"/dev/null", "none"}, {dir_ / "plain", "bytes"},
+    };
+    for (const auto& [path, result] : cases)
+        EXPECT_EQ(ReadInChild(path), result) << path;
 }
 
 TEST(SplitLinesTest, EveryLineEnd) {

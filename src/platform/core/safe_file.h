@@ -11,7 +11,8 @@
 
 namespace mv {
 
-// The file's bytes, or nothing when it cannot be read.
+// The file's bytes, or nothing when it cannot be read or is no plain file (a pipe, a device, a
+// folder), which is never waited for.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // False only when the path surely names nothing: a file that cannot even be looked at (a folder on

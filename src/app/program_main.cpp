@@ -8,6 +8,7 @@
 #include "app/progr_form.h"
 #include "app/program_icon.h"
 #include "platform/qt/help_window.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/single_instance.h"
 
 namespace mv {
@@ -19,6 +20,8 @@ std::unique_ptr<TIniForm> StartApplication() {
     QApplication::processEvents();
     QApplication::setWindowIcon(ProgramIcon());
     InstallHelpKey();
+    // The interface starts in Russian, and so do Qt's own buttons and dialogs.
+    UseQtTranslations(0);
     return splash;
 }
 

@@ -36,9 +36,9 @@ void SetProcessCommandLine(std::string commandLine);
 const std::string& ProcessCommandLine();
 
 // The start of a program that runs on its own: the splash window shown and painted at once, the
-// program's icon and the help key. The application keeps no title beside the windows' captions:
-// the desktop would append it to every caption ("Морвель: file.txt — Морвель"), and on it the
-// main window's caption is what the task bar shows anyway.
+// program's icon, the help key and Qt's own texts in Russian. The application keeps no title beside
+// the windows' captions: the desktop would append it to every caption ("Морвель: file.txt —
+// Морвель"), and on it the main window's caption is what the task bar shows anyway.
 std::unique_ptr<TIniForm> StartApplication();
 
 // Runs the program and returns its exit code.

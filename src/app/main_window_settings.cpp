@@ -202,11 +202,11 @@ void TMainMorvenkalForm::closeEvent(QCloseEvent* event) {
 void TMainMorvenkalForm::FormClose() {
     // The uninstall removed the settings; writing them now would bring them back.
     if (Uninstalled) return;
-    // Registering the types with the desktop comes later; until then the registered list is
-    // written back as it was read.
+    // Registering the types with the desktop comes later. Until then nothing is registered, and
+    // the types are stored as the field holds them, so that the next start shows them again.
     MainSettings s;
     s.Font = EditorFontToStr();
-    s.RegisteredTypes = RegisteredTypes;
+    s.RegisteredTypes = ToAnsi(Edit2->text());
     s.LatScheme = LatForm.CurrentScheme();
     s.HtmlBullet = HtmlForm.Edit1;
     s.LineSize = HtmlForm.Edit2;

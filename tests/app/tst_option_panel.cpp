@@ -21,6 +21,7 @@
 #include "app/status_bar.h"
 #include "helpers/started_window.h"
 #include "platform/qt/ansi_editor.h"
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/qt_text.h"
 
 using mv::TMainMorvenkalForm;
@@ -271,6 +272,10 @@ void TestOptionPanel::fileFilters() {
     QCOMPARE(mv::FromAnsi(form->OpenDlg.filter), open);
     QCOMPARE(mv::FromAnsi(form->SaveDlg.filter), save);
     QCOMPARE(form->UnicodeFilterIndex, unicodeIndex);
+    // The save dialog lists the Unicode entry last, at that index, whatever the types are.
+    const std::vector<std::string> shown = mv::FileDialogNameFilters(form->SaveDlg.filter);
+    QCOMPARE(static_cast<int>(shown.size()), unicodeIndex);
+    QVERIFY(mv::FromAnsi(shown.back()).startsWith(QStringLiteral("Текст в формате Unicode (")));
     // Registering comes later: the field and the registered list stay as they were.
     QCOMPARE(form->Edit2->text(), types);
     QVERIFY(form->RegisteredTypes.empty());

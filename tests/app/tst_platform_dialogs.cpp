@@ -54,6 +54,7 @@ private slots:
     void filterTranslation();
     void fileDialogSeam();
     void realFileDialogCancelled();
+    void realSaveDialogKeepsAnEntryWithoutPatterns();
 };
 
 void TestPlatformDialogs::captionsByIconBits_data() {
@@ -195,7 +196,18 @@ void TestPlatformDialogs::filterTranslation() {
     QCOMPARE(mv::FromAnsi(f[0]), QStringLiteral("Текст (*.txt *.asc)"));
     QCOMPARE(f[1], std::string("All (*.*)"));
     QVERIFY(mv::FileDialogNameFilters("").empty());
-    QCOMPARE(mv::FileDialogNameFilters("Lone|").size(), size_t(0));
+    // An entry without patterns keeps its place and lists every file; patterns that the
+    // description shows already are shown once.
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Lone|", {"Lone (*)"}},
+        {"All (*.*)|*.*|Unicode|", {"All (*.*)", "Unicode (*)"}},
+        {"A|*.a||*.b|C|", {"A (*.a)", " (*.b)", "C (*)"}},
+        {"Types (*.txt;*.htm)|*.txt;*.htm", {"Types (*.txt *.htm)"}},
+        {"Types (*.txt *.htm)|*.txt;*.htm", {"Types (*.txt *.htm)"}},
+        {"Other (*.doc)|*.txt", {"Other (*.doc) (*.txt)"}},
+    };
+    for (const auto& [filter, expected] : cases)
+        QCOMPARE(mv::FileDialogNameFilters(filter), expected);
 }
 
 void TestPlatformDialogs::fileDialogSeam() {
@@ -246,6 +258,39 @@ void TestPlatformDialogs::realFileDialogCancelled() {
     const auto a = mv::GetOpenFileNames(r);
     QVERIFY(!a.accepted);
     QCOMPARE(title, QStringLiteral("Открыть"));
+    delete timer;
+}
+
+void TestPlatformDialogs::realSaveDialogKeepsAnEntryWithoutPatterns() {
+    // The entry the request points at is the one the dialog selects, also when it has no
+    // patterns and stands last.
+    QStringList filters;
+    QString selected;
+    auto timer = new QTimer(this);
+    int tries = 0;
+    connect(timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                filters = d->nameFilters();
+                selected = d->selectedNameFilter();
+                d->reject();
+                timer->stop();
+                return;
+            }
+        }
+        if (++tries > 300) timer->stop();
+    });
+    timer->start(10);
+    mv::FileDialogRequest r;
+    r.title = "Save";
+    r.filter = "All files (*.*)|*.*|Text in Unicode format|";
+    r.filterIndex = 2;
+    r.initialDir = QDir::tempPath().toStdString();
+    const auto a = mv::GetSaveFileName(r);
+    QVERIFY(!a.accepted);
+    QCOMPARE(filters, QStringList({QStringLiteral("All files (*.*)"),
+                                   QStringLiteral("Text in Unicode format (*)")}));
+    QCOMPARE(selected, QStringLiteral("Text in Unicode format (*)"));
     delete timer;
 }
 

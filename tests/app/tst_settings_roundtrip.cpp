@@ -1,8 +1,9 @@
 // The settings: a first start with no stored values, what the close writes, what the next start
-// reads back, the stored texts that read as defaults or as the ends of a range, and the editor's
-// font as one text.
+// reads back, the stored texts that read as defaults or as the ends of a range, the file types
+// kept as typed, and the editor's font as one text.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@ private slots:
     void greetingClearedOnlyByThisVersion_data();
     void greetingClearedOnlyByThisVersion();
     void otherValuesAndLanguageKept();
+    void fileTypesAsTypedAndTheUnicodeSave();
     void unreadableFileIsLeftAlone();
     void damagedFileIsSavedOver();
     void fontString_data();
@@ -164,7 +166,7 @@ void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
     const std::pair<const char*, const char*> expected[] = {
         {"Version", "3.0"},
         {"Font", "Courier New, 204, -2147483640, 10, "},
-        {"RegTypes", ""},
+        {"RegTypes", "txt"},
         {"LatScheme", kUniversal},
         {"HtmlBullet", ""},
         {"LineSize", ""},
@@ -263,9 +265,9 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     QVERIFY(form->Label10->isVisibleTo(form->TabSheet1));
     QVERIFY(!form->CheckBox5->isVisibleTo(form->TabSheet1));
     QCOMPARE(form->GetHintMode(), 2);
-    // Both come from RegTypes: the list registered last time, not the field's text.
-    QCOMPARE(form->Edit2->text(), QStringLiteral("txt"));
-    QCOMPARE(form->RegisteredTypes, std::string("txt"));
+    // Both come from RegTypes, which holds the field's text as long as nothing is registered.
+    QCOMPARE(form->Edit2->text(), QStringLiteral("txt, htm"));
+    QCOMPARE(form->RegisteredTypes, std::string("txt, htm"));
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), chains);
     QCOMPARE(form->HtmlForm.Edit1, std::string("*"));
     QCOMPARE(form->HtmlForm.Edit2, std::string("72"));
@@ -425,6 +427,42 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
     QCOMPARE(store.Value("WarnSize").value_or(""), std::string("abc"));
     QCOMPARE(store.Value("HtmlBullet").value_or(""), std::string("\x97;, "));
     QCOMPARE(store.Value("LineSize").value_or("<absent>"), std::string());
+}
+
+void TestSettingsRoundtrip::fileTypesAsTypedAndTheUnicodeSave() {
+    // Nothing registers the types yet: the field's text at the close is what the next start
+    // shows, as it was typed.
+    Start();
+    form->Edit2->setText(QStringLiteral("htm, TXT;Doc"));
+    Close();
+    QCOMPARE(Stored().Value("RegTypes").value_or("<absent>"), std::string("htm, TXT;Doc"));
+    Start();
+    QCOMPARE(form->Edit2->text(), QStringLiteral("htm, TXT;Doc"));
+
+    // With no types at all, the save dialog still offers the Unicode entry, and it saves UTF-16.
+    form->Edit2->clear();
+    Close();
+    Start();
+    QVERIFY(form->Edit2->text().isEmpty());
+    QVERIFY(form->CurrentDocument);
+    mvtest::FileDialogAnswers dialogs;
+    const std::string path =
+        QDir(config->path()).filePath(QStringLiteral("saved.txt")).toStdString();
+    dialogs.QueueFiles({path}, 2);
+    form->Editor->SetText("ab");
+    form->Save1Click();
+    QCOMPARE(dialogs.Requests().size(), std::size_t(1));
+    std::vector<QString> shown;
+    for (const std::string& entry : mv::FileDialogNameFilters(dialogs.Requests()[0].filter))
+        shown.push_back(mv::FromAnsi(entry));
+    QCOMPARE(shown, (std::vector<QString>{QStringLiteral("Все файлы (*.*)"),
+                                          QStringLiteral("Текст в формате Unicode (*)")}));
+    QCOMPARE(form->UnicodeFilterIndex, 2);
+    QFile saved(QString::fromStdString(path));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("\xFF\xFE"
+                                         "a\0b\0",
+                                         6));
 }
 
 void TestSettingsRoundtrip::unreadableFileIsLeftAlone() {

@@ -79,12 +79,24 @@ FileDialogAnswer Ask(const FileDialogRequest& request) {
 std::vector<std::string> FileDialogNameFilters(const std::string& filter1251) {
     const std::vector<std::string> parts = SplitBars(filter1251);
     std::vector<std::string> out;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        std::string patterns = parts[i + 1];
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        // An entry without patterns stays in its place, so that the entries keep their numbers
+        // (the save dialog's Unicode entry has none when no file type is set); it lists every
+        // file.
+        const std::string given = i + 1 < parts.size() ? parts[i + 1] : std::string();
+        std::string patterns = given.empty() ? std::string("*") : given;
         for (char& c : patterns) {
             if (c == ';') c = ' ';
         }
-        out.push_back(parts[i] + " (" + patterns + ")");
+        // A description that shows its patterns already ("Все файлы (*.*)") shows them once.
+        std::string description = parts[i];
+        for (const std::string& shown : {" (" + given + ")", " (" + patterns + ")"}) {
+            if (!given.empty() && description.ends_with(shown)) {
+                description.resize(description.size() - shown.size());
+                break;
+            }
+        }
+        out.push_back(description + " (" + patterns + ")");
     }
     return out;
 }

@@ -35,8 +35,9 @@ FileDialogAnswer GetOpenFileNames(const FileDialogRequest& request);
 // Save dialog: one file name.
 FileDialogAnswer GetSaveFileName(const FileDialogRequest& request);
 
-// The filter as Qt's name filters ("Текст (*.txt *.asc)"), one per pair; a trailing lone
-// description without patterns is dropped.
+// The filter as Qt's name filters ("Текст (*.txt *.asc)"), one per pair; a description without
+// patterns lists every file ("Текст (*)"), and one that ends with its patterns in brackets shows
+// them only once.
 std::vector<std::string> FileDialogNameFilters(const std::string& filter1251);
 
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;

@@ -130,7 +130,8 @@ TEST(ParseCodingsTest, ShortTableIsPaddedSoTheNextEntryStaysInStep) {
 }
 
 TEST(ParseCodingsTest, ReadsLikeNextDataLineOneLineAfterAnother) {
-    // The list reader walks the text once; what it reads is what repeated NextDataLine calls give.
+    // The list reader walks the text once; what it reads is what repeated NextDataLine calls give
+    // (table lines differ only where blanks stand among their last 64 characters).
     const std::string texts[] = {
         "",
         ":A\r\n 110A\r\n 00\r\n 01\r\n 02\r\n 03\r\n",

@@ -66,8 +66,8 @@ mv::ConverterHooks::TextPass Timed(mv::ConverterHooks::TextPass pass, double& to
 }
 
 // Argument: the text's size in MB. The counters are the means per iteration; `ratio` is the
-// recognition against the translation, `peak_factor` the recognition's resident peak (the text
-// included) against the text's size.
+// recognition against the translation, `best_ratio` the same for the fastest run of each, and
+// `peak_factor` the recognition's resident peak (the text included) against the text's size.
 void BM_PrepassesOneStep(benchmark::State& state) {
     auto engine = mv::bench::MakeShippedEngine();
     engine->LoadDictionary();
@@ -91,12 +91,14 @@ void BM_PrepassesOneStep(benchmark::State& state) {
     std::string text;
     double translate = 0;
     double recognize = 0;
+    double bestTranslate = 1e300;
+    double bestRecognize = 1e300;
     double peakFactor = 0;
     for (auto _ : state) {
         text = garbled;
         auto t0 = Clock::now();
         engine->Tables.TranslateString(text, 'B', 'A');
-        translate += Millis(Clock::now() - t0);
+        const double translated = Millis(Clock::now() - t0);
         benchmark::DoNotOptimize(text.data());
         text = garbled;
         engine->ClearStatus();
@@ -104,7 +106,11 @@ void BM_PrepassesOneStep(benchmark::State& state) {
         const long long before = CurrentResident();
         t0 = Clock::now();
         engine->RecognizeText(text, options);
-        recognize += Millis(Clock::now() - t0);
+        const double recognized = Millis(Clock::now() - t0);
+        translate += translated;
+        recognize += recognized;
+        bestTranslate = std::min(bestTranslate, translated);
+        bestRecognize = std::min(bestRecognize, recognized);
         const long long peak = PeakResident();
         benchmark::DoNotOptimize(text.data());
         if (text != original) state.SkipWithError("decoded text differs");
@@ -120,6 +126,9 @@ void BM_PrepassesOneStep(benchmark::State& state) {
     state.counters["qp_ms"] = quotedPrintable / n;
     state.counters["search_ms"] = (recognize - insertions - htmlPass - quotedPrintable) / n;
     state.counters["ratio"] = recognize / translate;
+    // The fastest of each against each other: on a shared machine the means carry the other
+    // programs' load.
+    state.counters["best_ratio"] = bestRecognize / bestTranslate;
     state.counters["peak_factor"] = peakFactor;
 }
 

@@ -211,7 +211,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         TFileData* const document = CurrentDocument;
         QCoreApplication::processEvents();
         RecognitionEngine.ClearStatus();
-        std::string text = FixUnicodeAndLineEnds(
+        std::string text = RepairLoadedFile(
             std::move(buffer), CheckBox13->isChecked(),
             [this](const std::string& word) { RecognitionEngine.AddStatus(word); });
         ShowFileStatus(name, Language == 1 ? " loaded." : Ansi(" загружен."));

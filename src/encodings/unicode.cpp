@@ -1,6 +1,7 @@
 #include "encodings/unicode.h"
 
 #include <array>
+#include <string_view>
 
 #include "encodings/cp1251.h"
 
@@ -99,38 +100,39 @@ std::string AnsiToUnicodeChar(uint8_t b) {
     return std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
 }
 
-std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus) {
-    auto upToFirstNul = [](std::string& text) {
-        const std::size_t nul = text.find('\0');
-        if (nul != std::string::npos) text.resize(nul);
-    };
-    if (!enabled) {
-        upToFirstNul(data);
-        return data;
-    }
+namespace {
 
+void CutAtFirstNul(std::string& text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+}
+
+// The number of units the data reads as; it equals the data's length when no unit is two bytes
+// and no mark is skipped, that is when the data is no UTF-16LE.
+std::size_t CountUnits(const std::string& data) {
     std::size_t count = 0;
     ForEachUnit(data, [&](const Unit&) { ++count; });
+    return count;
+}
 
-    bool convertedUnicode = false;
-    if (count != data.size()) {
-        std::string converted;
-        converted.reserve(count);
-        ForEachUnit(data, [&](const Unit& unit) {
-            if (unit.twoBytes) convertedUnicode = true;
-            if (unit.ch != 0)
-                converted += static_cast<char>(unit.ch);
-            else if (converted.empty() || converted.back() != ' ')
-                converted += ' ';
-        });
-        data = std::move(converted);
-    } else {
-        upToFirstNul(data);
-    }
+// The units read into Windows-1251; a U+0000 becomes one blank, never two in a row.
+std::string ConvertUnits(const std::string& data, std::size_t count, bool& twoByteUnit) {
+    std::string converted;
+    converted.reserve(count);
+    ForEachUnit(data, [&](const Unit& unit) {
+        if (unit.twoBytes) twoByteUnit = true;
+        if (unit.ch != 0)
+            converted += static_cast<char>(unit.ch);
+        else if (converted.empty() || converted.back() != ' ')
+            converted += ' ';
+    });
+    return converted;
+}
 
+// Every line end becomes CR LF; LF CR is turned round, a lone CR or LF is completed (`added`).
+std::string RepairLineEnds(const std::string& data, bool& added) {
     // One scan from left to right, so that a CR LF pair is never split and taken for two lone
     // line ends.
-    bool addedLineEnds = false;
     std::string text;
     text.reserve(data.size() + data.size() / 16);
     for (std::size_t i = 0; i < data.size(); ++i) {
@@ -143,16 +145,109 @@ std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn
         if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) {
             ++i;
         } else {
-            addedLineEnds = true;
+            added = true;
         }
         text += "\r\n";
     }
-
-    if (addStatus) {
-        if (convertedUnicode) addStatus("unicode");
-        if (addedLineEnds) addStatus("eol");
-    }
     return text;
+}
+
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// Strictly valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) with at least
+// one multi-byte character, more than half of which are in the Cyrillic block U+0400..U+04FF.
+// An 8-bit Russian text is almost never valid UTF-8; a short one can be (the CP866 word "там" is
+// a Braille sign), which the Cyrillic share tells apart.
+bool IsCyrillicUtf8(std::string_view data) {
+    std::size_t multiByte = 0;
+    std::size_t cyrillic = 0;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const auto lead = static_cast<unsigned char>(data[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char secondMin = 0x80;
+        unsigned char secondMax = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) secondMin = 0xA0; // shorter forms are overlong
+            if (lead == 0xED) secondMax = 0x9F; // U+D800..U+DFFF are surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) secondMin = 0x90;
+            if (lead == 0xF4) secondMax = 0x8F; // nothing above U+10FFFF
+        } else {
+            return false; // a continuation byte, C0/C1 (overlong) or F5..FF
+        }
+        if (data.size() - i < length) return false;
+        const auto second = static_cast<unsigned char>(data[i + 1]);
+        if (second < secondMin || second > secondMax) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if (!IsContinuation(static_cast<unsigned char>(data[i + k]))) return false;
+        ++multiByte;
+        if (lead >= 0xD0 && lead <= 0xD3) ++cyrillic;
+        i += length;
+    }
+    return multiByte > 0 && cyrillic * 2 > multiByte;
+}
+
+struct Repaired {
+    std::string text;
+    bool unicode = false;
+    bool utf8 = false;
+    bool lineEnds = false;
+};
+
+Repaired Repair(std::string data, bool utf8Allowed) {
+    Repaired result;
+    const std::size_t count = CountUnits(data);
+    if (count != data.size()) {
+        data = ConvertUnits(data, count, result.unicode);
+    } else {
+        if (utf8Allowed && IsCyrillicUtf8(data)) {
+            const std::string_view text(data);
+            const bool mark = text.substr(0, 3) == "\xEF\xBB\xBF";
+            data = Utf8ToWin1251(mark ? text.substr(3) : text);
+            result.utf8 = true;
+        }
+        CutAtFirstNul(data);
+    }
+    result.text = RepairLineEnds(data, result.lineEnds);
+    return result;
+}
+
+std::string Report(Repaired repaired, const StatusFn& addStatus) {
+    if (addStatus) {
+        if (repaired.unicode) addStatus("unicode");
+        if (repaired.utf8) addStatus("utf8");
+        if (repaired.lineEnds) addStatus("eol");
+    }
+    return std::move(repaired.text);
+}
+
+} // namespace
+
+std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus) {
+    if (!enabled) {
+        CutAtFirstNul(data);
+        return data;
+    }
+    return Report(Repair(std::move(data), false), addStatus);
+}
+
+std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus) {
+    if (!enabled) {
+        CutAtFirstNul(data);
+        return data;
+    }
+    return Report(Repair(std::move(data), true), addStatus);
 }
 
 } // namespace mv

@@ -19,4 +19,11 @@ std::string AnsiToUnicodeChar(uint8_t b);
 // text up to its first NUL byte.
 std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus);
 
+// What a loaded file becomes, the same for every way a file comes in: the repair above, and a
+// file that is no UTF-16LE but valid UTF-8 whose multi-byte characters are mostly Cyrillic
+// letters becomes Windows-1251 first (a leading byte-order mark dropped, a character the code
+// page lacks becomes "?", "utf8" goes to addStatus). Nothing is changed but the cut at the first
+// NUL byte while `enabled` ("Unicode и концы строк") is off.
+std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus);
+
 } // namespace mv

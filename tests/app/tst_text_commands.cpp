@@ -8,12 +8,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
+#include "app/program_main.h"
 #include "app/raw_preview.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
@@ -77,6 +81,8 @@ private slots:
     void loadDecodesTwoStepGarbledFile();
     void loadConvertsUtf16LeFile();
     void loadStopsAtFirstNul();
+    void utf8FileWhicheverWayItComes_data();
+    void utf8FileWhicheverWayItComes();
     void sizeQuestion_data();
     void sizeQuestion();
     void loadThreeFilesShowsTheThird();
@@ -272,6 +278,54 @@ void TestTextCommands::loadStopsAtFirstNul() {
     form.LoadFiles({path}, false);
     QCOMPARE(form.Editor->Text(), std::string("ab"));
     QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" загружен."));
+}
+
+void TestTextCommands::utf8FileWhicheverWayItComes_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("repair");
+    QTest::newRow("open dialog") << "dialog" << true;
+    QTest::newRow("drop") << "drop" << true;
+    QTest::newRow("second start") << "second start" << true;
+    QTest::newRow("command line") << "command line" << true;
+    QTest::newRow("repair off") << "dialog" << false;
+}
+
+void TestTextCommands::utf8FileWhicheverWayItComes() {
+    QFETCH(QString, way);
+    QFETCH(bool, repair);
+    // Written by a program of this desktop: UTF-8 with LF line ends.
+    std::string utf8 = mv::Win1251ToUtf8(RussianSample());
+    utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
+    QTemporaryDir folder;
+    const std::string path = mv::ToNativePath(folder.filePath(QStringLiteral("letter.txt")));
+    WriteFile(path, utf8);
+    if (way == QLatin1String("command line"))
+        w = std::make_unique<StartedWindow>(mv::BuildCommandLine("/usr/bin/morvenkal", {path}));
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox13->setChecked(repair);
+    if (!repair) form.CheckBox1->setChecked(false); // the text is shown as it was read
+    if (way == QLatin1String("dialog")) {
+        w->Dialogs().QueueFiles({path});
+        form.Load1Click(form.LoadBtn);
+    } else if (way == QLatin1String("drop")) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(mv::FromNativePath(path))});
+        const QPoint at = form.StatBar->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &drop);
+    } else if (way == QLatin1String("second start")) {
+        form.WMOpenRequest(path);
+    }
+    QTRY_COMPARE(form.CurrentDocument->FileName, path);
+    if (!repair) {
+        QCOMPARE(Bytes(form.CurrentDocument->Text), Bytes(utf8));
+        return;
+    }
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(RussianSample()));
+    QVERIFY2(StatusText(form).find("utf8") != std::string::npos,
+             qPrintable(form.StatBar->PanelText(2)));
 }
 
 void TestTextCommands::sizeQuestion_data() {

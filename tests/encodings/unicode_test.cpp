@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "encodings/cp1251.h"
 #include "encodings/unicode.h"
 
 namespace mv {
 namespace {
+
+// A text written readably here, as Windows-1251 bytes.
+std::string W(const char* utf8) {
+    return Utf8ToWin1251(utf8);
+}
 
 std::string Bytes(std::initializer_list<unsigned> values) {
     std::string s;
@@ -112,13 +118,66 @@ TEST(FixUnicodeAndLineEndsTest, Cases) {
         {"a byte before a NUL is a two-byte unit", Bytes({'a', 'b', 1, 0}), "ab\x01", {"unicode"}},
         {"empty", "", "", {}},
     };
+    // A loaded file is repaired the same way: none of these is UTF-8 of Russian text.
+    for (const auto repair : {FixUnicodeAndLineEnds, RepairLoadedFile})
+        for (const RepairCase& c : cases) {
+            std::vector<std::string> statuses;
+            const std::string result = repair(
+                c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); });
+            EXPECT_EQ(result, c.output) << c.what;
+            EXPECT_EQ(statuses, c.statuses) << c.what;
+        }
+}
+
+TEST(RepairLoadedFileTest, Utf8) {
+    const RepairCase cases[] = {
+        {"Russian text", "Привет, мир!\nЁлка", W("Привет, мир!\r\nЁлка"), {"utf8", "eol"}},
+        {"byte-order mark dropped", "\xEF\xBB\xBFДа\r\n", W("Да\r\n"), {"utf8"}},
+        {"other letters of the block", "Їжак ґанок Ә", W("Їжак ґанок ?"), {"utf8"}},
+        // one byte for each character: those the code page lacks are "?"
+        {"a sun and an e with acute", "Солнце ☀ café", W("Солнце ? caf?"), {"utf8"}},
+        {"beyond 16 bits", "Да 😀", W("Да ?"), {"utf8"}},
+        {"signs of the code page", "№ 5 — «привет»", W("№ 5 — «привет»"), {"utf8"}},
+        // a three-letter CP866 word that is valid UTF-8: a Braille sign
+        {"CP866 там", Bytes({0xE2, 0xA0, 0xAC}), Bytes({0xE2, 0xA0, 0xAC}), {}},
+        {"half Cyrillic is not more than half", "Дé", "Дé", {}},
+        {"ASCII only", "plain\r\n", "plain\r\n", {}},
+        {"Windows-1251 text", W("Привет"), W("Привет"), {}},
+        {"overlong two bytes", "Да\xC0\xAF", "Да\xC0\xAF", {}},
+        {"overlong three bytes", "Да\xE0\x80\xAF", "Да\xE0\x80\xAF", {}},
+        {"surrogate", "Да\xED\xA0\x80", "Да\xED\xA0\x80", {}},
+        {"above U+10FFFF", "Да\xF4\x90\x80\x80", "Да\xF4\x90\x80\x80", {}},
+        {"cut short at the end", "Да\xD0", "Да\xD0", {}},
+        {"stray continuation byte", "Да\x80", "Да\x80", {}},
+        {"missing continuation byte",
+         "Д\xD0"
+         "a",
+         "Д\xD0"
+         "a",
+         {}},
+        // UTF-16LE Cyrillic is plain ASCII bytes to UTF-8: the UTF-16 test comes first
+        {"UTF-16LE without a mark", Bytes({0x1F, 0x04, 0x40, 0x04}), W("Пр"), {"unicode"}},
+        {"UTF-16LE with a mark",
+         Bytes({0xFF, 0xFE, 0x1F, 0x04, 0x0D, 0x00, 0x0A, 0x00}),
+         W("П\r\n"),
+         {"unicode"}},
+    };
     for (const RepairCase& c : cases) {
         std::vector<std::string> statuses;
-        const std::string result = FixUnicodeAndLineEnds(
+        const std::string result = RepairLoadedFile(
             c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); });
         EXPECT_EQ(result, c.output) << c.what;
         EXPECT_EQ(statuses, c.statuses) << c.what;
     }
+}
+
+TEST(RepairLoadedFileTest, OffConvertsNothing) {
+    bool called = false;
+    const std::string utf8 = "Привет\nмир";
+    EXPECT_EQ(RepairLoadedFile(utf8 + '\0' + "x", false,
+                               [&called](const std::string&) { called = true; }),
+              utf8);
+    EXPECT_FALSE(called);
 }
 
 TEST(FixUnicodeAndLineEndsTest, OffLeavesTheTextUpToItsFirstNul) {

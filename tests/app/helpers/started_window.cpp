@@ -15,9 +15,9 @@
 
 namespace mvtest {
 
-StartedWindow::StartedWindow() {
+StartedWindow::StartedWindow(const std::string& commandLine) {
     UseConfigFolder(config_.path(), true);
-    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
+    mv::SetProcessCommandLine(commandLine);
     boxes_ = std::make_unique<MessageBoxAnswers>();
     dialogs_ = std::make_unique<FileDialogAnswers>();
     form_ = std::make_unique<mv::TMainMorvenkalForm>();

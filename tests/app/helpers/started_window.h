@@ -19,7 +19,8 @@ namespace mvtest {
 
 class StartedWindow {
 public:
-    StartedWindow();
+    // The program started with this command line (by default with no file).
+    explicit StartedWindow(const std::string& commandLine = "\"/usr/bin/morvenkal\" ");
     ~StartedWindow();
     StartedWindow(const StartedWindow&) = delete;
     StartedWindow& operator=(const StartedWindow&) = delete;

@@ -224,7 +224,7 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     form->Edit2->setText(QStringLiteral("txt, htm"));
     form->RegisteredTypes = "txt";
     form->RecognitionEngine.SetRecentChains("AB");
-    form->HtmlForm.Edit1 = "*";
+    form->HtmlForm.Edit1 = std::string("*");
     form->HtmlForm.Edit2 = "72";
     form->HtmlForm.SetOptions("11100010000010000");
     form->LatForm.SetCurrentScheme("GOST");

@@ -176,7 +176,8 @@ TEST(ParseCodingsTest, AFileOfManyEntriesIsReadWhole) {
     // A large file that is no encodings file at all is still read through to its end.
     CodingList many;
     for (int i = 0; i < 5000; ++i) {
-        many.push_back(LetterCoding("E" + std::to_string(i), "S" + std::to_string(i), i % 64));
+        many.push_back(LetterCoding(std::string("E") + std::to_string(i),
+                                    std::string("S") + std::to_string(i), i % 64));
         many.back().Detect = static_cast<uint8_t>(i % 2);
     }
     const std::string text = CodingsToText(many);

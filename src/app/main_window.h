@@ -459,7 +459,7 @@ private:
     bool Dragging = false;
     std::string DragSourceName;
     std::string DragTargetName;
-    QPointer<QWidget> DragHint;         // the small window following a drag; owned by the window
+    QPointer<QWidget> DragHint; // the small window following a drag; owned by the window
     // The application-wide key filter. Not a Qt child: it must go with the window's own members,
     // before the widget base tears the window down and still sends its deactivation.
     std::unique_ptr<QObject> EncodingBarKeys;

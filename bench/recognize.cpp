@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - start)
                                 .count();
-        std::printf("%s\t%s\t%s\t%s\t%d\t%lld\n", file.filename().c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%lld\t%lld\n", file.filename().c_str(),
                     engine->BestChain.c_str(), engine->ChainDisplayName(engine->BestChain).c_str(),
-                    engine->StatusList.c_str(), engine->CandidateCount,
+                    engine->StatusList.c_str(), static_cast<long long>(engine->CandidateCount),
                     static_cast<long long>(micros));
         if (!outDir.empty() && !mv::WriteFileAtomically(outDir / file.filename(), text)) {
             std::fprintf(stderr, "can't write %s\n", (outDir / file.filename()).c_str());

@@ -1,6 +1,7 @@
 // The candidates kept during a recognition and the decoding by fragments: in fragment mode every
 // candidate that is best somewhere in the text is kept, paragraphs go to the candidates that read
 // them well enough, and at the end every run of words is decoded with its own chain.
+#include <algorithm>
 #include <utility>
 
 #include "engine/engine.h"
@@ -32,10 +33,44 @@ bool Engine::RunAcceptable(const std::string& digits, int from, int to) const {
            known * 100 >= static_cast<int64_t>(DictPercent) * all;
 }
 
+std::string Engine::DigitsByDistinctWord() const {
+    // Every occurrence of a word in a paragraph no fragment holds decodes alike; the post-pass
+    // may have dropped some of them, and it drops them again when the digits are expanded.
+    std::string digits(static_cast<size_t>(DistinctWordCount), '0');
+    for (int w = 1; w <= WordCount; ++w) {
+        if (WordFragments[w] != 0) continue;
+        char& d = digits[static_cast<size_t>(WordIds[w - 1])];
+        d = std::max(d, CurrentDigits[w - 1]);
+    }
+    return digits;
+}
+
+const std::string& Engine::ExpandDigits(const TTextDescr& descr) {
+    // The post-pass stays inside a paragraph and fragments take whole paragraphs until the
+    // search ends, so the digits come out as they were wherever no fragment held a word then.
+    // Paragraphs that fragments hold entirely are left at '0': nothing reads them any more.
+    ExpandedDigits.assign(static_cast<size_t>(WordCount), '0');
+    const std::string& byWord = descr.ClassDigits;
+    int32_t first = 1;
+    for (const int32_t last : ParagraphEnds) {
+        const auto from = WordFragments.begin() + first;
+        const auto to = WordFragments.begin() + last + 1;
+        if (std::find(from, to, 0) != to) {
+            for (int32_t w = first; w <= last; ++w) {
+                const auto id = static_cast<size_t>(WordIds[static_cast<size_t>(w - 1)]);
+                ExpandedDigits[static_cast<size_t>(w - 1)] = id < byWord.size() ? byWord[id] : '0';
+            }
+            DropLoneWords(ExpandedDigits, first, last);
+        }
+        first = last + 1;
+    }
+    return ExpandedDigits;
+}
+
 void Engine::AddCandidate(int32_t total, int32_t dict, std::string_view chain) {
     bool front = true;
     if (FragmentMode) {
-        CandidateEntry entry{std::string(chain), TTextDescr{total, dict, CurrentDigits}};
+        CandidateEntry entry{std::string(chain), TTextDescr{total, dict, DigitsByDistinctWord()}};
         const int fragmentNumber = static_cast<int>(Fragments.size()) + 1;
         bool accepted = false;
         for (int w = 1; w <= WordCount;) {
@@ -70,21 +105,25 @@ void Engine::AddCandidate(int32_t total, int32_t dict, std::string_view chain) {
         }
 
         // Keep a candidate only while it beats every candidate before it at some word that no
-        // fragment holds yet.
+        // fragment holds yet; the first one always stays. BestDigits then holds the best digit
+        // of every such word. On a long text this takes a while: the window stays live, and
+        // after a stop the rest of the list is left as it is, since the search ends anyway.
         for (int w = 1; w <= WordCount; ++w)
             if (WordFragments[w] == 0) BestDigits[w - 1] = '0';
-        for (size_t i = 0; i < Candidates.size(); ++i) {
-            const std::string& digits = Candidates[i].Descr.ClassDigits;
+        bool stopped = false;
+        for (size_t i = 0; i < Candidates.size() && !stopped;) {
+            const std::string& digits = ExpandDigits(Candidates[i].Descr);
+            bool better = i == 0;
             for (int w = 1; w <= WordCount; ++w)
-                if (WordFragments[w] == 0 && digits[w - 1] > BestDigits[w - 1])
+                if (WordFragments[w] == 0 && digits[w - 1] > BestDigits[w - 1]) {
                     BestDigits[w - 1] = digits[w - 1];
-            for (size_t j = Candidates.size() - 1; j > i; --j) {
-                const std::string& later = Candidates[j].Descr.ClassDigits;
-                bool better = false;
-                for (int w = 1; w <= WordCount && !better; ++w)
-                    better = WordFragments[w] == 0 && later[w - 1] > BestDigits[w - 1];
-                if (!better) Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(j));
-            }
+                    better = true;
+                }
+            if (better)
+                ++i;
+            else
+                Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(i));
+            stopped = PumpIfDue();
         }
 
         // Coverage: the words left over read well enough with the best digits reached.
@@ -97,7 +136,7 @@ void Engine::AddCandidate(int32_t total, int32_t dict, std::string_view chain) {
             (d == '1' || d == '2' ? plain : d == '3' || d == '4' ? known : bad) += WordLengths[w];
         }
         const int64_t all = bad + plain + known;
-        if ((plain + known) * 100 >= static_cast<int64_t>(PlausiblePercent) * all &&
+        if (!stopped && (plain + known) * 100 >= static_cast<int64_t>(PlausiblePercent) * all &&
             known * 100 >= static_cast<int64_t>(DictPercent) * all) {
             SearchRunning = false;
             FragmentCount = static_cast<int32_t>(Candidates.size() + Fragments.size());
@@ -154,10 +193,10 @@ void Engine::ApplyFragments(std::string& text) {
 
     for (int level = 8;; level /= 2) {
         for (size_t f = 0; f < Fragments.size(); ++f)
-            claimRuns(Fragments[f].Descr.ClassDigits, static_cast<int>(f) + 1, level);
+            claimRuns(ExpandDigits(Fragments[f].Descr), static_cast<int>(f) + 1, level);
         for (size_t c = 0; c < Candidates.size();) {
             const int number = static_cast<int>(Fragments.size()) + 1;
-            if (claimRuns(Candidates[c].Descr.ClassDigits, number, level)) {
+            if (claimRuns(ExpandDigits(Candidates[c].Descr), number, level)) {
                 Fragments.push_back(std::move(Candidates[c]));
                 Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(c));
             } else {
@@ -178,20 +217,27 @@ void Engine::ApplyFragments(std::string& text) {
 
     std::string result;
     result.reserve(text.size());
+    for (const FragmentPiece& p : FragmentPieces(text.size())) {
+        std::string piece = text.substr(p.From, p.To - p.From);
+        if (p.Fragment >= 1 && static_cast<size_t>(p.Fragment) <= Fragments.size())
+            Decoder.DecodeWithChain(Tables, piece, Fragments[p.Fragment - 1].Chain);
+        result += piece;
+    }
+    text = std::move(result);
+}
+
+std::vector<Engine::FragmentPiece> Engine::FragmentPieces(size_t textSize) const {
+    std::vector<FragmentPiece> pieces;
     for (int x = 1; x <= WordCount;) {
         int y = x;
         while (y < WordCount && WordFragments[y + 1] == WordFragments[x])
             ++y;
-        const auto from = static_cast<size_t>(WordEnds[x - 1] - 1);
-        const auto to = static_cast<size_t>(WordEnds[y] - 1);
-        std::string piece = text.substr(std::min(from, text.size()), to > from ? to - from : 0);
-        const int number = WordFragments[x];
-        if (number >= 1 && static_cast<size_t>(number) <= Fragments.size())
-            Decoder.DecodeWithChain(Tables, piece, Fragments[number - 1].Chain);
-        result += piece;
+        const size_t from = std::min(static_cast<size_t>(WordEnds[x - 1] - 1), textSize);
+        const size_t to = std::clamp(static_cast<size_t>(WordEnds[y] - 1), from, textSize);
+        pieces.push_back({from, to, WordFragments[x]});
         x = y + 1;
     }
-    text = std::move(result);
+    return pieces;
 }
 
 } // namespace mv

@@ -139,6 +139,17 @@ void Engine::AbortSearch() {
     SearchRunning = false;
 }
 
+void Engine::Pump() {
+    if (Callbacks.PumpMessages) Callbacks.PumpMessages();
+    LastPump = std::chrono::steady_clock::now();
+}
+
+bool Engine::PumpIfDue() {
+    if (!Recognizing || std::chrono::steady_clock::now() - LastPump < PumpInterval) return false;
+    Pump();
+    return !SearchRunning;
+}
+
 void Engine::PrepareSearch() {
     // For every step, which codes it sends to each byte that occurs in the words: only those
     // bytes are ever decoded, so only they need an inverse.
@@ -227,7 +238,7 @@ bool Engine::TryStep(const uint8_t* source, int level, char first, char second) 
 }
 
 bool Engine::SearchLevel(const uint8_t* source, int level) {
-    if (Callbacks.PumpMessages) Callbacks.PumpMessages();
+    Pump();
     if (level == 0 && EarlyExit) {
         // The inverse of the chain so far, shared by every last step tried below: for each byte,
         // the latest code in the inversion order that reaches it (0 for none).
@@ -372,7 +383,7 @@ bool Engine::RecognizeText(std::string& text, const EngineOptions& options) {
         FragmentMode = Options.FragBox && !ExpressMode;
         FragmentCount = 0;
         ClearCandidates();
-        if (Callbacks.PumpMessages) Callbacks.PumpMessages();
+        Pump();
         LettersOnlyStepsOn = Options.CheckBox14;
         FullStepsOn = Options.CheckBox15;
         FixedStepsOn = Options.CheckBox16;
@@ -405,6 +416,9 @@ void Engine::FinishRecognition() {
     WordEnds = {};
     WordFragments = {};
     WordSeparators = {};
+    WordIds = {};
+    ParagraphEnds = {};
+    ExpandedDigits = {};
     SearchRunning = false;
     Recognizing = false;
     if (Callbacks.CloseProgress) Callbacks.CloseProgress();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -85,7 +86,10 @@ struct ConverterHooks {
 struct TTextDescr {
     int32_t PlausibleLetters = 0;
     int32_t DictLetters = 0;
-    std::string ClassDigits; // one class digit a word, copied at registration
+    // One class digit for each distinct word of the text, in the order the words first occur
+    // (Engine::WordIds): a word decodes the same wherever it stands, and a text has far fewer
+    // distinct words than words. Engine::ExpandDigits gives the digits word by word.
+    std::string ClassDigits;
 };
 
 // A chain with its descriptor: an entry of the candidate or the fragment list.
@@ -217,15 +221,22 @@ public:
     int32_t DictPercent = 0;
     int32_t PlausibleThreshold = 0;
     int32_t DictThreshold = 0;
-    std::vector<int32_t> WordEnds; // text positions from 1
-    std::vector<int32_t> WordLengths;
+    // Positions and lengths are 64-bit: a text may be longer than 2 GiB.
+    std::vector<int64_t> WordEnds; // text positions from 1
+    std::vector<int64_t> WordLengths;
     std::vector<uint8_t> WordSeparators;
     std::vector<int32_t> WordFragments;
     std::string BestDigits;
     std::string CurrentDigits;
+    // In fragment mode, for every word (from 0) the number of its distinct word, counted in the
+    // order the distinct words first occur; DistinctWordCount of them.
+    std::vector<int32_t> WordIds;
+    int32_t DistinctWordCount = 0;
+    // In fragment mode the last word of every paragraph, in text order.
+    std::vector<int32_t> ParagraphEnds;
     bool ExpressMode = false;
     bool FragmentMode = false;
-    int32_t CandidateCount = 0;
+    int64_t CandidateCount = 0; // a deep search scores more than 2^31 candidates
     // The shortcuts of the scoring and the search: stop scoring a candidate (outside fragment
     // mode) once it can neither pass nor become the best, judge each distinct word once, and
     // invert only what the words need. Off, every candidate is composed, inverted and scored word
@@ -235,6 +246,16 @@ public:
     const std::vector<uint8_t>& PrepareWords(std::string_view text);
     bool TestCandidate(const uint8_t* composed, std::string_view chain);
     void UpdateProgressLabel(std::string_view chain);
+    // Inside a long candidate (and a long registration) the engine pumps the message queue once
+    // this much time has passed since the last pump, so that the stop button and Esc are seen.
+    std::chrono::milliseconds PumpInterval{100};
+    // The fragment post-pass over the class digits of every word: a plausible word whose two
+    // neighbours in its paragraph are not plausible counts as not plausible either.
+    void DropLoneWords(std::string& digits) const;
+    static void DropLoneWords(std::string& digits, int32_t first, int32_t last); // one paragraph
+    // A kept candidate's class digits word by word, as they were when it was registered, for
+    // every word of a paragraph that no fragment held then. Valid until the next call.
+    const std::string& ExpandDigits(const TTextDescr& descr);
 
     // ---- candidates and fragments -----------------------------------------------------------
     int32_t BestTotal = 0;
@@ -243,8 +264,19 @@ public:
     std::vector<CandidateEntry> Candidates;
     std::vector<CandidateEntry> Fragments;
     void AddCandidate(int32_t total, int32_t dict, std::string_view chain);
+    // The class digits of CurrentDigits by distinct word, for a descriptor.
+    std::string DigitsByDistinctWord() const;
     void ClearCandidates();
     void ApplyFragments(std::string& text);
+    // The runs of words with one fragment number as pieces of a text of `textSize` bytes: bytes
+    // From up to, not including, To, decoded with the chain of fragment number Fragment (0: left
+    // as they are). The pieces follow one another and cover the text.
+    struct FragmentPiece {
+        size_t From;
+        size_t To;
+        int32_t Fragment;
+    };
+    std::vector<FragmentPiece> FragmentPieces(size_t textSize) const;
 
     // ---- chain search -----------------------------------------------------------------------
     std::array<ComposedTable, 10> DepthBuffers{};
@@ -260,6 +292,15 @@ public:
     EngineOptions Options; // the copy taken at the start of the running recognition
 
 private:
+    std::chrono::steady_clock::time_point LastPump{};
+    std::string ExpandedDigits; // ExpandDigits' result
+    // Pumps the message queue and notes when.
+    void Pump();
+    // Inside a long piece of work: pumps when PumpInterval has passed since the last pump, and
+    // answers whether the search has been stopped meanwhile (always false outside a
+    // recognition, which neither pumps nor can be stopped).
+    bool PumpIfDue();
+
     bool Busy = false;
     bool Recognizing = false;
     bool DictLoadTried = false;

@@ -356,6 +356,9 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
         }
         if (length == 0) continue;
         if (PassesWordTest(bytes + start, length)) {
+            // The counts of letters are 32-bit: words past 2^31 - 1 letters are not judged,
+            // and in fragment mode the rest of the text goes with the last word judged.
+            if (length > static_cast<size_t>(INT32_MAX - LetterCount)) break;
             LetterCount += static_cast<int32_t>(length);
             ++WordCount;
             WordBuffer.insert(WordBuffer.end(), bytes + start, bytes + start + length);
@@ -401,6 +404,11 @@ void Engine::BuildScoringOrder() {
     std::array<bool, 256> seen{};
     std::unordered_map<std::string_view, size_t> index;
     const auto* base = reinterpret_cast<const char*>(WordBuffer.data());
+    if (FragmentMode)
+        WordIds.assign(static_cast<size_t>(WordCount), 0);
+    else
+        WordIds.clear();
+    // The words are at most 2^31 - 1 letters with a blank each: WordBuffer stays below 4 GiB.
     uint32_t offset = 0;
     for (int32_t j = 0; j < WordCount; ++j) {
         uint32_t length = 0;
@@ -418,8 +426,10 @@ void Engine::BuildScoringOrder() {
             ScoringOrder.push_back({offset, static_cast<int32_t>(length), 1, 0});
         else
             ++ScoringOrder[it->second].Count;
+        if (FragmentMode) WordIds[static_cast<size_t>(j)] = static_cast<int32_t>(it->second);
         offset += length + 1;
     }
+    DistinctWordCount = static_cast<int32_t>(ScoringOrder.size());
     HeavyBytes = WordBytes;
     // The letters of the words that each byte occurs in.
     ByteWeights.fill(0);
@@ -465,7 +475,7 @@ void Engine::BuildFragmentArrays(std::string_view text) {
         for (; pos <= n && bytes[pos - 1] < 0x80; ++pos) {
             const uint8_t s = SeparatorStrength(bytes[pos - 1], WordSeparators[k]);
             if (s > 0) {
-                if (s > WordSeparators[k]) WordEnds[k - 1] = static_cast<int32_t>(pos);
+                if (s > WordSeparators[k]) WordEnds[k - 1] = static_cast<int64_t>(pos);
                 WordSeparators[k] |= s;
             }
         }
@@ -474,14 +484,18 @@ void Engine::BuildFragmentArrays(std::string_view text) {
             ++pos;
         const size_t length = pos - start;
         if (length > 0 && PassesWordTest(bytes + start - 1, length)) {
-            WordEnds[k] = static_cast<int32_t>(pos);
-            WordLengths[k] = static_cast<int32_t>(length);
+            WordEnds[k] = static_cast<int64_t>(pos);
+            WordLengths[k] = static_cast<int64_t>(length);
             ++k;
             if (k <= count) WordSeparators[k] = 0;
         }
     }
     WordEnds[0] = 1;
-    WordEnds[count] = static_cast<int32_t>(n + 1);
+    WordEnds[count] = static_cast<int64_t>(n + 1);
+    ParagraphEnds.clear();
+    for (size_t w = 1; w <= count; ++w)
+        if (w == count || WordSeparators[w + 1] >= 16)
+            ParagraphEnds.push_back(static_cast<int32_t>(w));
 }
 
 void Engine::UpdateProgressLabel(std::string_view chain) {
@@ -517,6 +531,8 @@ bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
     const bool earlyExit = EarlyExit && !FragmentMode;
 
     for (int32_t j = 1; j <= WordCount; ++j) {
+        // A long text: the window stays live, and a stop ends the candidate unregistered.
+        if ((j & 4095) == 0 && PumpIfDue()) return false;
         int32_t length = 0;
         if (FragmentMode && WordFragments[j] != 0) {
             while (word[length] != ' ')
@@ -654,6 +670,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     };
     int32_t sum = 0; // a local, so that no store in the loop can make the compiler reload it
     for (size_t i = 0; i < wordCount; ++i) {
+        if (((i + 1) & 4095) == 0 && PumpIfDue()) return false;
         sum += plausibleLetters(words[i]);
         // Quotes taken off never count, so the words still to come add at most their letters.
         remaining -= words[i].Letters;
@@ -670,6 +687,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     // the loop above.
     int32_t unlooked = total;
     for (size_t i = 0; i < wordCount; ++i) {
+        if (((i + 1) & 4095) == 0 && PumpIfDue()) return false;
         const ScoredWord& w = words[i];
         const int32_t letters = plausibleLetters(w);
         if (letters == 0) continue;
@@ -718,22 +736,34 @@ inline bool Engine::ScoreCandidateInline(std::string_view chain,
     return SettleCandidate(total, dict, chain);
 }
 
+void Engine::DropLoneWords(std::string& digits) const {
+    // A lone plausible word among implausible ones is taken for chance. Its neighbours are the
+    // words of its own paragraph only: a paragraph that reads well must not lose its first or
+    // last word because the paragraph beside it is garbled another way.
+    int32_t first = 1;
+    for (const int32_t last : ParagraphEnds) {
+        DropLoneWords(digits, first, last);
+        first = last + 1;
+    }
+}
+
+void Engine::DropLoneWords(std::string& digits, int32_t first, int32_t last) {
+    char* const d = digits.data() - 1; // d[j] is the digit of word j
+    for (int32_t j = first + 1; j < last; ++j)
+        if (d[j] != '0' && d[j - 1] == '0' && d[j + 1] == '0') d[j] = '0';
+}
+
 bool Engine::SettleCandidate(int32_t total, int32_t dict, std::string_view chain) {
     bool improves = false;
     if (FragmentMode) {
-        // A lone plausible word among implausible ones is taken for chance. Its neighbours are
-        // the words of its own paragraph only: a paragraph that reads well must not lose its
-        // first or last word because the paragraph beside it is garbled another way.
-        for (int32_t j = 2; j <= WordCount - 1; ++j)
-            if (CurrentDigits[j - 1] != '0' && CurrentDigits[j - 2] == '0' &&
-                CurrentDigits[j] == '0' && WordSeparators[j] < 16 && WordSeparators[j + 1] < 16)
-                CurrentDigits[j - 1] = '0';
+        DropLoneWords(CurrentDigits);
         for (int32_t j = 1; j < WordCount && !improves; ++j)
             improves = WordFragments[j] == 0 && WordFragments[j + 1] == 0 &&
                        CurrentDigits[j - 1] > BestDigits[j - 1] && CurrentDigits[j] > BestDigits[j];
     }
     if (improves ||
         (total >= BestTotal && dict >= BestDict && (total > BestTotal || dict > BestDict))) {
+        if (PumpIfDue()) return false; // stopped: the registration would only delay the stop
         try {
             AddCandidate(total, dict, chain);
         } catch (const std::exception&) {

@@ -232,5 +232,60 @@ TEST_F(FragmentsTest, StopButtonDecodesByFragmentsEscapeDoesNot) {
     }
 }
 
+TEST_F(FragmentsTest, KeptCandidatesHoldOneDigitForEachDistinctWord) {
+    // Paragraphs that repeat their words, garbled in three ways and with a lone word here and
+    // there: whatever the candidate, its kept digits give back, word by word, the digits it had.
+    std::string text;
+    const char* const chains[] = {"", "AB", "AC"};
+    for (int i = 0; i < 48; ++i) {
+        std::string paragraph =
+            W(i % 4 == 3 ? "ааб кот ввг пёс ддж\r\n\r\n"
+                         : "Мороз и солнце; день чудесный! Пора, друг.\r\n\r\n");
+        text += Garble(*engine, paragraph, chains[i % 3]);
+    }
+    Prepare(text);
+    EXPECT_LT(engine->DistinctWordCount, engine->WordCount / 4);
+    std::vector<std::string> steps = {"AB", "BA", "AC", "CA", "AD", "ba", "1E"};
+    for (const std::string& step : steps) {
+        ComposedTable composed{};
+        engine->Tables.TranslateBuffer(IdentityComposedTable().data(), composed.data(), step[0],
+                                       step[1]);
+        engine->TestCandidate(composed.data(), step);
+        const TTextDescr descr{0, 0, engine->DigitsByDistinctWord()};
+        EXPECT_EQ(descr.ClassDigits.size(), static_cast<size_t>(engine->DistinctWordCount));
+        const std::string& expanded = engine->ExpandDigits(descr);
+        for (int w = 1; w <= engine->WordCount; ++w) {
+            if (engine->WordFragments[w] == 0) {
+                EXPECT_EQ(expanded[w - 1], engine->CurrentDigits[w - 1]) << step << " " << w;
+            }
+        }
+        for (const auto* list : {&engine->Candidates, &engine->Fragments})
+            for (const CandidateEntry& entry : *list)
+                EXPECT_EQ(entry.Descr.ClassDigits.size(),
+                          static_cast<size_t>(engine->DistinctWordCount));
+    }
+    EXPECT_FALSE(engine->Fragments.empty());
+}
+
+TEST_F(FragmentsTest, PiecesPastTwoGigabytes) {
+    // Positions of a text longer than 2 GiB, set by hand: the pieces are cut where they say.
+    Prepare(W("кот пёс лес"));
+    const int64_t gib2 = int64_t{1} << 31;
+    engine->WordEnds[1] = gib2 + 10;
+    engine->WordEnds[2] = gib2 + 20;
+    engine->WordEnds[3] = 2 * gib2 + 5;
+    engine->WordFragments = {0, 1, 2, 2};
+    const auto pieces = engine->FragmentPieces(static_cast<size_t>(2 * gib2 + 4));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].From, 0u);
+    EXPECT_EQ(pieces[0].To, static_cast<size_t>(gib2 + 9));
+    EXPECT_EQ(pieces[0].Fragment, 1);
+    EXPECT_EQ(pieces[1].From, static_cast<size_t>(gib2 + 9));
+    EXPECT_EQ(pieces[1].To, static_cast<size_t>(2 * gib2 + 4));
+    EXPECT_EQ(pieces[1].Fragment, 2);
+    engine->WordLengths[2] = gib2 + 1;
+    EXPECT_EQ(engine->WordLengths[2], gib2 + 1);
+}
+
 } // namespace
 } // namespace mv::test

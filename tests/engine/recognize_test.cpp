@@ -339,6 +339,51 @@ TEST_F(RecognizeTest, StopButtonAndEscape) {
     EXPECT_FALSE(engine->SearchRunning);
 }
 
+TEST_F(RecognizeTest, LongCandidatePumpsAndStopsUnregistered) {
+    // A readable text of 5000 distinct words: the text unchanged passes in one long candidate.
+    // Pumped at every chance inside it, the window is served there, and a stop asked for there
+    // ends the candidate without registering or passing it.
+    std::string text;
+    const std::string consonants = W("бвгдклмнпрст");
+    const std::string vowels = W("аоуеи");
+    for (size_t i = 0, words = 0; words < 5000; ++i) {
+        std::string word;
+        for (size_t k = 0, n = i; k < 3; ++k, n /= 60) {
+            word += consonants[n % 60 / 5];
+            word += vowels[n % 5];
+        }
+        if (!IsPlausibleWord(reinterpret_cast<const uint8_t*>((word + " ").c_str()))) continue;
+        text += word + (++words % 10 == 0 ? ".\r\n" : " ");
+    }
+    struct Mode {
+        bool fragments, limited, shortcuts;
+    } modes[] = {{true, true, true}, {false, false, true}, {false, false, false}};
+    for (const Mode& m : modes) {
+        for (bool stop : {false, true}) {
+            options.FragBox = m.fragments;
+            options.CheckBox5 = m.limited;
+            engine->EarlyExit = m.shortcuts;
+            engine->PumpInterval = std::chrono::milliseconds(0);
+            int pumps = 0;
+            engine->Callbacks.PumpMessages = [&] {
+                if (++pumps == 2 && stop) engine->AbortSearch();
+            };
+            std::string copy = text;
+            engine->ClearStatus();
+            engine->RecognizeText(copy, options);
+            EXPECT_EQ(copy, text);
+            EXPECT_EQ(engine->CandidateCount, 1);
+            EXPECT_EQ(engine->Passed, !stop) << m.fragments << m.shortcuts;
+            EXPECT_GE(pumps, 2) << m.fragments << m.shortcuts;
+            if (stop) {
+                EXPECT_EQ(engine->BestTotal, 0);
+                EXPECT_TRUE(engine->BestChain.empty());
+                EXPECT_EQ(recorded.status, W("Без преобразований."));
+            }
+        }
+    }
+}
+
 TEST_F(RecognizeTest, DetectEncoding) {
     ComposedTable work{};
     const std::string koi = Garble(*engine, SampleText(), "AB");

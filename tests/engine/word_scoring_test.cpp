@@ -138,6 +138,14 @@ TEST_F(PrepareWordsTest, ExpressModeGivesUpAfterThreeImplausibleWords) {
     EXPECT_EQ(engine->CandidateCount, 1);
 }
 
+TEST_F(PrepareWordsTest, CandidateCountPastTwoToTheThirtyFirst) {
+    engine->PrepareWords(W("мороз и солнце"));
+    engine->CandidateCount = INT32_MAX;
+    engine->TestCandidate(IdentityComposedTable().data(), "");
+    engine->TestCandidate(IdentityComposedTable().data(), "");
+    EXPECT_EQ(engine->CandidateCount, int64_t{INT32_MAX} + 2);
+}
+
 TEST_F(PrepareWordsTest, FragmentPostPass) {
     engine->FragmentMode = true;
     engine->LoadDictionary();

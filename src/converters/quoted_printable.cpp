@@ -11,11 +11,23 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// The byte named by the two characters at `pos`, or 0 when they are cut off by the end of the
-// text or are no hexadecimal pair.
+// Every byte's value as a hexadecimal digit, -1 for a byte that is none: an escaped text asks
+// for two digits every three bytes.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[static_cast<std::size_t>(c)] =
+            static_cast<signed char>(HexDigit(static_cast<char>(c)));
+    return values;
+}();
+
+// The byte named by the two characters at `pos` (as `HexToByte` reads them), or 0 when they are
+// cut off by the end of the text or are no hexadecimal pair.
 int ByteAt(std::string_view text, std::size_t pos) {
     if (pos > text.size() || text.size() - pos < 2) return 0;
-    return HexToByte(text.substr(pos, 2));
+    const int high = kHexValues[static_cast<unsigned char>(text[pos])];
+    const int low = kHexValues[static_cast<unsigned char>(text[pos + 1])];
+    return high < 0 || low < 0 ? 0 : high * 16 + low;
 }
 
 // The length of the valid escape starting at `pos` (3 or 4), or 0 when none starts there.
@@ -40,6 +52,23 @@ public:
     // The first sign at `from` or after it, or npos. `from` must not go back from one call to
     // the next.
     std::size_t Next(std::size_t from) {
+        // In an escaped text the next sign is a few bytes on: looking at those bytes is cheaper
+        // than starting three searches.
+        const std::size_t near = std::min(text_.size(), from + kNear);
+        for (std::size_t at = from; at < near; ++at)
+            if (IsSign(text_[at])) return at;
+        return Search(near);
+    }
+
+private:
+    static constexpr std::array<char, 3> kSigns = {'%', '=', '\\'};
+    static constexpr std::size_t kNear = 16;
+    static constexpr std::size_t kWindow = 64 * 1024;
+
+    static bool IsSign(char c) { return c == '%' || c == '=' || c == '\\'; }
+
+    // The searches proper, from a `from` that never goes back either.
+    std::size_t Search(std::size_t from) {
         for (std::size_t i = 0; i < kSigns.size(); ++i) {
             if (next_[i] != npos && next_[i] < from) next_[i] = npos; // passed: look again
             if (next_[i] == npos) searchedTo_[i] = std::max(searchedTo_[i], from);
@@ -65,9 +94,6 @@ public:
         }
     }
 
-private:
-    static constexpr std::array<char, 3> kSigns = {'%', '=', '\\'};
-    static constexpr std::size_t kWindow = 64 * 1024;
     std::string_view text_;
     // Each sign's next occurrence, or npos while none was found before searchedTo_.
     std::array<std::size_t, 3> next_ = {npos, npos, npos};
@@ -121,7 +147,7 @@ void DecodeQuotedPrintable(std::string& text, const StatusFn& addStatus) {
     for (;;) {
         const std::size_t sign = signs.Next(pos);
         const std::size_t runEnd = sign == npos ? in.size() : sign;
-        if (out != pos) std::memmove(data + out, data + pos, runEnd - pos);
+        if (out != pos && runEnd != pos) std::memmove(data + out, data + pos, runEnd - pos);
         out += runEnd - pos;
         pos = runEnd;
         if (sign == npos) break;

@@ -510,8 +510,10 @@ bool HoldsHtml(std::string_view text) {
 }
 
 std::string THtmlForm::HtmlToText(const std::string& text, const StatusFn& addStatus) const {
+    // Room for the page's lines once its tags are gone and its paragraphs are wrapped: a little
+    // more than the text, so that the result rarely has to grow (and be copied at twice its size).
     std::string result;
-    result.reserve(text.size());
+    result.reserve(text.size() + text.size() / 16);
     std::size_t pos = 0;
     bool found = false;
     for (;;) {

@@ -65,9 +65,45 @@ mv::ConverterHooks::TextPass Timed(mv::ConverterHooks::TextPass pass, double& to
     };
 }
 
-// Argument: the text's size in MB. The counters are the means per iteration; `ratio` is the
-// recognition against the translation, `best_ratio` the same for the fastest run of each, and
-// `peak_factor` the recognition's resident peak (the text included) against the text's size.
+// Every byte of 0x80 and above as a quoted-printable escape.
+std::string Escaped(const std::string& text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        out += '=';
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0x0F];
+    }
+    return out;
+}
+
+// A page of the text's paragraphs.
+std::string Page(const std::string& text) {
+    std::string out = "<HTML><BODY>";
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        out += "<P>";
+        out.append(text, at, end - at);
+        at = end + 2;
+    }
+    out += "</BODY></HTML>";
+    return out;
+}
+
+enum Kind { kPlain, kEscaped, kPage };
+
+// Arguments: the garbled text's size in MB, and how it is given: as it is, with every letter
+// escaped as quoted-printable, or as an HTML page. The counters are the means per iteration;
+// `ratio` is the recognition against one translation of the text given, `best_ratio` the same
+// for the fastest run of each, and `peak_factor` the recognition's resident peak (the text
+// included) against the size of the text given.
 void BM_PrepassesOneStep(benchmark::State& state) {
     auto engine = mv::bench::MakeShippedEngine();
     engine->LoadDictionary();
@@ -85,9 +121,12 @@ void BM_PrepassesOneStep(benchmark::State& state) {
     const mv::EngineOptions options;
 
     const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+    const auto kind = static_cast<Kind>(state.range(1));
     const std::string original = ProseOfSize(size);
     std::string garbled = original;
     engine->Tables.TranslateString(garbled, 'A', 'B');
+    if (kind == kEscaped) garbled = Escaped(garbled);
+    if (kind == kPage) garbled = Page(garbled);
     std::string text;
     double translate = 0;
     double recognize = 0;
@@ -113,10 +152,11 @@ void BM_PrepassesOneStep(benchmark::State& state) {
         bestRecognize = std::min(bestRecognize, recognized);
         const long long peak = PeakResident();
         benchmark::DoNotOptimize(text.data());
-        if (text != original) state.SkipWithError("decoded text differs");
+        // A page comes back as wrapped lines, so only the other two can be compared.
+        if (kind != kPage && text != original) state.SkipWithError("decoded text differs");
         if (peakKnown && before > 0 && peak > 0)
-            peakFactor = std::max(peakFactor, static_cast<double>(peak - before + text.size()) /
-                                                  static_cast<double>(text.size()));
+            peakFactor = std::max(peakFactor, static_cast<double>(peak - before + garbled.size()) /
+                                                  static_cast<double>(garbled.size()));
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["translate_ms"] = translate / n;
@@ -168,7 +208,12 @@ void BM_LoadRepair(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PrepassesOneStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Arg(1);
-BENCHMARK(BM_PrepassesOneStep)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(128);
+BENCHMARK(BM_PrepassesOneStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Args({1, kPlain});
+BENCHMARK(BM_PrepassesOneStep)->Unit(benchmark::kMillisecond)->Iterations(3)->Args({128, kPlain});
+BENCHMARK(BM_PrepassesOneStep)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Args({32, kEscaped})
+    ->Args({32, kPage});
 BENCHMARK(BM_LoadRepair)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(128);
 BENCHMARK_MAIN();

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/crazy_btn.h"
 #include "app/design_font.h"
@@ -32,13 +35,24 @@ void SetHelpContext(QObject* object, int context) {
     object->setProperty("helpContext", context);
 }
 
+// The design's widths were made for a narrower face than this platform's: a check box or radio
+// button is widened to what its whole caption needs, never clipped.
+int CaptionWidth(const QAbstractButton* button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect caption = button->style()->subElementRect(contents, &option, button);
+    return caption.left() + button->fontMetrics().horizontalAdvance(button->text());
+}
+
 QCheckBox* MakeCheckBox(QWidget* page, const char* name, const QString& caption,
                         const QString& hint, int help, bool checked, int left, int top, int width) {
     auto* box = new QCheckBox(caption, page);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(hint);
     box->setChecked(checked);
-    box->setGeometry(left, top, width, 14);
+    box->setGeometry(left, top, std::max(width, CaptionWidth(box, QStyle::SE_CheckBoxContents)),
+                     14);
     SetHelpContext(box, help);
     return box;
 }
@@ -56,6 +70,24 @@ QLabel* MakeLabel(QWidget* page, const char* name, const QString& caption, int l
         label->setPalette(palette);
     }
     return label;
+}
+
+// A widened caption could run under its right-hand neighbour: the controls of `right` move right
+// together, as far as the widest control of `left` that shares rows with one of them needs.
+void KeepRightOf(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right,
+                 int gap = 3) {
+    int shift = 0;
+    for (const QWidget* l : left) {
+        for (const QWidget* r : right) {
+            const QRect a = l->geometry();
+            const QRect b = r->geometry();
+            if (a.top() <= b.bottom() && b.top() <= a.bottom())
+                shift = std::max(shift, a.right() + 1 + gap - b.left());
+        }
+    }
+    if (shift <= 0) return;
+    for (QWidget* r : right)
+        r->move(r->x() + shift, r->y());
 }
 
 QSlider* MakeTrack(QWidget* page, const char* name, int minimum, int maximum, int position,
@@ -256,6 +288,10 @@ void TMainMorvenkalForm::CreatePageGeneral() {
                               true, 315, 15, 99);
     CheckBox16 = MakeCheckBox(page, "CheckBox16", QStringLiteral("Странные схемы"), schemesHint, 25,
                               false, 315, 30, 111);
+    KeepRightOf({CheckBox1, FragBox, CheckBox5, Label10},
+                {Label3, DepthTrack, Label5, Label8, Label6, Label4, Track, Label9, Label7,
+                 CheckBox14, CheckBox15, CheckBox16});
+    KeepRightOf({Label4, Track, Label9, Label7}, {CheckBox14, CheckBox15, CheckBox16});
 }
 
 void TMainMorvenkalForm::CreatePageDetection() {
@@ -281,6 +317,7 @@ void TMainMorvenkalForm::CreatePageDetection() {
                               QStringLiteral("Проводить проверку на возможность вставки файла как "
                                              "текста"),
                               35, true, 168, 30, 198);
+    KeepRightOf({CheckBox2, AutoBox, CheckBox3}, {CheckBox13, CheckBox7, CheckBox12});
 }
 
 void TMainMorvenkalForm::CreatePageFiles() {
@@ -324,6 +361,10 @@ void TMainMorvenkalForm::CreatePageFiles() {
         QStringLiteral("Размер файла в Кб, начиная с которого спрашивать подтверждение"));
     SetHelpContext(MaxSizeEdit, 44);
     Label12 = MakeLabel(page, "Label12", QStringLiteral("Кб"), 427, 30, 13);
+    KeepRightOf({CheckBox9, CheckBox10, CheckBox8},
+                {CheckBox11, CheckBox6, CheckBox4, Label1, Edit2, MaxSizeEdit, Label12});
+    // The ">" of CheckBox4 points at the size field beside it.
+    KeepRightOf({CheckBox11, CheckBox6, CheckBox4}, {Label1, Edit2, MaxSizeEdit, Label12});
 }
 
 void TMainMorvenkalForm::CreatePageOther() {
@@ -334,7 +375,8 @@ void TMainMorvenkalForm::CreatePageOther() {
         auto* radio = new QRadioButton(caption, page);
         radio->setObjectName(QString::fromLatin1(name));
         radio->setToolTip(hint);
-        radio->setGeometry(76, top, 108, 14);
+        radio->setGeometry(76, top,
+                           std::max(108, CaptionWidth(radio, QStyle::SE_RadioButtonContents)), 14);
         SetHelpContext(radio, 50);
         // The hint modes come with the language and hints commands.
         radio->setEnabled(false);
@@ -372,6 +414,10 @@ void TMainMorvenkalForm::CreatePageOther() {
                               QStringLiteral("Деинсталлировать программу: очистить реестр и "
                                              "выгрузить."),
                               56, QRect(419, 0, 77, 21));
+    KeepRightOf({Label13, LangBtn}, {RadioButton1, RadioButton2, RadioButton3, CodeBtn, TransBtn,
+                                     HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
+    KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
+                {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     // The dialogs and commands behind these buttons come with their own parts of the program.
     for (QPushButton* button :
          {LangBtn, CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn})

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <filesystem>
@@ -25,6 +27,20 @@
 
 using mv::TMainMorvenkalForm;
 
+namespace {
+// The width a check box or radio button needs for its whole caption: where the style puts the
+// caption, and the caption's width.
+int CaptionNeeds(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QStyle::SubElement element = qobject_cast<const QRadioButton*>(button)
+                                           ? QStyle::SE_RadioButtonContents
+                                           : QStyle::SE_CheckBoxContents;
+    const int left = button->style()->subElementRect(element, &option, button).left();
+    return left + button->fontMetrics().horizontalAdvance(button->text());
+}
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -39,6 +55,7 @@ private slots:
     void optionPages();
     void optionControls_data();
     void optionControls();
+    void captionsFitAndStayUncovered();
     void popupMenu();
     void latMenu();
     void dialogs();
@@ -232,8 +249,46 @@ void TestMainWindow::optionControls() {
     QCOMPARE(box->text(), caption);
     QCOMPARE(box->property("helpContext").toInt(), help);
     QCOMPARE(box->isChecked(), checked);
-    QCOMPARE(box->geometry(), place);
+    // The design's place; a caption wider than the design's width widens its box to fit, and
+    // the boxes right of a widened one move aside.
+    QCOMPARE(box->y(), place.y());
+    QVERIFY(box->x() >= place.x() && box->x() < place.x() + 20);
+    QCOMPARE(box->height(), place.height());
+    QVERIFY(box->width() == place.width() || box->width() == CaptionNeeds(box));
     QVERIFY(!box->toolTip().isEmpty());
+}
+
+void TestMainWindow::captionsFitAndStayUncovered() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->PageC->show();
+    for (int index = 0; index < form->PageC->count(); ++index) {
+        QWidget* page = form->PageC->widget(index);
+        form->PageC->setCurrentIndex(index);
+        QApplication::processEvents();
+        const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            if (!control->isVisibleTo(page)) continue;
+            const QString name = control->objectName();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(label->contentsRect().width() >= needed, qPrintable(name));
+                continue;
+            }
+            if (!qobject_cast<QAbstractButton*>(control) || qobject_cast<QPushButton*>(control))
+                continue;
+            // A check box or radio button shows its whole caption, and no other control lies
+            // over any part of it.
+            QVERIFY2(control->width() >= CaptionNeeds(static_cast<QAbstractButton*>(control)),
+                     qPrintable(name));
+            QVERIFY2(control->geometry().right() < page->width(), qPrintable(name));
+            for (QWidget* other : controls) {
+                if (other == control || !other->isVisibleTo(page)) continue;
+                QVERIFY2(!control->geometry().intersects(other->geometry()),
+                         qPrintable(name + QStringLiteral(" under ") + other->objectName()));
+            }
+        }
+    }
 }
 
 void TestMainWindow::popupMenu() {

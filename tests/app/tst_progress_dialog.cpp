@@ -14,6 +14,7 @@ class TestProgressDialog : public QObject {
     Q_OBJECT
 private slots:
     void opensCollapsedThenAsTheUserLeftIt();
+    void aDialogFrameWithoutMinimiseOrMaximise();
     void expressModeDisablesDetails();
     void stopVersusEscAndClose();
     void closingHiddenDialogOnlyEnablesMainWindow();
@@ -58,6 +59,29 @@ void TestProgressDialog::opensCollapsedThenAsTheUserLeftIt() {
     form.ExpressMode = false;
     form.show();
     QCOMPARE(form.FormHeight(), TProgrForm::ExpandedHeight);
+    form.CloseDialog();
+}
+
+void TestProgressDialog::aDialogFrameWithoutMinimiseOrMaximise() {
+    QWidget mainWindow;
+    mainWindow.show();
+    TProgrForm form(&mainWindow);
+    // Only the buttons it names: a caption with its system menu and the close box.
+    const Qt::WindowFlags flags = form.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    for (const Qt::WindowType none :
+         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowFullscreenButtonHint, Qt::WindowContextHelpButtonHint})
+        QVERIFY(!flags.testFlag(none));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Fixed in size, and standing for the main window (which is not its parent).
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(form.windowHandle()->transientParent() == mainWindow.windowHandle());
+    QVERIFY(!form.parentWidget());
     form.CloseDialog();
 }
 

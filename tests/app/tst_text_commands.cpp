@@ -79,6 +79,8 @@ private slots:
     void pasteWithoutRecognitionAndCopyBack();
 
     void loadDecodesTwoStepGarbledFile();
+    void loadKeepsUndoOnlyForAChangedText_data();
+    void loadKeepsUndoOnlyForAChangedText();
     void loadConvertsUtf16LeFile();
     void loadStopsAtFirstNul();
     void utf8FileWhicheverWayItComes_data();
@@ -89,6 +91,7 @@ private slots:
     void loadOfNoExistingFileClosesNothing();
     void openDialogTitleAndChoice();
     void queuedNamesAreLoadedAtIdle();
+    void queuedNameWaitsWhileTheOpenDialogIsUp();
 
     void saveWritesExpectedBytes_data();
     void saveWritesExpectedBytes();
@@ -253,6 +256,47 @@ void TestTextCommands::loadDecodesTwoStepGarbledFile() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: two-steps.txt"));
     QVERIFY(form.EncodingButtons.front()->Down());
     QVERIFY(form.UndoBtn->isEnabled());
+}
+
+void TestTextCommands::loadKeepsUndoOnlyForAChangedText_data() {
+    QTest::addColumn<bool>("recognition");
+    QTest::addColumn<QString>("written"); // the encoding the file is written in
+    QTest::addColumn<QString>("current"); // the pressed button when recognition is off
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("readable, recognized") << true << "WIN"
+                                          << "WIN" << false;
+    QTest::newRow("garbled, recognized") << true << "KOI"
+                                         << "WIN" << true;
+    QTest::newRow("readable, shown as it is") << false << "WIN"
+                                              << "WIN" << false;
+    QTest::newRow("translated from KOI") << false << "KOI"
+                                         << "KOI" << true;
+}
+
+void TestTextCommands::loadKeepsUndoOnlyForAChangedText() {
+    QFETCH(bool, recognition);
+    QFETCH(QString, written);
+    QFETCH(QString, current);
+    QFETCH(bool, undo);
+    mv::TMainMorvenkalForm& form = w->Form();
+    const char writtenIn = w->Letter(written.toLatin1().constData());
+    const char pressed = w->Letter(current.toLatin1().constData());
+    QVERIFY(writtenIn && pressed);
+    form.CheckBox1->setChecked(recognition);
+    form.PressEncodingButton(pressed);
+    const std::string readable = RussianSample();
+    const std::string bytes = w->Garble(readable, {{'A', writtenIn}});
+    const std::string path = w->FilePath("letter.txt");
+    WriteFile(path, bytes);
+    form.LoadFiles({path}, false);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(form.CurrentDocument->HasUndo(), undo);
+    QCOMPARE(form.UndoBtn->isEnabled(), undo);
+    if (undo) {
+        // Undo gives back the file as it was read.
+        form.UndoBtnClick();
+        QCOMPARE(Bytes(form.Editor->Text()), Bytes(bytes));
+    }
 }
 
 void TestTextCommands::loadConvertsUtf16LeFile() {
@@ -436,6 +480,35 @@ void TestTextCommands::queuedNamesAreLoadedAtIdle() {
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("queued.txt"));
     QCOMPARE(form.Editor->Text(), std::string("queued"));
     QVERIFY(form.PendingFiles.empty());
+}
+
+void TestTextCommands::queuedNameWaitsWhileTheOpenDialogIsUp() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    const std::string queued = w->FilePath("queued.txt");
+    const std::string chosen = w->FilePath("chosen.txt");
+    WriteFile(queued, "queued");
+    WriteFile(chosen, "chosen");
+    bool waitedInside = false;
+    mv::SetFileDialogHandler([&](const mv::FileDialogRequest&) {
+        // A second start hands a file over while the user looks for one; the dialog's own loop
+        // turns meanwhile.
+        form.WMOpenRequest(queued);
+        QTest::qWait(150);
+        waitedInside = form.PendingFiles == std::vector<std::string>{queued} &&
+                       form.CurrentDocument->FileName != queued;
+        mv::FileDialogAnswer answer;
+        answer.accepted = true;
+        answer.files = {chosen};
+        return answer;
+    });
+    form.Load1Click(form.LoadBtn);
+    QVERIFY(waitedInside);
+    // Once the chosen file is loaded, the handed-over one opens beside it.
+    QTRY_COMPARE(form.Documents.size(), size_t(2));
+    QCOMPARE(form.Documents[0].Data->FileName, chosen);
+    QCOMPARE(form.CurrentDocument->FileName, queued);
+    QCOMPARE(form.Editor->Text(), std::string("queued"));
 }
 
 // ---- save ----------------------------------------------------------------------------------

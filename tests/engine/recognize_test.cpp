@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "converters/html_options.h"
+#include "encodings/tables.h"
 #include "engine_fixture.h"
 
 namespace mv::test {
@@ -325,6 +326,19 @@ TEST(ChainSearch, FixedOrderAndExclusion) {
     EXPECT_EQ(FixedInverse('U'), 'V');
     for (char c = 'A'; c <= 'Z'; ++c)
         EXPECT_EQ(FixedInverse(FixedInverse(c)), c);
+}
+
+TEST(ChainSearch, FixedInverseConvertsTheOtherWay) {
+    // "Win—>Koi" is undone by "Koi—>Win": the same two code pages, the other way round.
+    auto otherWay = [](const std::string& name) {
+        const std::size_t arrow = name.find("\x97>");
+        return name.substr(arrow + 2) + "\x97>" + name.substr(0, arrow);
+    };
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const char inverse = FixedInverse(c);
+        ASSERT_TRUE(inverse >= 'A' && inverse <= 'Z') << c;
+        EXPECT_EQ(FixedStepNames[inverse - 'A'], otherWay(FixedStepNames[c - 'A'])) << c;
+    }
 }
 
 TEST_F(RecognizeTest, StopButtonAndEscape) {

@@ -4,11 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
@@ -16,6 +21,7 @@
 #include "app/status_bar.h"
 #include "encodings/texts.h"
 #include "platform/core/settings_store.h"
+#include "platform/core/window_place.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -44,6 +50,25 @@ int PointsToPixels(std::int32_t points, int dpi) {
 
 std::int32_t PixelsToPoints(int pixels, int dpi) {
     return static_cast<std::int32_t>(std::lround(static_cast<double>(pixels) * 72.0 / dpi));
+}
+
+PlaceRect ToPlace(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+std::vector<PlaceRect> AvailableScreens() {
+    std::vector<PlaceRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(ToPlace(screen->availableGeometry()));
+    return screens;
+}
+
+// The title bar a window manager will put above the window: known once a window of ours has been
+// framed, else as tall as the style draws one.
+std::int32_t ExpectedTitleHeight(const QWidget* window) {
+    const int framed = window->frameGeometry().top() - window->geometry().top();
+    if (framed < 0) return -framed;
+    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
 }
 
 int ScreenDpi(const QWidget* widget) {
@@ -114,10 +139,13 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     if (!s.Font.empty()) EditorStrToFont(s.Font);
     if (VersionClearsGreeting(s.Version)) SetEditorText(std::string());
 
-    // 4. Bounds without a width and a height are no bounds: the design's stay.
+    // 4. Bounds without a width and a height are no bounds: the design's stay. The window is not
+    //    on the screen yet and its frame unknown, so the stored place is the client area's, as
+    //    the close writes it; one off every screen comes back onto the nearest.
     if (SavedBoundsApply(s)) {
-        move(s.Left, s.Top);
-        resize(s.Width, s.Height);
+        const PlaceRect place = PlaceToRestore({s.Left, s.Top, s.Width, s.Height},
+                                               ExpectedTitleHeight(this), AvailableScreens());
+        setGeometry(place.Left, place.Top, place.Width, place.Height);
     }
 
     // 5.
@@ -184,10 +212,18 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
                    NotSavedText.Str(language));
     }
 
-    // 10. The stored corner, whether or not step 4 used it.
+    // 10. The stored corner, whether or not step 4 used it, and pulled onto a screen like the
+    //     window. The dialog has not been shown yet, so the corner is its frame's: its title bar
+    //     starts there.
     if (ProgrForm) {
         const ScreenPoint corner = ProgressFormPosition(s);
-        ProgrForm->move(corner.X, corner.Y);
+        const std::int32_t title = ExpectedTitleHeight(ProgrForm);
+        const PlaceRect place = PlaceToRestore({corner.X,
+                                                static_cast<std::int32_t>(std::min<std::int64_t>(
+                                                    std::int64_t{corner.Y} + title, INT32_MAX)),
+                                                ProgrForm->width(), ProgrForm->height()},
+                                               title, AvailableScreens());
+        ProgrForm->move(place.Left, place.Top - title);
     }
     // 11. The store is released here.
 }
@@ -234,11 +270,13 @@ void TMainMorvenkalForm::FormClose() {
     s.Depth = DepthTrack->value();
     s.Grade = Track->value();
     s.Hints = GetHintMode();
-    // The bounds the window has now, maximized or not.
-    s.Left = x();
-    s.Top = y();
-    s.Width = width();
-    s.Height = height();
+    // The bounds the window has now, maximized or not: its client area, the rectangle the next
+    // start restores.
+    const PlaceRect place = PlaceToStore({ToPlace(geometry()), ToPlace(frameGeometry())});
+    s.Left = place.Left;
+    s.Top = place.Top;
+    s.Width = place.Width;
+    s.Height = place.Height;
     s.English = StoredEnglish;
     s.Schemes = {CheckBox14->isChecked(), CheckBox15->isChecked(), CheckBox16->isChecked()};
 

@@ -154,6 +154,9 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
 
 void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
     Start();
+    // The design puts the frame's corner at 3, 6; what the close writes is the client area's
+    // place, the one the next start restores.
+    const QRect client = form->geometry();
     Close();
     // Every value of the close, in the order the settings writer gives them.
     const SettingsStore store = Stored();
@@ -183,8 +186,6 @@ void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
         {"Depth", "4"},
         {"Grade", "2"},
         {"Hints", "0"},
-        {"Left", "3"},
-        {"Top", "6"},
         {"Width", "580"},
         {"Height", "314"},
         {"English", "0"},
@@ -192,6 +193,8 @@ void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
     };
     for (const auto& [name, value] : expected)
         QCOMPARE(store.Value(name).value_or("<absent>"), std::string(value));
+    QCOMPARE(store.Value("Left").value_or("<absent>"), std::to_string(client.x()));
+    QCOMPARE(store.Value("Top").value_or("<absent>"), std::to_string(client.y()));
 
     // The second start has run before: the greeting is gone.
     Start();
@@ -229,8 +232,7 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     form->HtmlForm.SetOptions("11100010000010000");
     form->LatForm.SetCurrentScheme("GOST");
     form->LatForm.SetCheckBox1Checked(false);
-    form->move(40, 50);
-    form->resize(700, 400);
+    form->setGeometry(40, 50, 700, 400);
     const std::string options = form->HtmlForm.GetOptions();
     const std::string chains = form->RecognitionEngine.GetRecentChains();
     Close();
@@ -275,8 +277,7 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     QCOMPARE(form->LatForm.CurrentScheme(), std::string("GOST"));
     QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (GOST)"));
     QVERIFY(!form->LatForm.CheckBox1Checked());
-    QCOMPARE(form->pos(), QPoint(40, 50));
-    QCOMPARE(form->size(), QSize(700, 400));
+    QCOMPARE(form->geometry(), QRect(40, 50, 700, 400));
     QCOMPARE(progress->pos(), QPoint(60, 160));
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
 }
@@ -361,11 +362,11 @@ void TestSettingsRoundtrip::maximizedBoundsComeBackNormal() {
         QGuiApplication::platformName() == QLatin1String("xcb"))
         QSKIP("nothing on this display maximizes windows");
     QTRY_VERIFY(form->isMaximized() && form->size() != QSize(580, 314));
-    const QRect maximized(form->pos(), form->size());
+    const QRect maximized = form->geometry();
     Close();
     Start();
     QVERIFY(!form->isMaximized());
-    QCOMPARE(QRect(form->pos(), form->size()), maximized);
+    QCOMPARE(form->geometry(), maximized);
 }
 
 void TestSettingsRoundtrip::stepFamiliesAsStored() {

@@ -68,7 +68,9 @@ void Run(benchmark::State& state, bool fragments) {
     double longestGap = 0;
     double longestGapShown = 0;
     double stopToReturn = 0;
+    double stopToStatus = 0;
     size_t kept = 0;
+    size_t entries = 0;
     int64_t pumps = 0;
     for (auto _ : state) {
         std::string text = source;
@@ -77,6 +79,11 @@ void Run(benchmark::State& state, bool fragments) {
         bool shown = false;
         Clock::time_point stopped{};
         engine->Callbacks.ShowProgress = [&] { shown = true; };
+        engine->Callbacks.ShowStatus = [&](const std::string&) {
+            if (stopped != Clock::time_point{})
+                stopToStatus =
+                    std::chrono::duration<double, std::milli>(Clock::now() - stopped).count();
+        };
         engine->Callbacks.PumpMessages = [&] {
             const auto now = Clock::now();
             const double gap = std::chrono::duration<double, std::milli>(now - last).count();
@@ -88,6 +95,7 @@ void Run(benchmark::State& state, bool fragments) {
             if (stopped == Clock::time_point{} && now - start >= stopAfter) {
                 stopped = now;
                 engine->StopSearch();
+                entries = engine->Candidates.size() + engine->Fragments.size();
             }
         };
         engine->ClearStatus();
@@ -102,9 +110,11 @@ void Run(benchmark::State& state, bool fragments) {
     state.counters["longest_gap_ms"] = longestGap;
     state.counters["longest_gap_dialog_ms"] = longestGapShown;
     state.counters["stop_to_return_ms"] = stopToReturn;
+    state.counters["stop_to_status_ms"] = stopToStatus;
     state.counters["kept_digits_MB"] = static_cast<double>(kept) / (1 << 20);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
     state.counters["pumps"] = static_cast<double>(pumps);
+    state.counters["kept_at_stop"] = static_cast<double>(entries);
     state.counters["candidates"] = static_cast<double>(engine->CandidateCount);
 }
 

@@ -48,14 +48,13 @@ std::string Engine::DigitsByDistinctWord() const {
 const std::string& Engine::ExpandDigits(const TTextDescr& descr) {
     // The post-pass stays inside a paragraph and fragments take whole paragraphs until the
     // search ends, so the digits come out as they were wherever no fragment held a word then.
-    // Paragraphs that fragments hold entirely are left at '0': nothing reads them any more.
-    ExpandedDigits.assign(static_cast<size_t>(WordCount), '0');
+    // Paragraphs that fragments hold entirely are left as they are: nothing reads them any more.
+    ExpandedDigits.resize(static_cast<size_t>(WordCount), '0');
     const std::string& byWord = descr.ClassDigits;
     int32_t first = 1;
-    for (const int32_t last : ParagraphEnds) {
-        const auto from = WordFragments.begin() + first;
-        const auto to = WordFragments.begin() + last + 1;
-        if (std::find(from, to, 0) != to) {
+    for (size_t p = 0; p < ParagraphEnds.size(); ++p) {
+        const int32_t last = ParagraphEnds[p];
+        if (ParagraphOpenWords[p] != 0) {
             for (int32_t w = first; w <= last; ++w) {
                 const auto id = static_cast<size_t>(WordIds[static_cast<size_t>(w - 1)]);
                 ExpandedDigits[static_cast<size_t>(w - 1)] = id < byWord.size() ? byWord[id] : '0';
@@ -73,21 +72,25 @@ void Engine::AddCandidate(int32_t total, int32_t dict, std::string_view chain) {
         CandidateEntry entry{std::string(chain), TTextDescr{total, dict, DigitsByDistinctWord()}};
         const int fragmentNumber = static_cast<int>(Fragments.size()) + 1;
         bool accepted = false;
-        for (int w = 1; w <= WordCount;) {
-            if (WordFragments[w] != 0) {
-                ++w;
-                continue;
-            }
-            const int to = RunEnd(w, 16);
-            if (RunAcceptable(CurrentDigits, w, to)) {
-                accepted = true;
-                for (int k = w; k <= to; ++k) {
-                    if (WordFragments[k] != 0) continue;
-                    BestDigits[k - 1] = CurrentDigits[k - 1];
-                    WordFragments[k] = fragmentNumber;
+        // Paragraph by paragraph: a run at this level never goes past the end of one.
+        for (size_t p = 0, first = 1; p < ParagraphEnds.size(); first = ParagraphEnds[p++] + 1) {
+            for (int w = static_cast<int>(first); w <= ParagraphEnds[p];) {
+                if (WordFragments[w] != 0) {
+                    ++w;
+                    continue;
                 }
+                const int to = RunEnd(w, 16);
+                if (RunAcceptable(CurrentDigits, w, to)) {
+                    accepted = true;
+                    for (int k = w; k <= to; ++k) {
+                        if (WordFragments[k] != 0) continue;
+                        BestDigits[k - 1] = CurrentDigits[k - 1];
+                        WordFragments[k] = fragmentNumber;
+                        --ParagraphOpenWords[p];
+                    }
+                }
+                w = to + 1;
             }
-            w = to + 1;
         }
         if (accepted) {
             Fragments.push_back(std::move(entry));
@@ -114,11 +117,15 @@ void Engine::AddCandidate(int32_t total, int32_t dict, std::string_view chain) {
         for (size_t i = 0; i < Candidates.size() && !stopped;) {
             const std::string& digits = ExpandDigits(Candidates[i].Descr);
             bool better = i == 0;
-            for (int w = 1; w <= WordCount; ++w)
-                if (WordFragments[w] == 0 && digits[w - 1] > BestDigits[w - 1]) {
-                    BestDigits[w - 1] = digits[w - 1];
-                    better = true;
-                }
+            for (size_t p = 0, first = 1; p < ParagraphEnds.size();
+                 first = ParagraphEnds[p++] + 1) {
+                if (ParagraphOpenWords[p] == 0) continue;
+                for (int w = static_cast<int>(first); w <= ParagraphEnds[p]; ++w)
+                    if (WordFragments[w] == 0 && digits[w - 1] > BestDigits[w - 1]) {
+                        BestDigits[w - 1] = digits[w - 1];
+                        better = true;
+                    }
+            }
             if (better)
                 ++i;
             else
@@ -167,28 +174,40 @@ void Engine::ApplyFragments(std::string& text) {
             if (Candidates[i].Chain.size() > Candidates[j].Chain.size())
                 std::swap(Candidates[i], Candidates[j]);
 
-    // Gives the entry's acceptable runs at this level the fragment number; true when any.
+    // The words of each paragraph that no fragment holds yet.
+    ParagraphOpenWords.assign(ParagraphEnds.size(), 0);
+    for (size_t p = 0, first = 1; p < ParagraphEnds.size(); first = ParagraphEnds[p++] + 1)
+        for (int w = static_cast<int>(first); w <= ParagraphEnds[p]; ++w)
+            ParagraphOpenWords[p] += WordFragments[w] == 0;
+
+    // Gives the entry's acceptable runs at this level the fragment number; true when any. The
+    // runs of these levels never go past the end of a paragraph.
     auto claimRuns = [&](const std::string& digits, int number, int level) {
         bool gained = false;
-        for (int w = 1; w <= WordCount;) {
-            if (WordFragments[w] != 0) {
-                ++w;
-                continue;
+        for (size_t p = 0, first = 1; p < ParagraphEnds.size(); first = ParagraphEnds[p++] + 1) {
+            if (ParagraphOpenWords[p] == 0) continue;
+            for (int w = static_cast<int>(first); w <= ParagraphEnds[p];) {
+                if (WordFragments[w] != 0) {
+                    ++w;
+                    continue;
+                }
+                const int to = RunEnd(w, level);
+                if (RunAcceptable(digits, w, to)) {
+                    gained = true;
+                    for (int k = w; k <= to; ++k)
+                        if (WordFragments[k] == 0) {
+                            WordFragments[k] = number;
+                            --ParagraphOpenWords[p];
+                        }
+                }
+                w = to + 1;
             }
-            const int to = RunEnd(w, level);
-            if (RunAcceptable(digits, w, to)) {
-                gained = true;
-                for (int k = w; k <= to; ++k)
-                    if (WordFragments[k] == 0) WordFragments[k] = number;
-            }
-            w = to + 1;
         }
         return gained;
     };
     auto allHaveFragments = [&] {
-        for (int w = 1; w <= WordCount; ++w)
-            if (WordFragments[w] == 0) return false;
-        return true;
+        return std::all_of(ParagraphOpenWords.begin(), ParagraphOpenWords.end(),
+                           [](int32_t open) { return open == 0; });
     };
 
     for (int level = 8;; level /= 2) {

@@ -418,6 +418,7 @@ void Engine::FinishRecognition() {
     WordSeparators = {};
     WordIds = {};
     ParagraphEnds = {};
+    ParagraphOpenWords = {};
     ExpandedDigits = {};
     SearchRunning = false;
     Recognizing = false;

@@ -232,8 +232,10 @@ public:
     // order the distinct words first occur; DistinctWordCount of them.
     std::vector<int32_t> WordIds;
     int32_t DistinctWordCount = 0;
-    // In fragment mode the last word of every paragraph, in text order.
+    // In fragment mode the last word of every paragraph, in text order, and how many words of
+    // each no fragment holds yet (kept up by the registration and the decoding by fragments).
     std::vector<int32_t> ParagraphEnds;
+    std::vector<int32_t> ParagraphOpenWords;
     bool ExpressMode = false;
     bool FragmentMode = false;
     int64_t CandidateCount = 0; // a deep search scores more than 2^31 candidates

@@ -493,9 +493,13 @@ void Engine::BuildFragmentArrays(std::string_view text) {
     WordEnds[0] = 1;
     WordEnds[count] = static_cast<int64_t>(n + 1);
     ParagraphEnds.clear();
-    for (size_t w = 1; w <= count; ++w)
-        if (w == count || WordSeparators[w + 1] >= 16)
+    ParagraphOpenWords.clear();
+    for (size_t w = 1, first = 1; w <= count; ++w)
+        if (w == count || WordSeparators[w + 1] >= 16) {
             ParagraphEnds.push_back(static_cast<int32_t>(w));
+            ParagraphOpenWords.push_back(static_cast<int32_t>(w + 1 - first));
+            first = w + 1;
+        }
 }
 
 void Engine::UpdateProgressLabel(std::string_view chain) {

@@ -159,11 +159,12 @@ bool IsContinuation(unsigned char b) {
 // Strictly valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) with at least
 // one multi-byte character, more than half of which are in the Cyrillic block U+0400..U+04FF.
 // An 8-bit Russian text is almost never valid UTF-8; a short one can be (the CP866 word "там" is
-// a Braille sign), which the Cyrillic share tells apart.
+// a Braille sign), which the Cyrillic share tells apart. A leading byte-order mark is not counted:
+// it is dropped, not converted.
 bool IsCyrillicUtf8(std::string_view data) {
     std::size_t multiByte = 0;
     std::size_t cyrillic = 0;
-    std::size_t i = 0;
+    std::size_t i = data.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (i < data.size()) {
         const auto lead = static_cast<unsigned char>(data[i]);
         if (lead < 0x80) {

@@ -133,6 +133,8 @@ TEST(RepairLoadedFileTest, Utf8) {
     const RepairCase cases[] = {
         {"Russian text", "Привет, мир!\nЁлка", W("Привет, мир!\r\nЁлка"), {"utf8", "eol"}},
         {"byte-order mark dropped", "\xEF\xBB\xBFДа\r\n", W("Да\r\n"), {"utf8"}},
+        // the mark is dropped, so it does not count against the Cyrillic share
+        {"byte-order mark and one letter", "\xEF\xBB\xBFЯ", W("Я"), {"utf8"}},
         {"other letters of the block", "Їжак ґанок Ә", W("Їжак ґанок ?"), {"utf8"}},
         // one byte for each character: those the code page lacks are "?"
         {"a sun and an e with acute", "Солнце ☀ café", W("Солнце ? caf?"), {"utf8"}},

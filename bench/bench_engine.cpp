@@ -69,9 +69,9 @@ void BM_MegabyteOneStep(benchmark::State& state) {
     auto engine = MakeShippedEngine();
     engine->LoadDictionary();
     mv::EngineOptions options;
-    mv::THtmlForm html;
-    mv::TLatForm lat(std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.lat",
-                     mv::DataFileForWriting(".lat"));
+    mv::HtmlOptionsModel html;
+    mv::SchemeStoreModel lat(std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.lat",
+                             mv::DataFileForWriting(".lat"));
     if (state.range(0))
         mv::WireConverters(*engine, html, lat, [] { return true; }, {});
     else

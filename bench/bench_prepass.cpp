@@ -107,9 +107,9 @@ enum Kind { kPlain, kEscaped, kPage };
 void BM_PrepassesOneStep(benchmark::State& state) {
     auto engine = mv::bench::MakeShippedEngine();
     engine->LoadDictionary();
-    mv::THtmlForm html;
-    mv::TLatForm lat(std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.lat",
-                     mv::DataFileForWriting(".lat"));
+    mv::HtmlOptionsModel html;
+    mv::SchemeStoreModel lat(std::filesystem::path(MORVENKAL_DATA_DIR) / "morvenkal.lat",
+                             mv::DataFileForWriting(".lat"));
     mv::WireConverters(*engine, html, lat, [] { return true; }, {});
     double insertions = 0;
     double htmlPass = 0;

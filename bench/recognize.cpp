@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     const auto latPath = std::filesystem::exists(mv::DataFileForReading(".lat"))
                              ? mv::DataFileForReading(".lat")
                              : dataDir / "morvenkal.lat";
-    mv::THtmlForm html;
-    mv::TLatForm lat(latPath, mv::DataFileForWriting(".lat"));
+    mv::HtmlOptionsModel html;
+    mv::SchemeStoreModel lat(latPath, mv::DataFileForWriting(".lat"));
     lat.SetMessageBox(engine->Callbacks.ShowMessageBox);
     mv::WireConverters(*engine, html, lat, [] { return true; }, {});
 

@@ -151,8 +151,8 @@ public:
     // The other windows' state that lives as long as the program: the encoding list, the HTML
     // options and the transliteration schemes. The settings fill them at the first show.
     CodingStore CharForm;
-    THtmlForm HtmlForm;
-    TLatForm LatForm{DataFileForReading(".lat"), DataFileForWriting(".lat")};
+    HtmlOptionsModel HtmlForm;
+    SchemeStoreModel LatForm{DataFileForReading(".lat"), DataFileForWriting(".lat")};
 
     // ---- settings and the option panel ---------------------------------------------------------
     // Writes the settings; nothing after an uninstall.

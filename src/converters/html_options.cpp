@@ -19,7 +19,7 @@ constexpr int kMaxMeasuredChars = 10000;
 
 } // namespace
 
-std::string THtmlForm::GetOptions() const {
+std::string HtmlOptionsModel::GetOptions() const {
     std::string options;
     options.reserve(kOptionsLength);
     auto AddFlag = [&options](bool on) { options += on ? '1' : '0'; };
@@ -32,7 +32,7 @@ std::string THtmlForm::GetOptions() const {
     return options;
 }
 
-void THtmlForm::SetOptions(const std::string& options) {
+void HtmlOptionsModel::SetOptions(const std::string& options) {
     if (options.size() < kOptionsLength) return;
     const std::array<bool*, kCheckBoxCount> boxes = {&CheckBox1, &CheckBox2, &CheckBox3,
                                                      &ParaBox,   &CheckBox5, &CheckBox6};
@@ -46,7 +46,7 @@ void THtmlForm::SetOptions(const std::string& options) {
         if (options[pos] == '1') NumberStyle = style;
 }
 
-int THtmlForm::DefaultLineWidth() const {
+int HtmlOptionsModel::DefaultLineWidth() const {
     if (!EditorTextWidth || !EditorWidth) return kUnmeasuredWidth;
     const int editorWidth = EditorWidth();
     std::string ws;

@@ -1,8 +1,9 @@
 // The HTML options form's state and the HTML to text converter that reads it.
 //
-// `THtmlForm` is the core half of the HTML options dialog: it holds everything the converter
-// reads (the dialog's window edits these fields, the settings store `GetOptions` and the two edit
-// texts) and carries the converter's methods, which read the options at the moment they need them.
+// `HtmlOptionsModel` is the state behind the HTML options window `THtmlForm`
+// (app/dialogs/html_form.h): it holds everything the converter reads (the window writes every
+// change of its controls into these fields at once, the settings store `GetOptions` and the two
+// edit texts) and carries the converter's methods, which read the options when they need them.
 // All text is Windows-1251 bytes.
 #pragma once
 
@@ -13,7 +14,7 @@
 
 namespace mv {
 
-class THtmlForm {
+class HtmlOptionsModel {
 public:
     // Insert: "заголовок" (keep the document title), "скрипты" (show SCRIPT elements),
     // "комментарии" (show COMMENT elements).

@@ -126,7 +126,7 @@ int ReadWidth(const std::string& text) {
 class FragmentConverter {
 public:
     // The lines are appended to `output`.
-    FragmentConverter(const THtmlForm& form, std::string_view fragment, int width,
+    FragmentConverter(const HtmlOptionsModel& form, std::string_view fragment, int width,
                       std::string& output)
         : form_(form), src_(fragment), output_(output), width_(width),
           limit_(form.CheckBox6 ? width : kUnwrappedLimit) {}
@@ -440,7 +440,7 @@ private:
         return true;
     }
 
-    const THtmlForm& form_;
+    const HtmlOptionsModel& form_;
     std::string_view src_;
     std::string& output_;
     std::size_t pos_ = 0;
@@ -455,7 +455,7 @@ private:
 };
 
 // The line width of a fragment, fixed when its conversion starts.
-int FragmentWidth(const THtmlForm& form) {
+int FragmentWidth(const HtmlOptionsModel& form) {
     int width = ReadWidth(form.Edit2);
     if (width == 0) width = form.DefaultLineWidth();
     return std::clamp(width, kMinLineWidth, kMaxLineWidth);
@@ -499,7 +499,7 @@ unsigned char EntityToChar(const std::string& name) {
     return LatinEntityToChar(name);
 }
 
-std::string THtmlForm::ConvertFragment(const std::string& fragment) const {
+std::string HtmlOptionsModel::ConvertFragment(const std::string& fragment) const {
     std::string lines;
     FragmentConverter(*this, fragment, FragmentWidth(*this), lines).Run();
     return lines;
@@ -509,7 +509,7 @@ bool HoldsHtml(std::string_view text) {
     return FindTag(text, 0, kHtmlOpen) != npos;
 }
 
-std::string THtmlForm::HtmlToText(const std::string& text, const StatusFn& addStatus) const {
+std::string HtmlOptionsModel::HtmlToText(const std::string& text, const StatusFn& addStatus) const {
     // Room for the page's lines once its tags are gone and its paragraphs are wrapped: a little
     // more than the text, so that the result rarely has to grow (and be copied at twice its size).
     std::string result;

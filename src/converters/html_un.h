@@ -1,4 +1,4 @@
-// HTML to text: the converter methods of `THtmlForm` (declared with the form's options in
+// HTML to text: the converter methods of `HtmlOptionsModel` (declared with the form's options in
 // html_options.h) and the named character entities they decode.
 #pragma once
 
@@ -17,7 +17,7 @@ unsigned char EntityToChar(const std::string& name);
 // turned into Windows-1251; "nbsp" gives a blank. 0 for any other name.
 unsigned char LatinEntityToChar(const std::string& name);
 
-// Whether `THtmlForm::HtmlToText` would find a fragment in the text: an "<HTML>" tag in any
+// Whether `HtmlOptionsModel::HtmlToText` would find a fragment in the text: an "<HTML>" tag in any
 // letter case. One search for "<", so a text without HTML is looked at once and never copied.
 bool HoldsHtml(std::string_view text);
 

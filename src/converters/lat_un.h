@@ -10,7 +10,8 @@
 // auto-replacement rules and get their case back.
 //
 // All texts are Windows-1251 bytes. The scheme store (scheme_store.h) holds the current scheme;
-// callers that have a `TLatForm` use `TLatForm::Transliterate`, which reads it from there.
+// callers that have a `SchemeStoreModel` use `SchemeStoreModel::Transliterate`, which reads it from
+// there.
 #pragma once
 
 #include <array>

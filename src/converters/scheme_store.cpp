@@ -46,27 +46,27 @@ bool SchemeNameLess(std::string_view a, std::string_view b) {
     return unsignedLess(a, b);
 }
 
-TLatForm::TLatForm(std::filesystem::path readPath, std::filesystem::path writePath)
+SchemeStoreModel::SchemeStoreModel(std::filesystem::path readPath, std::filesystem::path writePath)
     : readPath_(std::move(readPath)), writePath_(std::move(writePath)) {}
 
-int TLatForm::ShowMessage(const std::string& text, unsigned flags) const {
+int SchemeStoreModel::ShowMessage(const std::string& text, unsigned flags) const {
     return messageBox_ ? messageBox_(text, flags) : ID_NONE;
 }
 
-void TLatForm::ShowHint() const {
+void SchemeStoreModel::ShowHint() const {
     if (latHint_) latHint_(std::string(lat_texts::HintPrefix.Get(language_)) + schComboText_ + ")");
 }
 
-std::string TLatForm::PathText(const std::filesystem::path& path) const {
+std::string SchemeStoreModel::PathText(const std::filesystem::path& path) const {
     return Utf8ToWin1251(path.string());
 }
 
-void TLatForm::Transliterate(std::string& text, bool toLatin) {
+void SchemeStoreModel::Transliterate(std::string& text, bool toLatin) {
     LoadSchemes();
     TransliterateText(text, toLatin, ConvText(), autoCor_, checkBox1_);
 }
 
-void TLatForm::LoadSchemes() {
+void SchemeStoreModel::LoadSchemes() {
     if (schemeLines_) return;
     schemeLines_.emplace();
     const std::optional<std::string> data = ReadWholeFile(readPath_);
@@ -96,24 +96,24 @@ void TLatForm::LoadSchemes() {
     if (!schComboItems_.empty()) SelectScheme(currentScheme_);
 }
 
-void TLatForm::GetSchemeNames(std::vector<std::string>& names) {
+void SchemeStoreModel::GetSchemeNames(std::vector<std::string>& names) {
     LoadSchemes();
     names.insert(names.end(), schComboItems_.begin(), schComboItems_.end());
 }
 
-std::vector<std::string> TLatForm::GetSchemeNames() {
+std::vector<std::string> SchemeStoreModel::GetSchemeNames() {
     std::vector<std::string> names;
     GetSchemeNames(names);
     return names;
 }
 
-void TLatForm::SelectScheme(const std::string& name) {
+void SchemeStoreModel::SelectScheme(const std::string& name) {
     if (schComboText_ == name) return;
     schComboText_ = name;
     SchComboClick();
 }
 
-long TLatForm::FindSchemeLine(const std::string& name) const {
+long SchemeStoreModel::FindSchemeLine(const std::string& name) const {
     if (!schemeLines_) return -1;
     const std::vector<std::string>& lines = *schemeLines_;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -124,21 +124,21 @@ long TLatForm::FindSchemeLine(const std::string& name) const {
     return -1;
 }
 
-long TLatForm::FindItemNoCase(const std::string& name) const {
+long SchemeStoreModel::FindItemNoCase(const std::string& name) const {
     const std::string lower = AnsiLowerCase(name);
     for (size_t i = 0; i < schComboItems_.size(); ++i)
         if (AnsiLowerCase(schComboItems_[i]) == lower) return static_cast<long>(i);
     return -1;
 }
 
-void TLatForm::AddItem(std::string name) {
+void SchemeStoreModel::AddItem(std::string name) {
     const auto at = std::upper_bound(
         schComboItems_.begin(), schComboItems_.end(), name,
         [](const std::string& a, const std::string& b) { return SchemeNameLess(a, b); });
     schComboItems_.insert(at, std::move(name));
 }
 
-void TLatForm::SchComboClick() {
+void SchemeStoreModel::SchComboClick() {
     conv_.clear();
     const long start = FindSchemeLine(schComboText_);
     if (start >= 0) {
@@ -155,11 +155,11 @@ void TLatForm::SchComboClick() {
     ShowHint();
 }
 
-void TLatForm::SchComboChange() {
+void SchemeStoreModel::SchComboChange() {
     ShowHint();
 }
 
-void TLatForm::DeleteSchemeBlock(const std::string& name) {
+void SchemeStoreModel::DeleteSchemeBlock(const std::string& name) {
     const long start = FindSchemeLine(name);
     if (start < 0) return;
     std::vector<std::string>& lines = *schemeLines_;
@@ -169,7 +169,7 @@ void TLatForm::DeleteSchemeBlock(const std::string& name) {
     lines.erase(lines.begin() + start, lines.begin() + static_cast<long>(end));
 }
 
-bool TLatForm::SaveBtnClick() {
+bool SchemeStoreModel::SaveBtnClick() {
     // Saving from a store that was never read would replace the file with this one scheme.
     LoadSchemes();
     const std::string name = schComboText_;
@@ -197,7 +197,7 @@ bool TLatForm::SaveBtnClick() {
     return true;
 }
 
-void TLatForm::WriteBack() {
+void SchemeStoreModel::WriteBack() {
     std::vector<std::string>& lines = *schemeLines_;
     if (autoCorModified_) {
         const auto at = std::find_if(lines.begin(), lines.end(),
@@ -224,7 +224,7 @@ void TLatForm::WriteBack() {
     currentScheme_ = schComboText_;
 }
 
-void TLatForm::DelBtnClick() {
+void SchemeStoreModel::DelBtnClick() {
     LoadSchemes();
     const std::string name = schComboText_;
     const std::string question = std::string(lat_texts::DeleteQuestion.Get(language_)) + name + "?";
@@ -237,7 +237,7 @@ void TLatForm::DelBtnClick() {
     WriteBack();
 }
 
-bool TLatForm::FormCloseQuery() {
+bool SchemeStoreModel::FormCloseQuery() {
     if (!convModified_ && !autoCorModified_) return true;
     const int answer =
         ShowMessage(std::string(lat_texts::SaveQuestion.Get(language_)), MB_QUESTION_YES_NO_CANCEL);
@@ -254,32 +254,32 @@ bool TLatForm::FormCloseQuery() {
     return answer == ID_NO;
 }
 
-void TLatForm::FormShow() {
+void SchemeStoreModel::FormShow() {
     LoadSchemes();
     convModified_ = false;
     autoCorModified_ = false;
     savedAutoCor_ = AutoCorText();
 }
 
-void TLatForm::SetLanguage(uint8_t language) {
+void SchemeStoreModel::SetLanguage(uint8_t language) {
     if (language == language_) return;
     language_ = language;
 }
 
-std::string TLatForm::ConvText() const {
+std::string SchemeStoreModel::ConvText() const {
     return JoinLines(conv_);
 }
 
-void TLatForm::SetConvText(std::string_view text) {
+void SchemeStoreModel::SetConvText(std::string_view text) {
     conv_ = SplitLines(text);
     convModified_ = true;
 }
 
-std::string TLatForm::AutoCorText() const {
+std::string SchemeStoreModel::AutoCorText() const {
     return JoinLines(autoCor_);
 }
 
-void TLatForm::SetAutoCorText(std::string_view text) {
+void SchemeStoreModel::SetAutoCorText(std::string_view text) {
     autoCor_ = SplitLines(text);
     autoCorModified_ = true;
 }

@@ -8,10 +8,10 @@
 //   "@ ..."                              opens the auto-replacement section, to the end of file
 // The file is read once, on first need; every save writes it whole, through a temporary file.
 //
-// `TLatForm` is the window's model: the window mirrors `SchCombo`, `Conv`, `AutoCor` and
-// `CheckBox1` into it (the Set... calls below mark a memo as modified, as a user's edit does) and
-// calls the handlers; messages and the LAT button's hint go out through callbacks. All texts are
-// Windows-1251.
+// `SchemeStoreModel` is the model of the scheme editor window `TLatForm` (app/dialogs/lat_form.h):
+// the window mirrors `SchCombo`, `Conv`, `AutoCor` and `CheckBox1` into it (the Set... calls below
+// mark a memo as modified, as a user's edit does) and calls the handlers; messages and the LAT
+// button's hint go out through callbacks. All texts are Windows-1251.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@
 
 namespace mv {
 
-// A text of the scheme editor in its two languages (0 Russian, 1 English).
+// A message of the scheme editor in its two languages (0 Russian, 1 English).
 struct LatTextPair {
     std::string_view Ru;
     std::string_view En;
@@ -57,33 +57,6 @@ inline constexpr LatTextPair SaveQuestion{
 inline constexpr LatTextPair HintPrefix{
     "\xCB\xE0\xF2\xE8\xED\xF1\xEA\xE0\xFF \xF2\xF0\xE0\xED\xF1\xEA\xF0\xE8\xEF\xF6\xE8\xFF (",
     "Transliteration ("};
-// Captions and hints of the window.
-inline constexpr LatTextPair Caption{"\xD1\xF5\xE5\xEC\xFB \xEB\xE0\xF2\xE8\xED\xF1\xEA\xE8\xF5 "
-                                     "\xF2\xF0\xE0\xED\xF1\xEA\xF0\xE8\xEF\xF6\xE8\xE9",
-                                     "LAT transliterations"};
-inline constexpr LatTextPair Label1{"\xD2\xE5\xEA\xF3\xF9\xE0\xFF \xF1\xF5\xE5\xEC\xE0:",
-                                    "Current Scheme"};
-inline constexpr LatTextPair Label2{"\xC0\xE2\xF2\xEE\xE7\xE0\xEC\xE5\xED\xE0:", "Autocorrection:"};
-inline constexpr LatTextPair CheckBox1{
-    "\xC4\xEE\xE1\xE0\xE2\xEB\xFF\xF2\xFC \xF1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xF3\xFE",
-    "Add Standard"};
-inline constexpr LatTextPair SaveBtn{"\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC", "Save"};
-inline constexpr LatTextPair DelBtn{"\xD3\xE4\xE0\xEB\xE8\xF2\xFC", "Delete"};
-inline constexpr LatTextPair CloseBtn{"\xC7\xE0\xEA\xF0\xFB\xF2\xFC", "Close"};
-inline constexpr LatTextPair SchComboHint{
-    "\xCD\xE0\xE7\xE2\xE0\xED\xE8\xE5 \xF2\xE5\xEA\xF3\xF9\xE5\xE9 \xF1\xF5\xE5\xEC\xFB",
-    "Current scheme name"};
-inline constexpr LatTextPair CheckBox1Hint{
-    "\xC4\xEE\xE1\xE0\xE2\xEB\xFF\xF2\xFC \xF1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xF3\xFE \xF1\xF5"
-    "\xE5\xEC\xF3 \xEA\xEE \xE2\xF1\xE5\xEC \xED\xE5\xEE\xE4\xED\xEE\xE7\xED\xE0\xF7\xED\xFB\xEC",
-    "Add standard scheme to all non case-sensitive"};
-inline constexpr LatTextPair AutoCorHint{
-    "\xC0\xE2\xF2\xEE\xE7\xE0\xEC\xE5\xED\xE0 \xEF\xEE\xF1\xEB\xE5 \xEF\xF0\xE8\xEC\xE5\xED\xE5"
-    "\xED\xE8\xFF \xED\xE5\xEE\xE4\xED\xEE\xE7\xED\xE0\xF7\xED\xFB\xF5 \xF1\xF5\xE5\xEC",
-    "Word autocorrection after non case-sensitive schemes"};
-inline constexpr LatTextPair ConvHint{
-    "\xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5 \xF2\xE5\xEA\xF3\xF9\xE5\xE9 \xF1\xF5\xE5\xEC\xFB",
-    "Description of current scheme"};
 } // namespace lat_texts
 
 // The header line of the auto-replacement section, the same in both languages.
@@ -100,11 +73,11 @@ using LatHintFn = std::function<void(const std::string& hint)>;
 // names, the exact bytes deciding between names that differ only in letter case.
 bool SchemeNameLess(std::string_view a, std::string_view b);
 
-class TLatForm {
+class SchemeStoreModel {
 public:
     // `readPath`: the .lat file to load (mv::DataFileForReading(".lat")); `writePath`: where saves
     // go (mv::DataFileForWriting(".lat")).
-    TLatForm(std::filesystem::path readPath, std::filesystem::path writePath);
+    SchemeStoreModel(std::filesystem::path readPath, std::filesystem::path writePath);
 
     void SetMessageBox(MessageBoxFn fn) { messageBox_ = std::move(fn); }
     void SetLatHint(LatHintFn fn) { latHint_ = std::move(fn); }

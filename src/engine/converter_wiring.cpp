@@ -5,7 +5,7 @@
 
 namespace mv {
 
-void WireConverters(Engine& engine, THtmlForm& html, TLatForm& lat,
+void WireConverters(Engine& engine, HtmlOptionsModel& html, SchemeStoreModel& lat,
                     std::function<bool()> checkInsertionText, AddFileBufferFn addFileBuffer) {
     ConverterHooks& hooks = engine.Hooks;
     hooks.DecodeInsertions = [check = std::move(checkInsertionText),

@@ -16,7 +16,7 @@ namespace mv {
 // "Проверять вставку на текст" at every recognition; `addFileBuffer` receives every decoded
 // insertion that is not text (it may be empty: such insertions are then dropped from the text
 // without being kept).
-void WireConverters(Engine& engine, THtmlForm& html, TLatForm& lat,
+void WireConverters(Engine& engine, HtmlOptionsModel& html, SchemeStoreModel& lat,
                     std::function<bool()> checkInsertionText, AddFileBufferFn addFileBuffer);
 
 } // namespace mv

@@ -8,7 +8,7 @@ namespace mv {
 namespace {
 
 TEST(HtmlOptions, FreshFormState) {
-    const THtmlForm form;
+    const HtmlOptionsModel form;
     EXPECT_EQ(form.GetOptions(), "00011110000100000");
     EXPECT_EQ(form.BulletStyle, 1);
     EXPECT_EQ(form.NumberStyle, 1);
@@ -17,7 +17,7 @@ TEST(HtmlOptions, FreshFormState) {
 }
 
 TEST(HtmlOptions, ShortStringChangesNothing) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.SetOptions("1111111111111111"); // 16
     EXPECT_EQ(form.GetOptions(), "00011110000100000");
     form.SetOptions("");
@@ -25,7 +25,7 @@ TEST(HtmlOptions, ShortStringChangesNothing) {
 }
 
 TEST(HtmlOptions, OnlyTheFirstSeventeenCount) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.SetOptions("11100000001000001"
                     "111");
     EXPECT_EQ(form.GetOptions(), "11100000001000001");
@@ -36,7 +36,7 @@ TEST(HtmlOptions, OnlyTheFirstSeventeenCount) {
 }
 
 TEST(HtmlOptions, LastOneOfAGroupWinsAndAnEmptyGroupKeepsItsStyle) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.NumberStyle = 4;
     form.SetOptions("000000"
                     "10100"
@@ -49,7 +49,7 @@ TEST(HtmlOptions, LastOneOfAGroupWinsAndAnEmptyGroupKeepsItsStyle) {
 }
 
 TEST(HtmlOptions, AnythingButOneCountsAsZero) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.SetOptions("x1 Y0-"
                     "2x1yz"
                     "z9z1z-");
@@ -63,14 +63,14 @@ TEST(HtmlOptions, AnythingButOneCountsAsZero) {
 TEST(HtmlOptions, OneFlagPerGroupRoundTrips) {
     for (const char* options : {"00011110000100000", "10101001000000100", "01010100010010000",
                                 "11111100001000001", "00000000100001000"}) {
-        THtmlForm form;
+        HtmlOptionsModel form;
         form.SetOptions(options);
         EXPECT_EQ(form.GetOptions(), options);
     }
 }
 
 TEST(HtmlOptions, DefaultLineWidthMeasuresTheEditor) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     EXPECT_EQ(form.DefaultLineWidth(), 60) << "no editor to measure";
 
     struct Case {
@@ -89,7 +89,7 @@ TEST(HtmlOptions, DefaultLineWidthMeasuresTheEditor) {
 }
 
 TEST(HtmlOptions, DefaultLineWidthEndsForAFontWithoutWidth) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.EditorTextWidth = [](const std::string&) { return 0; };
     form.EditorWidth = [] { return 500; };
     EXPECT_GT(form.DefaultLineWidth(), 60);

@@ -26,12 +26,12 @@ struct Case {
     const char* name;
     std::string input;
     std::string expected;
-    std::function<void(THtmlForm&)> setUp = nullptr;
+    std::function<void(HtmlOptionsModel&)> setUp = nullptr;
 };
 
 void ExpectConversions(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-        THtmlForm form;
+        HtmlOptionsModel form;
         if (c.setUp) c.setUp(form);
         EXPECT_EQ(form.ConvertFragment(c.input), c.expected) << c.name;
     }
@@ -59,7 +59,7 @@ TEST(HtmlToText, FindsFragmentsAndKeepsTheTextAround) {
         {"<b>bold</b> <i>x</i> <html>y", "<b>bold</b> <i>x</i> \r\ny\r\n\r\n", true},
     };
     for (const FindCase& c : cases) {
-        const THtmlForm form;
+        const HtmlOptionsModel form;
         std::vector<std::string> status;
         EXPECT_EQ(form.HtmlToText(c.input, [&](const std::string& w) { status.push_back(w); }),
                   c.expected)
@@ -70,7 +70,7 @@ TEST(HtmlToText, FindsFragmentsAndKeepsTheTextAround) {
                   c.converted ? std::vector<std::string>{"html"} : std::vector<std::string>{})
             << c.input;
     }
-    EXPECT_EQ(THtmlForm().HtmlToText("<HTML>x</HTML>", nullptr), "\r\nx\r\n\r\n");
+    EXPECT_EQ(HtmlOptionsModel().HtmlToText("<HTML>x</HTML>", nullptr), "\r\nx\r\n\r\n");
 }
 
 TEST(HtmlToText, ParagraphsAndLineBreaks) {
@@ -79,7 +79,7 @@ TEST(HtmlToText, ParagraphsAndLineBreaks) {
         {"two breaks", "a<br><BR>b", Lines({"a", "", "b"})},
         {"paragraph as empty line", "<P>x", Lines({"", "", "x"})},
         {"paragraph without empty line", "<P>x", Lines({"", "x"}),
-         [](THtmlForm& f) { f.ParaBox = false; }},
+         [](HtmlOptionsModel& f) { f.ParaBox = false; }},
         {"tag with attributes", "a<P class=\"c\">b", Lines({"a", "", "b"})},
         {"first-level heading joins", "a <H1>b</H1>c", Lines({"a b", "c"})},
         {"headings and centre", "<H2>h</h2><center>c</CENTER>t", Lines({"", "h", "", "c", "t"})},
@@ -91,7 +91,7 @@ TEST(HtmlToText, ParagraphsAndLineBreaks) {
         {"preformatted", "<PRE>a  b\r\n\tc</PRE> d  e", Lines({"a  b", "\tc d e"})},
         {"title dropped", "<TITLE>T</TITLE>body", Lines({"body"})},
         {"title kept", "x<TITLE>T</TITLE>body", Lines({"x", "T", "body"}),
-         [](THtmlForm& f) { f.CheckBox1 = true; }},
+         [](HtmlOptionsModel& f) { f.CheckBox1 = true; }},
         {"plain text", "a<PLAINTEXT><b>x</b> &amp;\r\ny  </HTML>",
          Lines({"a<b>x</b> &amp;", "y  </HTML>"})},
     });
@@ -99,7 +99,7 @@ TEST(HtmlToText, ParagraphsAndLineBreaks) {
 
 TEST(HtmlToText, Lists) {
     const auto style = [](int bullet, int number) {
-        return [=](THtmlForm& f) {
+        return [=](HtmlOptionsModel& f) {
             f.BulletStyle = bullet;
             f.NumberStyle = number;
             f.Edit1 = "o";
@@ -124,7 +124,7 @@ TEST(HtmlToText, Lists) {
 }
 
 TEST(HtmlToText, ListLettersRunOnPastZ) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.NumberStyle = 3;
     std::string items = "<OL>";
     for (int i = 0; i < 192; ++i)
@@ -181,21 +181,23 @@ TEST(HtmlToText, ScriptsAndComments) {
     ExpectConversions({
         {"script dropped", "a<script type=x>if (a<b) x();</SCRIPT>b", Lines({"ab"})},
         {"script shown", "a<script>x</script>b", Lines({"a", "<script>x</script>", "b"}),
-         [](THtmlForm& f) { f.CheckBox2 = true; }},
+         [](HtmlOptionsModel& f) { f.CheckBox2 = true; }},
         {"unclosed script eats the rest", "<HTML>a<SCRIPT>x</HTML>", Lines({"a"})},
         {"unclosed script shown", "<HTML>a<SCRIPT>x\r\ny</HTML>",
-         Lines({"a", "<SCRIPT>x", "y</HTML>"}), [](THtmlForm& f) { f.CheckBox2 = true; }},
+         Lines({"a", "<SCRIPT>x", "y</HTML>"}), [](HtmlOptionsModel& f) { f.CheckBox2 = true; }},
         {"comment dropped", "a<COMMENT>c</comment>b", Lines({"ab"})},
         {"comment shown", "<COMMENT>c</COMMENT>", Lines({"", "<COMMENT>c</COMMENT>"}),
-         [](THtmlForm& f) { f.CheckBox3 = true; }},
+         [](HtmlOptionsModel& f) { f.CheckBox3 = true; }},
     });
 }
 
 TEST(HtmlToText, WrapsAndRules) {
     const std::string word(130, 'w');
     const std::string rule(59, '-');
-    const auto width = [](const char* text) { return [=](THtmlForm& f) { f.Edit2 = text; }; };
-    const auto unwrapped = [](THtmlForm& f) { f.CheckBox6 = false; };
+    const auto width = [](const char* text) {
+        return [=](HtmlOptionsModel& f) { f.Edit2 = text; };
+    };
+    const auto unwrapped = [](HtmlOptionsModel& f) { f.CheckBox6 = false; };
     ExpectConversions({
         {"long word", word, Lines({word.substr(0, 59), word.substr(59, 59), word.substr(118)})},
         {"long word unwrapped", word, Lines({word}), unwrapped},
@@ -203,7 +205,8 @@ TEST(HtmlToText, WrapsAndRules) {
         {"blank at the limit", "aaaaaaaaaa b", Lines({"aaaaaaaaaa", "b"}), width("10")},
         {"rule", "text<HR>", Lines({"text", rule, ""})},
         {"rule unwrapped", "text<HR>", Lines({"text", rule}), unwrapped},
-        {"rule off", "text<HR>", Lines({"text", ""}), [](THtmlForm& f) { f.CheckBox5 = false; }},
+        {"rule off", "text<HR>", Lines({"text", ""}),
+         [](HtmlOptionsModel& f) { f.CheckBox5 = false; }},
         {"own width", "<HR>", Lines({"", "---------", ""}), width("10")},
         // A line of L - 1 characters meets the wrap test, so an empty line follows it.
         {"width below 2", "abc<HR>", Lines({"a", "b", "c", "", "-", ""}), width("1")},
@@ -215,7 +218,7 @@ TEST(HtmlToText, WrapsAndRules) {
 }
 
 TEST(HtmlToText, EmptyWidthMeasuresTheEditor) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.Edit2 = "";
     form.EditorTextWidth = [](const std::string& s) { return static_cast<int>(s.size()) * 8; };
     form.EditorWidth = [] { return 120; }; // 15 "W"s, so a width of 10
@@ -225,7 +228,7 @@ TEST(HtmlToText, EmptyWidthMeasuresTheEditor) {
 }
 
 TEST(HtmlToText, HugeWidthStaysBounded) {
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.Edit2 = "2147483647";
     const std::string text = form.ConvertFragment("<HR>");
     EXPECT_LT(text.size(), 100000u);
@@ -256,7 +259,7 @@ TEST(HtmlToText, EntityTables) {
 
 TEST(HtmlToText, TextIsTheFragmentsConvertedOneByOne) {
     // The text converts its fragments into its own result; each must come out as it does alone.
-    THtmlForm form;
+    HtmlOptionsModel form;
     form.Edit2 = "20";
     form.CheckBox2 = true;
     const std::string pieces[] = {
@@ -282,7 +285,7 @@ TEST(HtmlToText, MailLetter) {
     const std::string expected = ReadFixture("letter_expected.txt");
     ASSERT_FALSE(letter.empty());
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(THtmlForm().HtmlToText(letter, nullptr), expected);
+    EXPECT_EQ(HtmlOptionsModel().HtmlToText(letter, nullptr), expected);
 }
 
 } // namespace

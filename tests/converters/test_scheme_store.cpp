@@ -37,8 +37,8 @@ protected:
     }
 
     // A form over `file` (or the given paths) with recorded messages and hints.
-    TLatForm& MakeForm(const fs::path& read, const fs::path& write) {
-        form = std::make_unique<TLatForm>(read, write);
+    SchemeStoreModel& MakeForm(const fs::path& read, const fs::path& write) {
+        form = std::make_unique<SchemeStoreModel>(read, write);
         form->SetMessageBox([this](const std::string& text, unsigned flags) {
             messages.push_back(U(text));
             flagsSeen.push_back(flags);
@@ -50,7 +50,7 @@ protected:
         form->SetLatHint([this](const std::string& hint) { hints.push_back(U(hint)); });
         return *form;
     }
-    TLatForm& MakeForm() { return MakeForm(file, file); }
+    SchemeStoreModel& MakeForm() { return MakeForm(file, file); }
 
     void WriteFile(const std::string& utf8) { ASSERT_TRUE(WriteFileAtomically(file, W(utf8))); }
     std::string ReadFile() const { return U(ReadWholeFile(file).value_or("<missing>")); }
@@ -64,7 +64,7 @@ protected:
     }
 
     fs::path file;
-    std::unique_ptr<TLatForm> form;
+    std::unique_ptr<SchemeStoreModel> form;
     std::vector<std::string> messages;
     std::vector<unsigned> flagsSeen;
     std::deque<int> answers;
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SchemeStore, LoadReadsNamesSchemeAndAutoReplacement) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("beta");
     EXPECT_FALSE(f.SchemeLines().has_value());
     f.LoadSchemes();
@@ -99,14 +99,14 @@ TEST_F(SchemeStore, LoadReadsNamesSchemeAndAutoReplacement) {
 
 TEST_F(SchemeStore, LoadedOnceAndFailedLoadNotRetried) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.LoadSchemes();
     WriteFile(Lines({":other"}));
     f.LoadSchemes();
     EXPECT_EQ(f.GetSchemeNames().size(), 3u);
 
     fs::remove(file);
-    TLatForm& g = MakeForm();
+    SchemeStoreModel& g = MakeForm();
     std::string text = W("Shchuka SHCHUKA");
     g.Transliterate(text, false); // loads on first need
     ASSERT_EQ(messages.size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(SchemeStore, LoadedOnceAndFailedLoadNotRetried) {
 TEST_F(SchemeStore, FailedReadOfExistingFileRefusesSaving) {
     const fs::path unreadable = dir_ / "is-a-folder.lat";
     fs::create_directories(unreadable / "inside");
-    TLatForm& f = MakeForm(unreadable, unreadable);
+    SchemeStoreModel& f = MakeForm(unreadable, unreadable);
     f.LoadSchemes();
     ASSERT_EQ(messages.size(), 1u);
     f.SetSchComboText("x");
@@ -144,7 +144,7 @@ TEST_F(SchemeStore, FailedReadOfExistingFileRefusesSaving) {
 
     // The same when the save would go to another copy.
     const fs::path copy = dir_ / "copy.lat";
-    TLatForm& g = MakeForm(unreadable, copy);
+    SchemeStoreModel& g = MakeForm(unreadable, copy);
     g.LoadSchemes();
     g.SetSchComboText("x");
     g.DelBtnClick(); // no answer: nothing deleted, nothing written
@@ -155,7 +155,7 @@ TEST_F(SchemeStore, FailedReadOfExistingFileRefusesSaving) {
 
 TEST_F(SchemeStore, StoredSchemeMissingFromFile) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme(W("Нет такой"));
     f.LoadSchemes();
     EXPECT_EQ(U(f.SchComboText()), "Нет такой");
@@ -163,7 +163,7 @@ TEST_F(SchemeStore, StoredSchemeMissingFromFile) {
 
     // A file without schemes leaves the box alone.
     WriteFile(Lines({"@", "a -> b"}));
-    TLatForm& g = MakeForm();
+    SchemeStoreModel& g = MakeForm();
     g.LoadSchemes();
     EXPECT_EQ(g.SchComboText(), "");
     EXPECT_EQ(g.AutoCorText(), "a -> b");
@@ -171,7 +171,7 @@ TEST_F(SchemeStore, StoredSchemeMissingFromFile) {
 
 TEST_F(SchemeStore, SelectSchemeAndHint) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("alpha");
     f.LoadSchemes();
     hints.clear();
@@ -200,7 +200,7 @@ TEST_F(SchemeStore, SelectSchemeAndHint) {
 
 TEST_F(SchemeStore, EmptyNameIsAScheme) {
     WriteFile(Lines({":", " a=b", ":x", " c=d"}));
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("");
     f.LoadSchemes();
     ASSERT_EQ(f.GetSchemeNames().size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(SchemeStore, EmptyNameIsAScheme) {
 
 TEST_F(SchemeStore, SaveNewSchemeBeforeAutoSection) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("beta");
     f.FormShow();
     f.SetSchComboText("gamma");
@@ -249,7 +249,7 @@ TEST_F(SchemeStore, SaveNewSchemeBeforeAutoSection) {
     EXPECT_FALSE(f.ConvModified());
 
     // Read back: the lines beginning with ":" and "@" survive.
-    TLatForm& g = MakeForm();
+    SchemeStoreModel& g = MakeForm();
     g.SetCurrentScheme("gamma");
     g.LoadSchemes();
     EXPECT_EQ(U(g.ConvText()), "г=g\r\n:colon\r\n@at\r\nд=d");
@@ -258,7 +258,7 @@ TEST_F(SchemeStore, SaveNewSchemeBeforeAutoSection) {
 
 TEST_F(SchemeStore, SaveRewritesEditedSchemeAndAlwaysWrites) {
     WriteFile("junk\n:a\n x\n:b\n y\n"); // LF line ends come back as CR LF
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("a");
     f.FormShow();
     EXPECT_TRUE(f.SaveBtnClick()); // nothing edited: the file is still written
@@ -272,7 +272,7 @@ TEST_F(SchemeStore, SaveRewritesEditedSchemeAndAlwaysWrites) {
 
 TEST_F(SchemeStore, SaveUnderNameInOtherCase) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("alpha");
     f.FormShow();
     f.SetSchComboText("ALPHA");
@@ -289,7 +289,7 @@ TEST_F(SchemeStore, SaveUnderNameInOtherCase) {
 TEST_F(SchemeStore, SaveWithEmptyNameWarns) {
     WriteSample();
     const std::string before = ReadFile();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.FormShow();
     f.SetSchComboText("");
     f.SetConvText("a=b");
@@ -303,7 +303,7 @@ TEST_F(SchemeStore, SaveWithEmptyNameWarns) {
 
 TEST_F(SchemeStore, AutoSectionRewrittenOnlyWhenEdited) {
     WriteFile(Lines({":a", " x"}));
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("a");
     f.FormShow();
     f.SaveBtnClick();
@@ -323,13 +323,13 @@ TEST_F(SchemeStore, AutoSectionRewrittenOnlyWhenEdited) {
 // A name may begin with "@": only an "@" line of its own opens the auto-replacement section.
 TEST_F(SchemeStore, NameBeginningWithAt) {
     WriteFile(Lines({":a", " x", "", "@ Автозамена:", "p -> q"}));
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.FormShow();
     f.SetSchComboText("@mail");
     f.SetConvText("m=n");
     f.SaveBtnClick();
 
-    TLatForm& g = MakeForm();
+    SchemeStoreModel& g = MakeForm();
     g.SetCurrentScheme("@mail");
     g.FormShow();
     EXPECT_EQ(g.GetSchemeNames().size(), 2u);
@@ -343,7 +343,7 @@ TEST_F(SchemeStore, NameBeginningWithAt) {
 // Looking a scheme up by name never reads the auto-replacement lines.
 TEST_F(SchemeStore, LookUpStopsAtAutoSection) {
     WriteFile(Lines({":a", " x", "@", ":ghost", " y"}));
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("a");
     f.FormShow();
     EXPECT_EQ(f.GetSchemeNames().size(), 1u);
@@ -355,7 +355,7 @@ TEST_F(SchemeStore, LookUpStopsAtAutoSection) {
 
 TEST_F(SchemeStore, DeleteScheme) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("beta");
     f.FormShow();
     answers = {ID_CANCEL};
@@ -384,7 +384,7 @@ TEST_F(SchemeStore, DeleteScheme) {
 
 TEST_F(SchemeStore, DeleteLastAndOnlyScheme) {
     WriteFile(Lines({"head", ":a", " x", "", ":b", " y", "", ""}));
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("b");
     f.FormShow();
     answers = {ID_OK};
@@ -402,7 +402,7 @@ TEST_F(SchemeStore, DeleteLastAndOnlyScheme) {
 
 TEST_F(SchemeStore, CloseQuestion) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("beta");
     f.FormShow();
     EXPECT_TRUE(f.FormCloseQuery()); // nothing edited: no question
@@ -446,7 +446,7 @@ TEST_F(SchemeStore, WriteFailureKeepsLinesInMemory) {
     const fs::path blocked = dir_ / "plain-file";
     ASSERT_TRUE(WriteFileAtomically(blocked, "x"));
     const fs::path target = blocked / "morvenkal.lat"; // a folder that can't be made
-    TLatForm& f = MakeForm(file, target);
+    SchemeStoreModel& f = MakeForm(file, target);
     f.SetCurrentScheme("beta");
     f.FormShow();
     f.SetConvText("n=m");
@@ -475,7 +475,7 @@ TEST_F(SchemeStore, FailedSaveKeepsTheEditsMarked) {
         "Не удается сохранить файл со схемами транслитерации: " + target.string();
     for (const int lastAnswer : {ID_YES, ID_NO}) {
         ASSERT_TRUE(fs::is_regular_file(blocked));
-        TLatForm& f = MakeForm(file, target);
+        SchemeStoreModel& f = MakeForm(file, target);
         f.SetCurrentScheme("beta");
         f.FormShow();
         f.SetConvText("n=m");
@@ -521,7 +521,7 @@ TEST_F(SchemeStore, FailedSaveKeepsTheEditsMarked) {
 
 TEST_F(SchemeStore, TransliterateReadsTheControls) {
     WriteSample();
-    TLatForm& f = MakeForm();
+    SchemeStoreModel& f = MakeForm();
     f.SetCurrentScheme("beta");
     f.LoadSchemes();
     std::string text = W("bv d");

@@ -67,7 +67,7 @@ protected:
             EXPECT_EQ(ConvertUtf8(scheme, latin, false), cyrillic) << latin;
     }
 
-    TLatForm form;
+    SchemeStoreModel form;
     std::vector<std::string> messages;
 };
 

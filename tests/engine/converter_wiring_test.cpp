@@ -39,8 +39,8 @@ protected:
     Recorded recorded;
     std::unique_ptr<Engine> engine =
         MakeEngine(files.Write("d.vcb", SampleDictionary()), &recorded);
-    THtmlForm html;
-    TLatForm lat{files.Dir() / "r.lat", files.Dir() / "w.lat"};
+    HtmlOptionsModel html;
+    SchemeStoreModel lat{files.Dir() / "r.lat", files.Dir() / "w.lat"};
     EngineOptions options;
 };
 

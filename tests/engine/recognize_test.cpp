@@ -70,7 +70,7 @@ TEST(QuotedText, HtmlPageWithQuoteEntitiesStaysReadable) {
     auto engine = MakeEngine(
         files.Write("d.vcb", SampleDictionary() + W("великая\nвойна\nкнига\nмир\nроман\n")),
         &recorded);
-    THtmlForm html;
+    HtmlOptionsModel html;
     engine->Hooks.HtmlToText = [&html](std::string& text, const StatusFn& addStatus) {
         text = html.HtmlToText(text, addStatus);
     };

@@ -82,12 +82,12 @@ struct MainSettings {
     std::int32_t Grade = 2;                         // Track position (TrackPosition)
     std::string Edit2 = "txt";   // file types asked for; read from RegTypes, never written
     std::string Last;            // recent chains (SetRecentChains / GetRecentChains)
-    std::string HtmlBullet;      // THtmlForm.Edit1
-    std::string LineSize;        // THtmlForm.Edit2, replacing its form text even when empty
-    std::string HtmlOptions;     // THtmlForm.SetOptions / GetOptions
+    std::string HtmlBullet;      // HtmlOptionsModel.Edit1
+    std::string LineSize;        // HtmlOptionsModel.Edit2, replacing its form text even when empty
+    std::string HtmlOptions;     // HtmlOptionsModel.SetOptions / GetOptions
     std::string RegisteredTypes; // types registered last time, stored as RegTypes
-    std::string LatScheme{kDefaultLatSchemeSetting}; // TLatForm.CurrentScheme
-    bool LatAddUniversal = true;                     // TLatForm.CheckBox1
+    std::string LatScheme{kDefaultLatSchemeSetting}; // SchemeStoreModel.CurrentScheme
+    bool LatAddUniversal = true;                     // SchemeStoreModel.CheckBox1
     std::int32_t Hints = 0; // SetHintMode (HintModeFromSetting) / GetHintMode
     bool English = false;   // the language byte: 1 when true
 

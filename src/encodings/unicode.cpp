@@ -1,5 +1,6 @@
 #include "encodings/unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -156,48 +157,96 @@ bool IsContinuation(unsigned char b) {
     return (b & 0xC0) == 0x80;
 }
 
-// Strictly valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) with at least
-// one multi-byte character, more than half of which are in the Cyrillic block U+0400..U+04FF.
-// An 8-bit Russian text is almost never valid UTF-8; a short one can be (the CP866 word "там" is
-// a Braille sign), which the Cyrillic share tells apart. A leading byte-order mark is not counted:
-// it is dropped, not converted.
-bool IsCyrillicUtf8(std::string_view data) {
-    std::size_t multiByte = 0;
-    std::size_t cyrillic = 0;
-    std::size_t i = data.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+// The length of the character a lead byte starts, 0 for a byte that starts none.
+std::size_t LeadLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0; // a continuation byte, C0/C1 (overlong) or F5..FF
+}
+
+} // namespace
+
+void Utf8Scan::Add(std::string_view piece) {
+    if (!Valid) return;
+    if (!Pending.empty()) {
+        // The rest of the character the last piece cut.
+        const std::size_t length = LeadLength(static_cast<unsigned char>(Pending[0]));
+        const std::size_t take = std::min(length - Pending.size(), piece.size());
+        Pending.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (Pending.size() < length) return;
+        const std::string whole = std::move(Pending);
+        Pending.clear();
+        Scan(whole, false);
+        if (!Valid) return;
+    }
+    Scan(piece, true);
+}
+
+bool Utf8Scan::Finish() const {
+    return Valid && Pending.empty() && MultiByte > 0 && Cyrillic * 2 > MultiByte;
+}
+
+void Utf8Scan::Scan(std::string_view data, bool pieceGoesOn) {
+    std::size_t i = 0;
     while (i < data.size()) {
         const auto lead = static_cast<unsigned char>(data[i]);
         if (lead < 0x80) {
+            AtStart = false;
             ++i;
             continue;
         }
-        std::size_t length = 0;
+        const std::size_t length = LeadLength(lead);
         unsigned char secondMin = 0x80;
         unsigned char secondMax = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) secondMin = 0xA0; // shorter forms are overlong
-            if (lead == 0xED) secondMax = 0x9F; // U+D800..U+DFFF are surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) secondMin = 0x90;
-            if (lead == 0xF4) secondMax = 0x8F; // nothing above U+10FFFF
-        } else {
-            return false; // a continuation byte, C0/C1 (overlong) or F5..FF
+        if (lead == 0xE0) secondMin = 0xA0; // shorter forms are overlong
+        if (lead == 0xED) secondMax = 0x9F; // U+D800..U+DFFF are surrogates
+        if (lead == 0xF0) secondMin = 0x90;
+        if (lead == 0xF4) secondMax = 0x8F; // nothing above U+10FFFF
+        if (length == 0) {
+            Valid = false;
+            return;
         }
-        if (data.size() - i < length) return false;
+        if (data.size() - i < length) {
+            if (pieceGoesOn) {
+                // Judged when the next piece brings the rest; the bytes there so far are checked
+                // then with it.
+                Pending = std::string(data.substr(i));
+                return;
+            }
+            Valid = false;
+            return;
+        }
         const auto second = static_cast<unsigned char>(data[i + 1]);
-        if (second < secondMin || second > secondMax) return false;
+        if (second < secondMin || second > secondMax) {
+            Valid = false;
+            return;
+        }
         for (std::size_t k = 2; k < length; ++k)
-            if (!IsContinuation(static_cast<unsigned char>(data[i + k]))) return false;
-        ++multiByte;
-        if (lead >= 0xD0 && lead <= 0xD3) ++cyrillic;
+            if (!IsContinuation(static_cast<unsigned char>(data[i + k]))) {
+                Valid = false;
+                return;
+            }
+        // A leading byte-order mark is not counted: the load drops it, it converts nothing.
+        const bool mark = AtStart && length == 3 && data.substr(i, 3) == "\xEF\xBB\xBF";
+        if (!mark) {
+            ++MultiByte;
+            if (lead >= 0xD0 && lead <= 0xD3) ++Cyrillic;
+        }
+        AtStart = false;
         i += length;
     }
-    return multiByte > 0 && cyrillic * 2 > multiByte;
 }
+
+bool IsCyrillicUtf8(std::string_view data) {
+    Utf8Scan scan;
+    scan.Add(data);
+    return scan.Finish();
+}
+
+namespace {
 
 struct Repaired {
     std::string text;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/callbacks.h"
 
@@ -25,5 +26,30 @@ std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn
 // page lacks becomes "?", "utf8" goes to addStatus). Nothing is changed but the cut at the first
 // NUL byte while `enabled` ("Unicode и концы строк") is off.
 std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus);
+
+// Strictly valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) with at least
+// one multi-byte character, more than half of which are in the Cyrillic block U+0400..U+04FF.
+// An 8-bit Russian text is almost never valid UTF-8; a short one can be (the CP866 word "там" is
+// a Braille sign), which the Cyrillic share tells apart. A leading byte-order mark is not counted:
+// it is dropped, not converted. The test a loaded file gets.
+bool IsCyrillicUtf8(std::string_view data);
+
+// The same test over data that comes piece by piece: a character may be cut between two pieces.
+class Utf8Scan {
+public:
+    void Add(std::string_view piece);
+    // False once the data read so far can no longer be valid UTF-8.
+    bool StillValid() const { return Valid; }
+    // The answer of IsCyrillicUtf8 for all the pieces together.
+    bool Finish() const;
+
+private:
+    void Scan(std::string_view data, bool pieceGoesOn);
+    bool Valid = true;
+    std::size_t MultiByte = 0;
+    std::size_t Cyrillic = 0;
+    bool AtStart = true; // no character read yet
+    std::string Pending; // the start of a character the last piece cut
+};
 
 } // namespace mv

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,15 +103,16 @@ int CreateTemporary(const fs::path& tmp, mode_t mode) {
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(FileOps& ops, int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
+        const ssize_t w = ops.Write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (w == 0) return false; // a full disk that does not say so
         p += w;
         left -= static_cast<size_t>(w);
     }
@@ -128,37 +130,133 @@ void SyncFolder(const fs::path& dir) {
 
 } // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view bytes, bool createFolder) {
+ssize_t FileOps::Read(int fd, void* buffer, size_t size) {
+    return ::read(fd, buffer, size);
+}
+
+ssize_t FileOps::Write(int fd, const void* bytes, size_t size) {
+    return ::write(fd, bytes, size);
+}
+
+int FileOps::Link(const char* existing, const char* name) {
+    return ::link(existing, name);
+}
+
+int FileOps::RenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int FileOps::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+FileOps& SystemFileOps() {
+    static FileOps ops;
+    return ops;
+}
+
+bool FileReplacement::Begin(const fs::path& path, bool createFolder) {
+    Discard();
+    Failed = true;
+    BackupPath.clear();
     const std::optional<fs::path> target = WriteTarget(path);
     if (!target) return false;
-    const fs::path dir = target->has_parent_path() ? target->parent_path() : fs::path(".");
+    TargetPath = *target;
+    Folder = TargetPath.has_parent_path() ? TargetPath.parent_path() : fs::path(".");
     if (createFolder) {
         std::error_code ec;
-        fs::create_directories(dir, ec);
+        fs::create_directories(Folder, ec);
     }
     // A new file gets the permissions the umask leaves; a file that is replaced keeps its own,
     // which the temporary file takes only once it is complete (until then it is the owner's).
     struct stat old {};
-    const bool replacing = ::stat(target->c_str(), &old) == 0;
+    ReplacesFile = ::stat(TargetPath.c_str(), &old) == 0;
     // Only a plain file is replaced: a link to a device or a pipe (/dev/null, say) means the user
     // wants the bytes to go there, and renaming over it would destroy it.
-    if (replacing && !S_ISREG(old.st_mode)) return false;
-    const mode_t createMode = replacing ? ((old.st_mode & 0777) | S_IRUSR | S_IWUSR) : 0666;
+    if (ReplacesFile && !S_ISREG(old.st_mode)) return false;
+    OldMode = old.st_mode & 07777;
+    const mode_t createMode = ReplacesFile ? ((old.st_mode & 0777) | S_IRUSR | S_IWUSR) : 0666;
 
     std::string tmpName = ".";
-    tmpName += target->filename().string();
+    tmpName += TargetPath.filename().string();
     tmpName += ".tmp";
-    const fs::path tmp = dir / tmpName;
-    const int fd = CreateTemporary(tmp, createMode);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    Temporary = Folder / tmpName;
+    Fd = CreateTemporary(Temporary, createMode);
+    if (Fd < 0) return false;
+    Failed = false;
+    return true;
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+    if (Fd < 0 || Failed) return false;
+    if (!WriteAll(Ops, Fd, bytes)) Failed = true;
+    return !Failed;
+}
+
+FileReplacement::CommitResult FileReplacement::Commit(const BackupName& backupName) {
+    BackupPath.clear();
+    if (Fd < 0 || Failed || ::fsync(Fd) != 0 ||
+        (ReplacesFile && ::fchmod(Fd, static_cast<mode_t>(OldMode)) != 0)) {
+        Discard();
+        return CommitResult::WriteFailed;
+    }
+    // The old file takes its backup name before the new one takes its place.
+    bool linked = false;
+    if (ReplacesFile && backupName) {
+        for (int k = 0; BackupPath.empty(); ++k) {
+            const std::optional<fs::path> name = backupName(k);
+            if (!name) break;
+            if (Ops.Link(TargetPath.c_str(), name->c_str()) == 0) {
+                linked = true;
+                BackupPath = *name;
+                break;
+            }
+            if (errno == EEXIST) continue;
+            // A file system without links: the old file moves to the free name instead.
+            if (Ops.RenameNoReplace(TargetPath.c_str(), name->c_str()) == 0) {
+                BackupPath = *name;
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+        if (BackupPath.empty()) {
+            Discard();
+            return CommitResult::BackupFailed;
+        }
+    }
     // Renamed while still locked, so no other write can take it for a left one meanwhile.
-    if (ok) ok = NameIsFile(tmp, fd) && ::rename(tmp.c_str(), target->c_str()) == 0;
-    if (!ok && NameIsFile(tmp, fd)) ::unlink(tmp.c_str());
-    ::close(fd);
-    if (ok) SyncFolder(dir);
-    return ok;
+    const bool placed =
+        NameIsFile(Temporary, Fd) && Ops.Rename(Temporary.c_str(), TargetPath.c_str()) == 0;
+    if (!placed) {
+        if (!BackupPath.empty()) {
+            if (linked)
+                ::unlink(BackupPath.c_str());
+            else
+                ::renameat2(AT_FDCWD, BackupPath.c_str(), AT_FDCWD, TargetPath.c_str(),
+                            RENAME_NOREPLACE);
+            BackupPath.clear();
+        }
+        Discard();
+        return CommitResult::WriteFailed;
+    }
+    ::close(Fd);
+    Fd = -1;
+    SyncFolder(Folder);
+    return CommitResult::Done;
+}
+
+void FileReplacement::Discard() {
+    if (Fd < 0) return;
+    if (NameIsFile(Temporary, Fd)) ::unlink(Temporary.c_str());
+    ::close(Fd);
+    Fd = -1;
+    Failed = true;
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, bool createFolder) {
+    FileReplacement file;
+    return file.Begin(path, createFolder) && file.Write(bytes) &&
+           file.Commit() == FileReplacement::CommitResult::Done;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

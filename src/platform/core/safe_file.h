@@ -4,12 +4,33 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace mv {
+
+// The system calls a write through a temporary file makes, one place a test can make any of them
+// fail. The default forwards each to the system.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual ssize_t Read(int fd, void* buffer, size_t size);
+    virtual ssize_t Write(int fd, const void* bytes, size_t size);
+    // A second name for a file; fails when the name is taken.
+    virtual int Link(const char* existing, const char* name);
+    // A rename that fails when the new name is taken.
+    virtual int RenameNoReplace(const char* from, const char* to);
+    // A rename over whatever has the new name.
+    virtual int Rename(const char* from, const char* to);
+};
+
+// The calls as the system makes them (the object keeps no state).
+FileOps& SystemFileOps();
 
 // The file's bytes, or nothing when it cannot be read or is no plain file (a pipe, a device, a
 // folder), which is never waited for.
@@ -28,6 +49,54 @@ bool FileMayExist(const std::filesystem::path& path);
 // any old file as it was) on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          bool createFolder = true);
+
+// A file replaced by one written piece by piece: the pieces go to the locked temporary file
+// ".<name>.tmp" beside the file (through symbolic links, as WriteFileAtomically does), and Commit
+// renames it over the file only once it is complete. Until then, and whenever anything fails, the
+// old file is exactly as it was; the temporary file is removed on every failure and whenever the
+// object goes without a commit.
+class FileReplacement {
+public:
+    explicit FileReplacement(FileOps& ops = SystemFileOps()) : Ops(ops) {}
+    ~FileReplacement() { Discard(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Makes the temporary file; false when what has the name is no plain file, or the temporary
+    // file cannot be made.
+    bool Begin(const std::filesystem::path& path, bool createFolder = true);
+    bool Write(std::string_view bytes);
+
+    enum class CommitResult { Done, BackupFailed, WriteFailed };
+    // The k-th name (from 0) to keep the old file under, or nothing when no name is left.
+    using BackupName = std::function<std::optional<std::filesystem::path>(int k)>;
+    // Puts the new file in place. Given backup names and an old file, the old file takes the first
+    // name that is free: a second name while the file keeps its own, or (where the file system
+    // refuses links) a rename that never replaces what it finds, so the old file is never absent
+    // and no other file is ever overwritten. When no name is free the old file stays as it was
+    // (BackupFailed); when the new file cannot be put in place the backup is undone.
+    CommitResult Commit(const BackupName& backupName = {});
+    // Removes the temporary file; the old file stays as it was.
+    void Discard();
+
+    // The file written (symbolic links followed), known after Begin.
+    const std::filesystem::path& Target() const { return TargetPath; }
+    // True when Begin found a file there to replace.
+    bool Replacing() const { return ReplacesFile; }
+    // The name the old file was kept under by the last commit, empty when none.
+    const std::filesystem::path& Backup() const { return BackupPath; }
+
+private:
+    FileOps& Ops;
+    int Fd = -1;
+    std::filesystem::path TargetPath;
+    std::filesystem::path Folder;
+    std::filesystem::path Temporary;
+    std::filesystem::path BackupPath;
+    unsigned OldMode = 0;
+    bool ReplacesFile = false;
+    bool Failed = false;
+};
 
 // The lines of a text as a string list reads them: CR LF, CR or LF end a line; a last line
 // without an end counts, an empty text has no lines.

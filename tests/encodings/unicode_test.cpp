@@ -194,3 +194,40 @@ TEST(FixUnicodeAndLineEndsTest, OffLeavesTheTextUpToItsFirstNul) {
 
 } // namespace
 } // namespace mv
+
+namespace mv {
+namespace {
+
+TEST(Utf8ScanTest, PiecesCutAnywhereGiveTheWholeAnswer) {
+    const std::string cyrillic = "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8 \xE2\x80\x94 ok";
+    const std::string cases[] = {
+        cyrillic,
+        "\xEF\xBB\xBF",                     // a mark alone: no character
+        "\xE2\x80\x94\xE2\x80\x94\xD0\x9F", // mostly not Cyrillic
+        "\xD0\x9F\xD1",                     // cut short at the end
+        "\xD0\x9F\xC0\x80",                 // overlong
+        "\xD0\x9F\xED\xA0\x80",             // a surrogate
+        "\xCF\xF0\xE8\xE2\xE5\xF2",         // Windows-1251
+        "plain",
+    };
+    for (const std::string& data : cases) {
+        const bool whole = IsCyrillicUtf8(data);
+        for (size_t cut = 0; cut <= data.size(); ++cut)
+            for (size_t cut2 = cut; cut2 <= data.size(); ++cut2) {
+                Utf8Scan scan;
+                scan.Add(std::string_view(data).substr(0, cut));
+                scan.Add(std::string_view(data).substr(cut, cut2 - cut));
+                scan.Add(std::string_view(data).substr(cut2));
+                EXPECT_EQ(scan.Finish(), whole) << data << " " << cut << " " << cut2;
+            }
+    }
+    EXPECT_TRUE(IsCyrillicUtf8(cyrillic));
+    Utf8Scan broken;
+    broken.Add("\xD0\x9F");
+    EXPECT_TRUE(broken.StillValid());
+    broken.Add("\xFF");
+    EXPECT_FALSE(broken.StillValid());
+}
+
+} // namespace
+} // namespace mv

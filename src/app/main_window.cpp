@@ -20,6 +20,7 @@
 
 #include "app/crazy_btn.h"
 #include "app/design_font.h"
+#include "app/dialogs/char_form_launch.h"
 #include "app/ini_form.h"
 #include "app/program_icon.h"
 #include "app/status_bar.h"
@@ -420,7 +421,7 @@ void TMainMorvenkalForm::CreatePageOther() {
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     // The dialogs and commands behind these buttons come with their own parts of the program.
     for (QPushButton* button :
-         {LangBtn, CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn})
+         {LangBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn})
         button->setEnabled(false);
 }
 
@@ -564,6 +565,7 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.filter = ToAnsi(QStringLiteral("Все файлы|*.*"));
     SaveDec.overwritePrompt = true;
     SaveDec.helpContext = 14;
+    InstallCodingEditor(*this);
 }
 
 void TMainMorvenkalForm::contextMenuEvent(QContextMenuEvent* event) {

@@ -328,7 +328,7 @@ CodingStore::CloseDecision CodingStore::FormCloseQuery(const MessageBoxFn& showM
     }
     if (answer == ID_NO) {
         ParseCodings(SavedText);
-        return {true, false};
+        return {true, false, true};
     }
     // Cancel, or the box closed without an answer: the editor stays open with its changes.
     return {false, false};

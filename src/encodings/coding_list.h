@@ -87,6 +87,7 @@ public:
     struct CloseDecision {
         bool canClose = true;
         bool modalResultOk = false; // the editor closes with mrOk: the list was saved (or tried)
+        bool reverted = false;      // the list was rebuilt from SavedText: the editor refills
     };
     CloseDecision FormCloseQuery(const MessageBoxFn& showMessage);
 

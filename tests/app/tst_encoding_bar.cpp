@@ -775,7 +775,6 @@ void TestEncodingBar::editorLeftWithoutSaving() {
     form->ShowCodingEditor = nullptr;
     form->CodeBtnClick();
     QVERIFY(Btn("ISO")->Down());
-    QVERIFY(!form->CodeBtn->isEnabled());
 }
 
 // Pictures for a person to look at, under Xvfb with MORVENKAL_SCREENSHOT_DIR set: a drag over a

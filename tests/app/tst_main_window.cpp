@@ -381,8 +381,8 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item : {form->print1, form->Html1, form->N13, form->N10, form->N12, form->N11,
                           form->Optionpanel1, form->N3, form->WrdWrap, form->N8})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button : {form->LangBtn, form->CodeBtn, form->TransBtn, form->HtmlBtn,
-                                form->ManualBtn, form->FontBtn, form->Button1, form->UninstallBtn})
+    for (QPushButton* button : {form->LangBtn, form->TransBtn, form->HtmlBtn, form->ManualBtn,
+                                form->FontBtn, form->Button1, form->UninstallBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
 }
 

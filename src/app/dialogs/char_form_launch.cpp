@@ -1,0 +1,27 @@
+#include "app/dialogs/char_form_launch.h"
+
+#include <QPushButton>
+
+#include "app/dialogs/char_form.h"
+#include "app/main_window.h"
+
+namespace mv {
+
+TCharForm& CodingEditor(TMainMorvenkalForm& form) {
+    if (auto* editor = form.findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
+        return *editor;
+    // A child of the main window, so it lives as long as the window; its destructor touches
+    // nothing of the encoding list, which the window's members already dropped by then.
+    return *new TCharForm(
+        form.CharForm,
+        [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); },
+        &form);
+}
+
+void InstallCodingEditor(TMainMorvenkalForm& form) {
+    form.ShowCodingEditor = [&form] { return CodingEditor(form).exec() == QDialog::Accepted; };
+    QObject::connect(form.CodeBtn, &QPushButton::clicked, &form, [&form] { form.CodeBtnClick(); });
+    form.CodeBtn->setEnabled(true);
+}
+
+} // namespace mv

@@ -1,4 +1,5 @@
 // The engine's deep search shown in the progress dialog, and the dialog's buttons fed back to it.
+#include <QApplication>
 #include <QPlainTextEdit>
 
 #include "app/main_window.h"
@@ -21,6 +22,12 @@ void TMainMorvenkalForm::AttachProgressDialog(TProgrForm* form) {
     callbacks.ProgressLabel = [form](const std::string& text) { form->SetProgressLabel(text); };
     callbacks.ShowProgress = [form, &engine] {
         form->ExpressMode = engine.ExpressMode;
+        // A search may start while one of the program's modal windows is open (a file handed
+        // over while an editor is up): a plain window would then be blocked by it, and neither
+        // Stop nor Esc could reach the dialog.
+        if (!form->isVisible())
+            form->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal
+                                                                      : Qt::NonModal);
         form->show();
     };
     callbacks.CloseProgress = [form] { form->CloseDialog(); };

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +22,11 @@
 #include "app/dialogs/char_form_launch.h"
 #include "app/dialogs/symbol_grid.h"
 #include "app/main_window.h"
+#include "app/progr_form.h"
 #include "encodings/cp1251.h"
 #include "helpers/started_window.h"
 #include "platform/qt/drag_manager.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
 
@@ -108,6 +112,7 @@ private slots:
     void setLanguage();
     void codeButtonOpensTheEditor();
     void editorWaitsForRunningCommand();
+    void queuedDeepSearchStopsWithEscWhileOpen();
     void screenshot();
 
 private:
@@ -157,6 +162,13 @@ void TestCharForm::windowFollowsItsDesign() {
     QCOMPARE(editor->size(), QSize(528, 260));
     QCOMPARE(editor->windowTitle(), QString::fromUtf8("Описание кодировок"));
     QCOMPARE(editor->property("helpContext").toInt(), 11);
+    QCOMPARE(mv::HelpContextOf(editor->CurGrid), 11);
+    QFile help(QStringLiteral(MORVENKAL_DATA_DIR "/morvenkal.hlp"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    bool topic = false;
+    for (const mv::HelpTopic& t : mv::ParseHelpFile(help.readAll()))
+        topic = topic || (t.context == 11 && t.title == QString::fromUtf8("Описание кодировок"));
+    QVERIFY(topic);
     QCOMPARE(editor->CodeList->geometry(), QRect(4, 18, 134, 103));
     QCOMPARE(editor->CurGrid->geometry(), QRect(259, 18, 262, 211));
     QCOMPARE(editor->CTab->geometry(), QRect(4, 127, 251, 123));
@@ -811,6 +823,58 @@ void TestCharForm::editorWaitsForRunningCommand() {
     }
     QApplication::processEvents();
     QVERIFY(!opened);
+}
+
+void TestCharForm::queuedDeepSearchStopsWithEscWhileOpen() {
+    // A second start hands over a file while the editor is open: it is loaded at once, and its
+    // deep search shows the progress dialog, which must take Esc although the editor is modal.
+    mv::TMainMorvenkalForm& form = w->Form();
+    QVERIFY(form.ProgrForm);
+    form.CheckBox1->setChecked(true);
+    form.DepthTrack->setValue(form.DepthTrack->maximum());
+    const std::string path = w->FilePath("consonants.txt");
+    {
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += Ansi("Бвгд жзкл мнпр стфх цчшщ ");
+        file.write(text.data(), qint64(text.size()));
+    }
+    TCharForm& editorForm = mv::CodingEditor(form);
+    bool progressShown = false, progressOnTop = false, searchStopped = false, loaded = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QElapsedTimer clock;
+    clock.start();
+    connect(&poll, &QTimer::timeout, &editorForm, [&] {
+        if (!progressShown && form.ProgrForm->isVisible()) {
+            progressShown = true;
+            progressOnTop = QApplication::activeModalWidget() == form.ProgrForm;
+            QTest::keyClick(form.ProgrForm, Qt::Key_Escape);
+            searchStopped = !form.RecognitionEngine.SearchRunning;
+            return;
+        }
+        loaded = !form.Documents.empty() && form.CurrentDocument &&
+                 form.CurrentDocument->FileName == path;
+        if ((loaded && !form.RecognitionEngine.IsBusy()) || clock.elapsed() > 20000) {
+            poll.stop();
+            if (form.RecognitionEngine.SearchRunning) form.RecognitionEngine.AbortSearch();
+            editorForm.close();
+        }
+    });
+    QTimer::singleShot(0, &editorForm, [&] {
+        form.WMOpenRequest(path);
+        poll.start();
+    });
+    form.CodeBtnClick();
+    QVERIFY(progressShown);
+    QVERIFY(progressOnTop);
+    QVERIFY(searchStopped);
+    QVERIFY(loaded);
+    QVERIFY(!form.ProgrForm->isVisible());
+    QVERIFY(form.isEnabled());
+    QVERIFY(editorForm.isEnabled());
 }
 
 // A picture for a person to look at, under Xvfb with MORVENKAL_SCREENSHOT_DIR set.

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace {
 

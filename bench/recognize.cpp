@@ -14,7 +14,7 @@
 #include "converters/html_options.h"
 #include "converters/scheme_store.h"
 #include "engine/converter_wiring.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "batch/batch_names.h"
 #include "encodings/tables.h"
 #include "encodings/texts.h"
-#include "platform/core/callbacks.h"
-#include "platform/core/safe_file.h"
+#include "util/callbacks.h"
+#include "util/safe_file.h"
 
 namespace mv {
 

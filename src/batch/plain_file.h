@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace mv::batch_detail {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/callbacks.h"
+#include "util/callbacks.h"
 
 namespace mv {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/callbacks.h"
+#include "util/callbacks.h"
 
 namespace mv {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/callbacks.h"
-#include "platform/core/hex_digit.h"
+#include "util/callbacks.h"
+#include "util/hex_digit.h"
 
 namespace mv {
 

@@ -5,7 +5,7 @@
 
 #include "converters/lat_un.h"
 #include "encodings/cp1251.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace mv {
 

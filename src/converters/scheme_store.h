@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/callbacks.h"
+#include "util/callbacks.h"
 
 namespace mv {
 

@@ -1,6 +1,6 @@
 #include "encodings/char_bank.h"
 
-#include "platform/core/hex_digit.h"
+#include "util/hex_digit.h"
 
 namespace mv {
 

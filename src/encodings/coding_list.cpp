@@ -6,8 +6,8 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
-#include "platform/core/hex_digit.h"
-#include "platform/core/safe_file.h"
+#include "util/hex_digit.h"
+#include "util/safe_file.h"
 
 namespace mv {
 

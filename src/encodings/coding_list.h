@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/callbacks.h"
-#include "platform/core/safe_file.h"
+#include "util/callbacks.h"
+#include "util/safe_file.h"
 
 namespace mv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/callbacks.h"
+#include "util/callbacks.h"
 
 namespace mv {
 

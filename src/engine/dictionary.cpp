@@ -9,7 +9,7 @@
 
 #include "encodings/cp1251.h"
 #include "engine/engine.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace mv {
 

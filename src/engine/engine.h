@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "encodings/tables.h"
-#include "platform/core/callbacks.h"
+#include "util/callbacks.h"
 
 namespace mv {
 

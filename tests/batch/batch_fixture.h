@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.h"
-#include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
+#include "util/safe_file.h"
 
 namespace mv::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "converters/html_un.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "converters/insertions.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "converters/scheme_store.h"
 #include "encodings/cp1251.h"
-#include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
 #include "test_translit_text.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

@@ -10,8 +10,8 @@
 #include "converters/lat_un.h"
 #include "converters/scheme_store.h"
 #include "encodings/cp1251.h"
-#include "platform/core/safe_file.h"
 #include "test_translit_text.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/coding_list.h"
-#include "platform/core/hex_digit.h"
-#include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
+#include "util/hex_digit.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
-#include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
 #include "shipped_list.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

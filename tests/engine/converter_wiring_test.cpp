@@ -7,7 +7,7 @@
 #include "converters/quoted_printable.h"
 #include "engine/converter_wiring.h"
 #include "engine_fixture.h"
-#include "platform/core/hex_digit.h"
+#include "util/hex_digit.h"
 
 namespace mv::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace mv::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/safe_file.h"
 #include "platform/core/settings_store.h"
 #include "platform/temp_folder.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "encodings/coding_list.h"
-#include "platform/core/callbacks.h"
+#include "util/callbacks.h"
 
 class QAction;
 class QCheckBox;

@@ -1,8 +1,8 @@
 #include "platform/core/settings_store.h"
 
 #include "platform/core/data_files.h"
-#include "platform/core/hex_digit.h"
-#include "platform/core/safe_file.h"
+#include "util/hex_digit.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 namespace mv {
 

@@ -1,7 +1,7 @@
 #include "platform/qt/help_window.h"
 
 #include "platform/core/data_files.h"
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 #include <QApplication>
 #include <QKeyEvent>

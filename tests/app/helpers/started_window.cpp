@@ -10,8 +10,8 @@
 #include "app/program_main.h"
 #include "encodings/cp1251.h"
 #include "helpers/config_folder.h"
-#include "platform/core/safe_file.h"
 #include "platform/qt/qt_text.h"
+#include "util/safe_file.h"
 
 namespace mvtest {
 

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/safe_file.h"
 #include "platform/temp_folder.h"
+#include "util/safe_file.h"
 
 namespace mv {
 namespace {

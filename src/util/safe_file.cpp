@@ -1,4 +1,4 @@
-#include "platform/core/safe_file.h"
+#include "util/safe_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/safe_file.h"
-#include "temp_folder.h"
+#include "platform/temp_folder.h"
+#include "util/safe_file.h"
 
 namespace mv::test {
 namespace {

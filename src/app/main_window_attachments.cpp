@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "converters/insertions.h"
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "engine/converter_wiring.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
@@ -24,6 +25,7 @@ namespace mv {
 namespace {
 // The caption of an insertion that names no file, in both languages.
 const char* const UnnamedAttachment = "Attachment";
+constexpr TextPair kCantSaveFile{"Не удается сохранить файл "_ru, "Can't save the file "};
 } // namespace
 
 TFileBuffer::TFileBuffer(TMainMorvenkalForm& form, const std::string& name1251, std::string data)
@@ -143,10 +145,7 @@ void TMainMorvenkalForm::FileBtnClick(TCrazyBtn* button) {
     if (written)
         LastSaveFolder = ToNativePath(QFileInfo(FromNativePath(path)).absolutePath());
     else
-        ShowMessage((Language == 1 ? std::string("Can't save the file ")
-                                   : Utf8ToWin1251("Не удается сохранить файл ")) +
-                        ToAnsi(FromNativePath(path)) + ".",
-                    MB_ERROR_OK);
+        ShowMessage(kCantSaveFile.Str(Language) + ToAnsi(FromNativePath(path)) + ".", MB_ERROR_OK);
     ArrangeFileButtons();
 }
 

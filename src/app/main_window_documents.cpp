@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
@@ -223,8 +224,8 @@ void TMainMorvenkalForm::ForceRussianCharset() {
 void TMainMorvenkalForm::ShowFileStatus(const std::string& fileName,
                                         const std::string& suffix1251) {
     SetCaptionForFile(fileName);
-    ShowStatus(Utf8ToWin1251(Language == 1 ? "File " : "Файл ") + ToAnsi(FromNativePath(fileName)) +
-               suffix1251);
+    static constexpr TextPair kFile{"Файл "_ru, "File "};
+    ShowStatus(kFile.Str(Language) + ToAnsi(FromNativePath(fileName)) + suffix1251);
 }
 
 void TMainMorvenkalForm::ShowStatus(const std::string& text1251) {

@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -29,33 +30,39 @@ namespace mv {
 
 // ---- texts -------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr TextPair kEncodingHintPrefix{"Кодировка "_ru, "Encoding "};
+constexpr TextPair kDragStatusPrefix{"Преобразовать "_ru, "Recode "};
+constexpr TextPair kRecodedStatusPrefix{"Текст перекодирован из "_ru,
+                                        "Text have been recoded from "};
+constexpr TextPair kRecodedStatusBetween{" в "_ru, " to "};
+constexpr TextPair kRemapNoticeHeader{
+    "В связи с изменением кнопок кодировок\r\n"
+    "для следующих файлов были изменены текущие кодировки:\r\n"_ru,
+    "Because of changing encoding buttons\r\n"
+    "current encoding have been changed for files:\r\n"};
+
+} // namespace
+
 std::string EncodingHintPrefix(int language) {
-    return language == 1 ? "Encoding " : "\xCA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0 ";
+    return kEncodingHintPrefix.Str(language);
 }
 
 std::string DragStatusPrefix(int language) {
-    return language == 1 ? "Recode " : "\xCF\xF0\xE5\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xF2\xFC ";
+    return kDragStatusPrefix.Str(language);
 }
 
 std::string RecodedStatusPrefix(int language) {
-    return language == 1 ? "Text have been recoded from "
-                         : "\xD2\xE5\xEA\xF1\xF2 \xEF\xE5\xF0\xE5\xEA\xEE\xE4\xE8\xF0\xEE\xE2"
-                           "\xE0\xED \xE8\xE7 ";
+    return kRecodedStatusPrefix.Str(language);
 }
 
 std::string RecodedStatusBetween(int language) {
-    return language == 1 ? " to " : " \xE2 ";
+    return kRecodedStatusBetween.Str(language);
 }
 
 std::string RemapNoticeHeader(int language) {
-    if (language == 1)
-        return "Because of changing encoding buttons\r\n"
-               "current encoding have been changed for files:\r\n";
-    return "\xC2 \xF1\xE2\xFF\xE7\xE8 \xF1 \xE8\xE7\xEC\xE5\xED\xE5\xED\xE8\xE5\xEC \xEA\xED\xEE"
-           "\xEF\xEE\xEA \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA\r\n"
-           "\xE4\xEB\xFF \xF1\xEB\xE5\xE4\xF3\xFE\xF9\xE8\xF5 \xF4\xE0\xE9\xEB\xEE\xE2 \xE1\xFB\xEB"
-           "\xE8 \xE8\xE7\xEC\xE5\xED\xE5\xED\xFB \xF2\xE5\xEA\xF3\xF9\xE8\xE5 \xEA\xEE\xE4\xE8\xF0"
-           "\xEE\xE2\xEA\xE8:\r\n";
+    return kRemapNoticeHeader.Str(language);
 }
 
 namespace {

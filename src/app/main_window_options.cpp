@@ -20,6 +20,7 @@
 #include "app/progr_form.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/qt_text.h"
 
@@ -119,9 +120,9 @@ std::vector<std::string> FileTypesOf(const std::string& text) {
     return types;
 }
 
-std::string Pick(int language, const char* russianUtf8, const char* english) {
-    return language == 1 ? std::string(english) : Utf8ToWin1251(russianUtf8);
-}
+constexpr TextPair kRegisteredTypes{"Зарегестрированные типы|"_ru, "Registered types|"};
+constexpr TextPair kAllFiles{"Все файлы"_ru, "All files"};
+constexpr TextPair kUnicodeText{"|Текст в формате Unicode|"_ru, "|Text in Unicode format|"};
 
 } // namespace
 
@@ -224,12 +225,17 @@ void TMainMorvenkalForm::UpdateFileFilters() {
     }
     UnicodeFilterIndex = patterns.empty() ? 2 : 3;
     std::string open;
-    if (!patterns.empty())
-        open = Pick(Language, "Зарегестрированные типы|", "Registered types|") + patterns + "|";
-    open += Pick(Language, "Все файлы", "All files") + " (*.*)|*.*";
+    if (!patterns.empty()) {
+        open += kRegisteredTypes.In(Language);
+        open += patterns;
+        open += '|';
+    }
+    open += kAllFiles.In(Language);
+    open += " (*.*)|*.*";
     OpenDlg.filter = open;
-    SaveDlg.filter =
-        open + Pick(Language, "|Текст в формате Unicode|", "|Text in Unicode format|") + patterns;
+    SaveDlg.filter = open;
+    SaveDlg.filter += kUnicodeText.In(Language);
+    SaveDlg.filter += patterns;
 }
 
 // ---- the popup menu -----------------------------------------------------------------------------

@@ -29,10 +29,8 @@ namespace mv {
 
 namespace {
 
-// "Латинская транскрипция (" / "LAT scheme (": the LAT button's hint before the scheme's name.
-const char* const LatHintPrefix[2] = {
-    "\xCB\xE0\xF2\xE8\xED\xF1\xEA\xE0\xFF \xF2\xF0\xE0\xED\xF1\xEA\xF0\xE8\xEF\xF6\xE8\xFF (",
-    "LAT scheme ("};
+// The LAT button's hint before the scheme's name.
+constexpr TextPair LatHintPrefix{"Латинская транскрипция ("_ru, "LAT scheme ("};
 
 // The status of a start whose settings file is there but could not be read: the file's path
 // stands between the two.
@@ -192,8 +190,7 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     RegisteredTypes = s.RegisteredTypes;
     LatForm.SetCurrentScheme(s.LatScheme);
     LatForm.SetCheckBox1Checked(s.LatAddUniversal);
-    LatBtn->setToolTip(FromAnsi(std::string(LatHintPrefix[Language == 1 ? 1 : 0]) +
-                                LatForm.CurrentScheme() + ")"));
+    LatBtn->setToolTip(FromAnsi(LatHintPrefix.Str(Language) + LatForm.CurrentScheme() + ")"));
 
     // 8.
     SetHintMode(s.Hints);

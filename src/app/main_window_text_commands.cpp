@@ -21,6 +21,7 @@
 #include "app/raw_preview.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "encodings/unicode.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
@@ -33,9 +34,18 @@ namespace {
 
 const char* const ClipboardDocumentName = "<Clipboard>";
 
-std::string Ansi(const char* utf8) {
-    return Utf8ToWin1251(utf8);
-}
+constexpr TextPair kOpenTitle{"Открыть файл..."_ru, "Open file..."};
+constexpr TextPair kInNewWindow{" в новом окне"_ru, " in new window"};
+constexpr TextPair kCantOpenFile{"Не удается открыть файл "_ru, "Can't open file "};
+// The size question: file + name + size + kilobytes + end.
+constexpr TextPair kSizeQuestionFile{"Файл "_ru, "File "};
+constexpr TextPair kSizeQuestionSize{"\r\nимеет размер "_ru, "\r\nis "};
+constexpr TextPair kSizeQuestionEnd{" Кб. Открывать?"_ru, " Kb long. Open it?"};
+constexpr TextPair kLoaded{" загружен."_ru, " loaded."};
+constexpr TextPair kSaveTitle{"Сохранить файл как..."_ru, "Save file as..."};
+constexpr TextPair kCantSaveFile{"Не удается сохранить файл "_ru, "Can't save the file "};
+// The status after saving has no English form.
+constexpr std::string_view kSaved = " сохранен."_ru;
 
 // A native file name as the messages show it.
 std::string NameForMessage(const std::string& nativePath) {
@@ -135,9 +145,8 @@ void TMainMorvenkalForm::Load1Click(QObject* sender) {
     const bool newWindow = NewWindowWanted(sender != nullptr && sender == N16);
     SetCtrlMode(false);
     UpdateFileFilters();
-    std::string title = Language == 1 ? "Open file..." : Ansi("Открыть файл...");
-    if (newWindow)
-        title.insert(title.size() - 3, Language == 1 ? " in new window" : Ansi(" в новом окне"));
+    std::string title = kOpenTitle.Str(Language);
+    if (newWindow) title.insert(title.size() - 3, kInNewWindow.In(Language));
     OpenDlg.title = title;
     const FileDialogAnswer answer = GetOpenFileNames(OpenDlg);
     if (!answer.accepted || answer.files.empty()) return;
@@ -169,9 +178,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
     for (const std::string& name : names) {
         if (!IsLoadableFile(name)) continue;
         const std::string shownName = NameForMessage(name);
-        const std::string openFailed =
-            (Language == 1 ? "Can't open file " : Ansi("Не удается открыть файл ")) + shownName +
-            ".";
+        const std::string openFailed = kCantOpenFile.Str(Language) + shownName + ".";
         QFile file(FromNativePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
             ShowMessage(openFailed, MB_ERROR_OK);
@@ -180,10 +187,9 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         const std::int64_t size = file.size();
         if (CheckBox4->isChecked() && size >= limit) {
             const std::string kb = std::to_string(size / 1024);
-            const std::string question =
-                Language == 1 ? "File " + shownName + "\r\nis " + kb + " Kb long. Open it?"
-                              : Ansi("Файл ") + shownName + "\r\n" + Ansi("имеет размер ") + kb +
-                                    Ansi(" Кб. Открывать?");
+            const std::string question = kSizeQuestionFile.Str(Language) + shownName +
+                                         std::string(kSizeQuestionSize.In(Language)) + kb +
+                                         std::string(kSizeQuestionEnd.In(Language));
             if (ShowMessage(question, MB_QUESTION_OK_CANCEL) != ID_OK) {
                 file.close();
                 continue;
@@ -214,7 +220,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         std::string text = RepairLoadedFile(
             std::move(buffer), CheckBox13->isChecked(),
             [this](const std::string& word) { RecognitionEngine.AddStatus(word); });
-        ShowFileStatus(name, Language == 1 ? " loaded." : Ansi(" загружен."));
+        ShowFileStatus(name, kLoaded.Str(Language));
         PreviewBuffer(text);
         document->SetWholeUndo(text, 0);
         document->Text = text;
@@ -313,9 +319,7 @@ void TMainMorvenkalForm::Save1Click() {
     const std::string& current = CurrentDocument->FileName;
     SaveDlg.fileName = current == ClipboardDocumentName ? std::string() : current;
     UpdateFileFilters();
-    SaveDlg.title =
-        ToAnsi(StatBar->PanelText(0)) + ": " +
-        (Language == 1 ? std::string("Save file as...") : Ansi("Сохранить файл как..."));
+    SaveDlg.title = ToAnsi(StatBar->PanelText(0)) + ": " + kSaveTitle.Str(Language);
     const FileDialogAnswer answer = GetSaveFileName(SaveDlg);
     if (!answer.accepted || answer.files.empty()) return;
     SaveDlg.filterIndex = answer.filterIndex;
@@ -333,16 +337,14 @@ void TMainMorvenkalForm::Save1Click() {
     }
     if (!WriteWholeFile(name, bytes)) {
         // The old file, the document's name and its tab stay as they were.
-        ShowMessage((Language == 1 ? "Can't save the file " : Ansi("Не удается сохранить файл ")) +
-                        NameForMessage(name) + ".",
-                    MB_ERROR_OK);
+        ShowMessage(kCantSaveFile.Str(Language) + NameForMessage(name) + ".", MB_ERROR_OK);
         Editor->setFocus();
         return;
     }
     LastFileName = name;
     CurrentDocument->FileName = name;
     LastSaveFolder = ToNativePath(QFileInfo(FromNativePath(name)).absolutePath());
-    ShowFileStatus(name, Ansi(" сохранен."));
+    ShowFileStatus(name, std::string(kSaved));
     LastFileName = FileNameWithoutFolder(name);
     const int entry = TabCount() > 0 ? std::max(TabIndex(), 0) : 0;
     if (entry < static_cast<int>(Documents.size())) Documents[entry].Name = LastFileName;

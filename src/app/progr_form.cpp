@@ -11,6 +11,7 @@
 
 #include "app/design_font.h"
 #include "app/find_animation.h"
+#include "encodings/texts.h"
 #include "platform/qt/qt_text.h"
 
 namespace mv {
@@ -19,10 +20,10 @@ namespace {
 // The design's frame around the client area: 245 outer for 218 inside.
 constexpr int DesignFrameHeight = 27;
 
-const char* const CaptionText[2] = {"Идет распознавание кодировки...",
-                                    "Autodetection in progress..."};
-const char* const StopText[2] = {"Прервать", "Abort"};
-const char* const DetailsText[2] = {"Лучший результат", "Best result"};
+constexpr TextPair CaptionText{"Идет распознавание кодировки..."_ru,
+                               "Autodetection in progress..."};
+constexpr TextPair StopText{"Прервать"_ru, "Abort"};
+constexpr TextPair DetailsText{"Лучший результат"_ru, "Best result"};
 
 // A label and a memo break lines at LF alone.
 QString FromAnsiLines(const std::string& text) {
@@ -38,7 +39,7 @@ int ScaledFormHeight(int height96, int pixelsPerInch) {
 
 TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
     setObjectName(QStringLiteral("ProgrForm"));
-    setWindowTitle(QString::fromUtf8(CaptionText[0]));
+    setWindowTitle(FromAnsi(CaptionText.ru));
     setProperty("helpContext", 5);
     setFont(DesignFont());
     setModal(false);
@@ -66,7 +67,7 @@ TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
     DetBtn->setGeometry(4, 68, 147, 29);
     DetBtn->setToolTip(QStringLiteral("Показать лучшую из проверенных кодировок"));
     DetBtn->setAutoDefault(false);
-    StopBtn = new QPushButton(QString::fromUtf8(StopText[0]), this);
+    StopBtn = new QPushButton(FromAnsi(StopText.ru), this);
     StopBtn->setObjectName(QStringLiteral("StopBtn"));
     StopBtn->setGeometry(230, 68, 147, 29);
     StopBtn->setToolTip(QStringLiteral("Прервать распознавание"));
@@ -133,15 +134,14 @@ void TProgrForm::SetDetailsVisible(bool shown) {
 }
 
 void TProgrForm::UpdateDetailsButton() {
-    const QString base = QString::fromUtf8(DetailsText[Language == 1 ? 1 : 0]);
+    const QString base = FromAnsi(DetailsText.In(Language));
     DetBtn->setText(DetailsShown ? QStringLiteral("<< ") + base : base + QStringLiteral(" >>"));
 }
 
 void TProgrForm::SetLanguage(int language) {
     if (language == Language) return;
-    const int index = language == 1 ? 1 : 0;
-    setWindowTitle(QString::fromUtf8(CaptionText[index]));
-    StopBtn->setText(QString::fromUtf8(StopText[index]));
+    setWindowTitle(FromAnsi(CaptionText.In(language)));
+    StopBtn->setText(FromAnsi(StopText.In(language)));
     Language = language;
     UpdateDetailsButton();
 }

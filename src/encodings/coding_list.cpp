@@ -6,6 +6,7 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "util/hex_digit.h"
 #include "util/safe_file.h"
 
@@ -19,57 +20,26 @@ constexpr int kMaxShownErrors = 10;
 const std::string kCrLf = "\r\n";
 
 // Every message comes as a Russian and an English text, picked by the language byte.
-struct Texts {
-    const char* ru;
-    const char* en;
-    const char* operator()(uint8_t language) const { return language != 0 ? en : ru; }
-};
-
-// clang-format off
-constexpr Texts kUntitled{
-    "\xCA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0 \xE1\xE5\xE7 \xED\xE0\xE7\xE2\xE0\xED\xE8\xFF (\xB9 ",
-    "Untitled encoding (#"};
-constexpr Texts kNoShortName{
-    ": \xCD\xE5\xF2 \xEA\xEE\xF0\xEE\xF2\xEA\xEE\xE3\xEE \xE8\xEC\xE5\xED\xE8",
-    ": Missing short name"};
-constexpr Texts kEqualSymbols{
-    ": \xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xF1\xE8\xEC\xE2\xEE\xEB\xFB ",
-    ": Equal symbols "};
-constexpr Texts kAnd{" \xE8 ", " and "};
-constexpr Texts kMissingLetters{
-    ": \xCD\xE5 \xEE\xEF\xF0\xE5\xE4\xE5\xEB\xE5\xED\xFB \xE1\xF3\xEA\xE2\xFB: ",
-    ": Not defined letters: "};
-constexpr Texts kSameName{
-    "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xED\xE0\xE7\xE2\xE0\xED\xE8\xFF \xF3 "
-    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA \xB9 ",
-    "Encodings have the same name: # "};
-constexpr Texts kAndNumber{" \xE8 \xB9 ", " and # "};
-constexpr Texts kSameShortName{
-    "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xEA\xEE\xF0\xEE\xF2\xEA\xE8\xE5 "
-    "\xED\xE0\xE7\xE2\xE0\xED\xE8\xFF \xF3 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA ",
-    "Encodings have the same short name: "};
-constexpr Texts kEqualEncodings{
-    "\xCE\xE4\xE8\xED\xE0\xEA\xEE\xE2\xFB\xE5 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE8: ",
-    "Equal encodings: "};
-constexpr Texts kErrorsHeader{
-    "\xCD\xE0\xE9\xE4\xE5\xED\xFB \xF1\xEB\xE5\xE4\xF3\xFE\xF9\xE8\xE5 \xEE\xF8\xE8\xE1\xEA\xE8, "
-    "\xEA\xEE\xF2\xEE\xF0\xFB\xE5\r\n"
-    "\xED\xE0\xE4\xEE \xE8\xF1\xEF\xF0\xE0\xE2\xE8\xF2\xFC \xEF\xE5\xF0\xE5\xE4 "
-    "\xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xE5\xEC:\r\n",
+constexpr TextPair kUntitled{"Кодировка без названия (№ "_ru, "Untitled encoding (#"};
+constexpr TextPair kNoShortName{": Нет короткого имени"_ru, ": Missing short name"};
+constexpr TextPair kEqualSymbols{": Одинаковые символы "_ru, ": Equal symbols "};
+constexpr TextPair kAnd{" и "_ru, " and "};
+constexpr TextPair kMissingLetters{": Не определены буквы: "_ru, ": Not defined letters: "};
+constexpr TextPair kSameName{"Одинаковые названия у кодировок № "_ru,
+                             "Encodings have the same name: # "};
+constexpr TextPair kAndNumber{" и № "_ru, " and # "};
+constexpr TextPair kSameShortName{"Одинаковые короткие названия у кодировок "_ru,
+                                  "Encodings have the same short name: "};
+constexpr TextPair kEqualEncodings{"Одинаковые кодировки: "_ru, "Equal encodings: "};
+constexpr TextPair kErrorsHeader{
+    "Найдены следующие ошибки, которые\r\nнадо исправить перед сохранением:\r\n"_ru,
     "Following errors have been found,\r\nYou have to correct them before saving:\r\n"};
-constexpr Texts kSaveQuestion{
-    "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xE8\xE7\xEC\xE5\xED\xE5\xED\xE8\xFF \xE2 "
-    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0\xF5?",
-    "Save changes in encoding descriptions?"};
-constexpr Texts kCantLoad{
-    "\xCD\xE5 \xEC\xEE\xE3\xF3 \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xF4\xE0\xE9\xEB \xF1 "
-    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0\xEC\xE8 ",
-    "Can't load file of encoding descriptions "};
-constexpr Texts kCantSave{
-    "\xCD\xE5 \xEC\xEE\xE3\xF3 \xF1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB \xF1 "
-    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0\xEC\xE8 ",
-    "Can't save file with descriptions "};
-// clang-format on
+constexpr TextPair kSaveQuestion{"Сохранить изменения в кодировках?"_ru,
+                                 "Save changes in encoding descriptions?"};
+constexpr TextPair kCantLoad{"Не могу загрузить файл с кодировками "_ru,
+                             "Can't load file of encoding descriptions "};
+constexpr TextPair kCantSave{"Не могу сохранить файл с кодировками "_ru,
+                             "Can't save file with descriptions "};
 
 // Messages name files in the program's own character set.
 std::string PathText(const std::filesystem::path& path) {
@@ -100,12 +70,8 @@ private:
 
 } // namespace
 
-const char* const kNcdHeaderLines[3] = {
-    ";  \xD4\xE0\xE9\xEB \xF1 \xEE\xEF\xE8\xF1\xE0\xED\xE8\xE5\xEC "
-    "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEE\xEA.",
-    ";  \xC6\xE5\xEB\xE0\xF2\xE5\xEB\xFC\xED\xEE \xED\xE5 \xE8\xF1\xEF\xF0\xE0\xE2\xEB\xFF\xF2\xFC "
-    "\xE2\xF0\xF3\xF7\xED\xF3\xFE.",
-    ""};
+const char* const kNcdHeaderLines[3] = {";  Файл с описанием кодировок."_ru.data(),
+                                        ";  Желательно не исправлять вручную."_ru.data(), ""};
 
 TCoding::TCoding(std::string name) : Name(std::move(name)), Table(kTableLength, '?') {}
 
@@ -243,8 +209,8 @@ std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TCoding& coding = list[i];
-        if (coding.Name.empty()) errors.AddError(kUntitled(language), i + 1, ")");
-        if (coding.ShortName.empty()) errors.AddError(coding.Name, kNoShortName(language));
+        if (coding.Name.empty()) errors.AddError(kUntitled.In(language), i + 1, ")");
+        if (coding.ShortName.empty()) errors.AddError(coding.Name, kNoShortName.In(language));
 
         std::array<int, 128> values{};
         for (int cell = 0; cell < 128; ++cell)
@@ -253,8 +219,8 @@ std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::
             if (values[a] < 0) continue;
             for (int b = a + 1; b < 128; ++b)
                 if (values[b] == values[a])
-                    errors.AddError(coding.Name, kEqualSymbols(language), TwoHexDigits(0x80 + a),
-                                    kAnd(language), TwoHexDigits(0x80 + b));
+                    errors.AddError(coding.Name, kEqualSymbols.In(language), TwoHexDigits(0x80 + a),
+                                    kAnd.In(language), TwoHexDigits(0x80 + b));
         }
 
         std::array<bool, 64> defined{};
@@ -263,16 +229,18 @@ std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::
         std::string missing;
         for (int letter = 0; letter < 64; ++letter)
             if (!defined[letter]) missing += static_cast<char>(0xC0 + letter);
-        if (!missing.empty()) errors.AddError(coding.Name, kMissingLetters(language), missing);
+        if (!missing.empty()) errors.AddError(coding.Name, kMissingLetters.In(language), missing);
 
         for (std::size_t j = i + 1; j < list.size(); ++j) {
             const TCoding& other = list[j];
             if (upperNames[j] == upperNames[i])
-                errors.AddError(kSameName(language), i, kAndNumber(language), j);
+                errors.AddError(kSameName.In(language), i, kAndNumber.In(language), j);
             if (upperShortNames[j] == upperShortNames[i])
-                errors.AddError(kSameShortName(language), coding.Name, kAnd(language), other.Name);
+                errors.AddError(kSameShortName.In(language), coding.Name, kAnd.In(language),
+                                other.Name);
             if (other.Table == coding.Table)
-                errors.AddError(kEqualEncodings(language), coding.Name, kAnd(language), other.Name);
+                errors.AddError(kEqualEncodings.In(language), coding.Name, kAnd.In(language),
+                                other.Name);
         }
     }
     return errors.Count();
@@ -287,7 +255,7 @@ void CodingStore::Load(const std::filesystem::path& readPath, const std::filesys
     if (bytes) {
         lines = SplitLines(*bytes);
     } else if (showMessage) {
-        showMessage(kCantLoad(Language) + PathText(readPath) + ".", MB_ERROR_OK);
+        showMessage(kCantLoad.Str(Language) + PathText(readPath) + ".", MB_ERROR_OK);
     }
     std::string text;
     for (const std::string& line : lines)
@@ -300,7 +268,7 @@ bool CodingStore::ValidateCodings(const MessageBoxFn& showMessage) const {
     std::string errorText;
     CollectCodingErrors(CodeList, Language, errorText);
     if (errorText.empty()) return true;
-    if (showMessage) showMessage(kErrorsHeader(Language) + errorText, MB_ERROR_OK);
+    if (showMessage) showMessage(kErrorsHeader.Str(Language) + errorText, MB_ERROR_OK);
     return false;
 }
 
@@ -317,13 +285,14 @@ bool CodingStore::SaveFile(const std::string& text) const {
 CodingStore::CloseDecision CodingStore::FormCloseQuery(const MessageBoxFn& showMessage) {
     const std::string current = CodingsToText();
     if (current == SavedText) return {true, false};
-    const int answer = showMessage ? showMessage(kSaveQuestion(Language), MB_QUESTION_YES_NO_CANCEL)
-                                   : static_cast<int>(ID_CANCEL);
+    const int answer = showMessage
+                           ? showMessage(kSaveQuestion.Str(Language), MB_QUESTION_YES_NO_CANCEL)
+                           : static_cast<int>(ID_CANCEL);
     if (answer == ID_YES) {
         if (!ValidateCodings(showMessage)) return {false, false};
         SavedText = current;
         if (!SaveFile(current) && showMessage)
-            showMessage(kCantSave(Language) + PathText(Path) + ".", MB_ERROR_OK);
+            showMessage(kCantSave.Str(Language) + PathText(Path) + ".", MB_ERROR_OK);
         return {true, true};
     }
     if (answer == ID_NO) {

@@ -82,7 +82,9 @@ template <Utf8Literal Text> struct Win1251Of {
 
 } // namespace texts_detail
 
-// "Текст"_ru: the Windows-1251 bytes of a readable Russian literal, made at compile time.
+// "Текст"_ru: the Windows-1251 bytes of a readable Russian literal, made at compile time. A
+// converted text is never longer than its UTF-8 and the rest of its array stays zero, so the
+// bytes are followed by a NUL and data() may be handed on as a C string.
 template <texts_detail::Utf8Literal Text> consteval std::string_view operator""_ru() {
     const auto& converted = texts_detail::Win1251Of<Text>::value;
     return std::string_view(converted.bytes.data(), converted.size);

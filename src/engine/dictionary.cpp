@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "encodings/cp1251.h"
+#include "encodings/texts.h"
 #include "engine/engine.h"
 #include "util/safe_file.h"
 
@@ -139,11 +140,9 @@ void Engine::LoadDictionary() {
         DictStep = 0;
         DictIndex = {};
         DictionaryUsable = false;
-        const std::string message =
-            GetLanguage() == 1
-                ? std::string("Can't load dictionary file: ")
-                : std::string("\xCE\xF8\xE8\xE1\xEA\xE0 \xE7\xE0\xE3\xF0\xF3\xE7\xEA\xE8 "
-                              "\xF1\xEB\xEE\xE2\xE0\xF0\xFF: ");
+        static constexpr TextPair kLoadFailure{"Ошибка загрузки словаря: "_ru,
+                                               "Can't load dictionary file: "};
+        const std::string message = kLoadFailure.Str(GetLanguage());
         std::error_code error;
         std::filesystem::path full = std::filesystem::absolute(DictionaryPath, error);
         if (error) full = DictionaryPath;

@@ -44,6 +44,9 @@ TEST(Texts, RussianLiteralsAreTheirWindows1251Bytes) {
     for (const auto& c : cases)
         EXPECT_EQ(std::string(c.converted), Utf8ToWin1251(c.utf8)) << c.utf8;
     EXPECT_EQ("Ё"_ru, "\xA8");
+    // The bytes end with a NUL, so data() is a C string of the same text.
+    EXPECT_EQ(std::string("Файл"_ru.data()), std::string("Файл"_ru));
+    EXPECT_EQ("Файл"_ru.data()["Файл"_ru.size()], '\0');
 }
 
 TEST(Texts, PairChoosesByTheLanguageByte) {

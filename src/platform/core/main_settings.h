@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "encodings/texts.h"
 #include "platform/core/settings_store.h"
 
 namespace mv {
@@ -45,9 +46,8 @@ std::optional<std::int32_t> CutIntField(std::string& text);
 
 // The version this program writes; a stored Version equal to it clears the first-run greeting.
 inline constexpr std::string_view kSettingsVersion = "3.0";
-// "Универсальная", the transliteration scheme of a first start.
-inline constexpr std::string_view kDefaultLatSchemeSetting =
-    "\xD3\xED\xE8\xE2\xE5\xF0\xF1\xE0\xEB\xFC\xED\xE0\xFF";
+// The transliteration scheme of a first start.
+inline constexpr std::string_view kDefaultLatSchemeSetting = "Универсальная"_ru;
 
 // One field per stored value, named after it; the comment names the control it belongs to. The
 // defaults are those of a first start (no stored values). Numbers are kept as read: the window

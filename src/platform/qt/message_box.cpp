@@ -1,5 +1,7 @@
 #include "platform/qt/message_box.h"
 
+#include "encodings/texts.h"
+
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractButton>
@@ -110,12 +112,15 @@ void SetMessageBoxLanguage(int language) {
 }
 
 std::string MessageBoxCaption(unsigned flags, int language) {
-    const bool en = language == 1;
-    if ((flags & 0x30) == 0x30)
-        return en ? "Warning" : "\xCF\xF0\xE5\xE4\xF3\xEF\xF0\xE5\xE6\xE4\xE5\xED\xE8\xE5";
-    if (flags & 0x10) return en ? "Error" : "\xCE\xF8\xE8\xE1\xEA\xE0";
-    if (flags & 0x20) return en ? "Question" : "\xC2\xEE\xEF\xF0\xEE\xF1";
-    return en ? "Information" : "\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xFF";
+    static constexpr TextPair kWarning{"Предупреждение"_ru, "Warning"};
+    static constexpr TextPair kError{"Ошибка"_ru, "Error"};
+    static constexpr TextPair kQuestion{"Вопрос"_ru, "Question"};
+    static constexpr TextPair kInformation{"Информация"_ru, "Information"};
+    const auto byte = static_cast<std::uint8_t>(language == 1 ? 1 : 0);
+    if ((flags & 0x30) == 0x30) return kWarning.Str(byte);
+    if (flags & 0x10) return kError.Str(byte);
+    if (flags & 0x20) return kQuestion.Str(byte);
+    return kInformation.Str(byte);
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {

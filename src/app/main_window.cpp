@@ -164,6 +164,7 @@ TMainMorvenkalForm::TMainMorvenkalForm(QWidget* parent) : QWidget(parent) {
     layout->addWidget(StatBar);
     CreatePopupMenu();
     CreateDialogs();
+    CreateEditorWindows();
     WireEngine();
     WireTextCommands();
     WireClipboard();
@@ -420,8 +421,7 @@ void TMainMorvenkalForm::CreatePageOther() {
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     // The dialogs and commands behind these buttons come with their own parts of the program.
-    for (QPushButton* button :
-         {LangBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn})
+    for (QPushButton* button : {LangBtn, ManualBtn, FontBtn, Button1, UninstallBtn})
         button->setEnabled(false);
 }
 
@@ -536,8 +536,8 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
     // The text commands, printing, find and replace and the view commands come with their own
     // parts of the program; until then their items cannot be chosen.
-    for (QAction* item : {Paste1, N17, Copy1, Load1, N16, Save1, print1, Decode1, Html1, N13, N10,
-                          N12, N11, Optionpanel1, N3, WrdWrap})
+    for (QAction* item : {Paste1, N17, Copy1, Load1, N16, Save1, print1, Decode1, N13, N10, N12,
+                          N11, Optionpanel1, N3, WrdWrap})
         item->setEnabled(false);
     FilesMenu->menuAction()->setEnabled(false);
     N5->setEnabled(false);
@@ -549,7 +549,6 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     N7 = MakeSeparator(LatMenu, "N7");
     N8 = MakeItem(LatMenu, "N8", QStringLiteral("Изменить схему"), QString(),
                   QStringLiteral("Изменить / добавить / удалить схемы транслитерации"));
-    N8->setEnabled(false);
 }
 
 void TMainMorvenkalForm::CreateDialogs() {

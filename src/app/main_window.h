@@ -39,7 +39,9 @@ namespace mv {
 
 class AnsiEditor;
 class MultiRowTabs;
+class THtmlForm;
 class TIniForm;
+class TLatForm;
 class TProgrForm;
 class TStatusBar;
 
@@ -153,6 +155,20 @@ public:
     CodingStore CharForm;
     HtmlOptionsModel HtmlForm;
     SchemeStoreModel LatForm{DataFileForReading(".lat"), DataFileForWriting(".lat")};
+    // Their windows, made with the main window and kept as long as it lives; they go before the
+    // state they show.
+    struct EditorWindowDeleter {
+        void operator()(THtmlForm* window) const;
+        void operator()(TLatForm* window) const;
+    };
+    std::unique_ptr<THtmlForm, EditorWindowDeleter> HtmlWindow;
+    std::unique_ptr<TLatForm, EditorWindowDeleter> LatWindow;
+    // The HTML command: the options window first; after OK the editor's text converted, with the
+    // former text as the undo record.
+    void HtmlBtnClick();
+    // The scheme editor, modal. Queued opens and clipboard notices wait until it closes: the
+    // recognition's transliteration fallback would go through every scheme of the store it edits.
+    void TransBtnClick();
 
     // ---- settings and the option panel ---------------------------------------------------------
     // Writes the settings; nothing after an uninstall.
@@ -411,6 +427,7 @@ private:
     void CreateStatusBar();
     void CreatePopupMenu();
     void CreateDialogs();
+    void CreateEditorWindows();
     void WireEngine();
     // The text commands, the clipboard watcher and the attachments take their controls.
     void WireTextCommands();

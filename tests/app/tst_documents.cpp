@@ -363,11 +363,10 @@ void TestDocuments::undoShortcutWorksWithMenuClosed() {
 void TestDocuments::altLetterOfADisabledCommandTypesNothing_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("item");
-    // The option panel and the status bar, printing, HTML and undo without an undo record.
+    // The option panel and the status bar, printing and undo without an undo record.
     QTest::newRow("Alt+O") << int(Qt::Key_O) << "Optionpanel1";
     QTest::newRow("Alt+T") << int(Qt::Key_T) << "N3";
     QTest::newRow("Alt+N") << int(Qt::Key_N) << "print1";
-    QTest::newRow("Alt+H") << int(Qt::Key_H) << "Html1";
     QTest::newRow("Alt+U") << int(Qt::Key_U) << "N5";
 }
 

@@ -375,14 +375,14 @@ void TestMainWindow::laterCommandsAreDisabled() {
     QVERIFY(!form->UndoBtn->isEnabled());
     QVERIFY(!form->N5->isEnabled());
     QVERIFY(form->N1->isEnabled());
-    // Printing, HTML, find and replace, the view toggles, the recent list and the dialogs of the
+    // Printing, find and replace, the view toggles, the recent list and the other dialogs of the
     // last page are not built yet.
     QVERIFY(!form->PrintBtn->isEnabled());
-    for (QAction* item : {form->print1, form->Html1, form->N13, form->N10, form->N12, form->N11,
-                          form->Optionpanel1, form->N3, form->WrdWrap, form->N8})
+    for (QAction* item : {form->print1, form->N13, form->N10, form->N12, form->N11,
+                          form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button : {form->LangBtn, form->TransBtn, form->HtmlBtn, form->ManualBtn,
-                                form->FontBtn, form->Button1, form->UninstallBtn})
+    for (QPushButton* button : {form->LangBtn, form->ManualBtn, form->FontBtn, form->Button1,
+                                form->UninstallBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
 }
 

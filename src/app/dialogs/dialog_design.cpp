@@ -1,0 +1,52 @@
+#include "app/dialogs/dialog_design.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+
+QWidget* ControlOf(QWidget* window, std::string_view name) {
+    if (name.empty()) return window;
+    return window->findChild<QWidget*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
+}
+
+} // namespace
+
+void PlaceFromDesign(QWidget* window, std::span<const DesignEntry> design) {
+    for (const DesignEntry& entry : design) {
+        QWidget* control = ControlOf(window, entry.Name);
+        if (!control) continue;
+        if (control == window)
+            window->setFixedSize(entry.Place.size());
+        else
+            control->setGeometry(entry.Place);
+        if (entry.HelpContext > 0) control->setProperty("helpContext", entry.HelpContext);
+    }
+}
+
+void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::uint8_t language) {
+    for (const DesignEntry& entry : design) {
+        QWidget* control = ControlOf(window, entry.Name);
+        if (!control) continue;
+        control->setToolTip(FromAnsi(entry.Hint.In(language)));
+        const std::string_view caption = entry.Caption.In(language);
+        if (entry.Caption.ru.empty() && entry.Caption.en.empty()) continue;
+        const QString text = FromAnsi(caption);
+        if (control == window)
+            window->setWindowTitle(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(control))
+            group->setTitle(text);
+    }
+}
+
+} // namespace mv

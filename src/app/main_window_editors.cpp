@@ -1,0 +1,71 @@
+// The windows of the HTML options and of the transliteration schemes, and the two commands that
+// open them.
+#include <QAction>
+#include <QPushButton>
+
+#include "app/dialogs/html_form.h"
+#include "app/dialogs/lat_form.h"
+#include "app/main_window.h"
+#include "encodings/texts.h"
+#include "platform/qt/ansi_editor.h"
+
+namespace mv {
+
+namespace {
+constexpr TextPair kHtmlConverted{"Произведено преобразование HTML->TXT."_ru,
+                                  "HTML->TXT convertion done."};
+constexpr TextPair kHtmlNotConverted{"Преобразование HTML->TXT не произведено."_ru,
+                                     "No HTML->TXT convertion done."};
+} // namespace
+
+void TMainMorvenkalForm::EditorWindowDeleter::operator()(THtmlForm* window) const {
+    delete window;
+}
+
+void TMainMorvenkalForm::EditorWindowDeleter::operator()(TLatForm* window) const {
+    delete window;
+}
+
+void TMainMorvenkalForm::CreateEditorWindows() {
+    LatWindow.reset(new TLatForm(LatForm, this));
+    HtmlWindow.reset(new THtmlForm(HtmlForm, this));
+    connect(TransBtn, &QPushButton::clicked, this, [this] { TransBtnClick(); });
+    connect(N8, &QAction::triggered, this, [this] { TransBtnClick(); });
+    connect(HtmlBtn, &QPushButton::clicked, this, [this] { HtmlBtnClick(); });
+    connect(Html1, &QAction::triggered, this, [this] { HtmlBtnClick(); });
+}
+
+void TMainMorvenkalForm::HtmlBtnClick() {
+    if (CommandRunning() || !CurrentDocument) return;
+    // Nothing opens or recognizes a document under the options: OK converts the text that was
+    // there when the window opened.
+    const CommandScope scope(*this);
+    SetCtrlMode(false);
+    if (HtmlWindow->exec() != QDialog::Accepted || !CurrentDocument) return;
+    const std::string text = Editor->Text();
+    const std::string result = HtmlForm.HtmlToText(text, nullptr);
+    const auto language = static_cast<std::uint8_t>(Language);
+    if (result == text) {
+        ShowStatus(kHtmlNotConverted.Str(language));
+        return;
+    }
+    ProgramEditing = true;
+    CurrentDocument->SetWholeUndo(text, 0);
+    ForceRussianCharset();
+    Editor->SetText(result);
+    ForceRussianCharset();
+    Editor->SetSelection(0, 0);
+    UpdateUndoControls();
+    Editor->setFocus();
+    ShowStatus(kHtmlConverted.Str(language));
+    ProgramEditing = false;
+}
+
+void TMainMorvenkalForm::TransBtnClick() {
+    if (CommandRunning()) return;
+    SetCtrlMode(false);
+    const CommandScope scope(*this);
+    LatWindow->exec();
+}
+
+} // namespace mv

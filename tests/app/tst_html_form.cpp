@@ -1,0 +1,249 @@
+// The HTML options window and the HTML command: the window shows the options the converter reads
+// at every showing and keeps every change whichever way it closes; OK converts the editor's text
+// with an undo record and a status text. Also the design tables of both editor windows, read by
+// their layout and by their language switch.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "app/dialogs/html_form.h"
+#include "app/dialogs/lat_form.h"
+#include "app/main_window.h"
+#include "app/status_bar.h"
+#include "encodings/cp1251.h"
+#include "helpers/started_window.h"
+#include "helpers/while_modal.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/qt_text.h"
+
+using mvtest::Bytes;
+using mvtest::StartedWindow;
+using mvtest::WhileModal;
+
+namespace {
+
+std::string Ansi(const char* utf8) {
+    return mv::Utf8ToWin1251(utf8);
+}
+
+std::string StatusText(mv::TMainMorvenkalForm& form) {
+    return mv::ToAnsi(form.StatBar->PanelText(2));
+}
+
+// The text a control shows as its caption.
+QString CaptionOf(QWidget* control, QWidget* window) {
+    if (control == window) return window->windowTitle();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
+    return QString();
+}
+
+} // namespace
+
+class TestHtmlForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void changesSurviveEveryWayOfClosing_data();
+    void changesSurviveEveryWayOfClosing();
+    void stateSetWhileHiddenShowsAtTheNextShow();
+    void okConvertsWithUndoAndStatus();
+    void designTablesPlaceAndCaptionBothWindows();
+
+private:
+    void SetText(const std::string& text);
+
+    std::unique_ptr<StartedWindow> w;
+    mv::THtmlForm* options = nullptr;
+};
+
+void TestHtmlForm::init() {
+    w = std::make_unique<StartedWindow>();
+    options = w->Form().HtmlWindow.get();
+    QVERIFY(options);
+}
+
+void TestHtmlForm::cleanup() {
+    options = nullptr;
+    w.reset();
+}
+
+void TestHtmlForm::SetText(const std::string& text) {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.DocumentsChanging = true;
+    form.ProgramEditing = true;
+    form.CurrentDocument->Text = text;
+    form.ShowDocument();
+}
+
+void TestHtmlForm::changesSurviveEveryWayOfClosing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("CancelBtn") << "CancelBtn";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("OkBtn") << "OkBtn";
+}
+
+void TestHtmlForm::changesSurviveEveryWayOfClosing() {
+    QFETCH(QString, way);
+    mv::TMainMorvenkalForm& form = w->Form();
+    const std::string page = "<HTML><P>a<LI>b</HTML>";
+    SetText(page);
+    QVERIFY(WhileModal(
+        options, [&] { form.HtmlBtn->click(); },
+        [&] {
+            QVERIFY(options->OkBtn->hasFocus() || QApplication::focusWidget() == nullptr);
+            options->CheckBox1->click();
+            options->ParaBox->click();
+            options->NumberButtons[2]->click();
+            options->BulletButtons[4]->click();
+            options->Edit1->selectAll();
+            QTest::keyClicks(options->Edit1, QStringLiteral("+"));
+            options->Edit2->selectAll();
+            QTest::keyClicks(options->Edit2, QStringLiteral("72"));
+            if (way == QLatin1String("CancelBtn"))
+                options->CancelBtn->click();
+            else if (way == QLatin1String("Esc"))
+                QTest::keyClick(options, Qt::Key_Escape);
+            else if (way == QLatin1String("close box"))
+                options->close();
+            else
+                options->OkBtn->click();
+            QVERIFY(!options->isVisible());
+        }));
+    // What the converter and the settings read.
+    QCOMPARE(QString::fromStdString(form.HtmlForm.GetOptions()),
+             QStringLiteral("10001100001001000"));
+    QCOMPARE(form.HtmlForm.NumberStyle, 3);
+    QCOMPARE(form.HtmlForm.BulletStyle, 5);
+    QCOMPARE(form.HtmlForm.Edit1, std::string("+"));
+    QCOMPARE(form.HtmlForm.Edit2, std::string("72"));
+    // Only OK converts.
+    const bool converted = way == QLatin1String("OkBtn");
+    QCOMPARE(form.Editor->Text() != page, converted);
+    QCOMPARE(form.CurrentDocument->HasUndo(), converted);
+}
+
+void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    // Shown once with the defaults.
+    QVERIFY(WhileModal(
+        options, [&] { form.HtmlBtn->click(); },
+        [&] {
+            QVERIFY(options->NumberButtons[0]->isChecked());
+            QVERIFY(options->BulletButtons[0]->isChecked());
+            // Nothing stored yet: the settings leave the width empty, the converter's default.
+        QCOMPARE(options->Edit2->text(), mv::FromAnsi(form.HtmlForm.Edit2));
+            options->CancelBtn->click();
+        }));
+    // The settings (or anything else) change the state while the window is hidden.
+    form.HtmlForm.SetOptions("11100000010000001");
+    form.HtmlForm.Edit1 = std::string(1, '#');
+    form.HtmlForm.Edit2.clear();
+    QVERIFY(WhileModal(
+        options, [&] { form.HtmlBtn->click(); },
+        [&] {
+            QVERIFY(options->CheckBox1->isChecked());
+            QVERIFY(options->CheckBox2->isChecked());
+            QVERIFY(options->CheckBox3->isChecked());
+            QVERIFY(!options->ParaBox->isChecked());
+            QVERIFY(!options->CheckBox5->isChecked());
+            QVERIFY(!options->CheckBox6->isChecked());
+            QVERIFY(options->BulletButtons[3]->isChecked());
+            QVERIFY(options->NumberButtons[5]->isChecked());
+            QCOMPARE(options->Edit1->text(), QStringLiteral("#"));
+            QCOMPARE(options->Edit2->text(), QString());
+            options->CancelBtn->click();
+        }));
+    // Showing wrote nothing back.
+    QCOMPARE(form.HtmlForm.GetOptions(), std::string("11100000010000001"));
+    QCOMPARE(form.HtmlForm.BulletStyle, 4);
+    QCOMPARE(form.HtmlForm.NumberStyle, 6);
+}
+
+void TestHtmlForm::okConvertsWithUndoAndStatus() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    QVERIFY(form.Html1->isEnabled());
+    const std::string page = Ansi("до<HTML><P>абв</HTML>после");
+    SetText(page);
+    form.Editor->SetSelection(3, 2);
+    // Alt+H opens the options; Enter in a field presses OK, the one default button.
+    QVERIFY(WhileModal(
+        options, [&] { QTest::keyClick(form.Editor, Qt::Key_H, Qt::AltModifier); },
+        [&] { QTest::keyClick(options->Edit2, Qt::Key_Return); }));
+    const std::string expected = form.HtmlForm.HtmlToText(page, nullptr);
+    QVERIFY(expected != page);
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(expected));
+    QCOMPARE(form.Editor->SelStart(), 0);
+    QCOMPARE(form.Editor->SelLength(), 0);
+    QCOMPARE(StatusText(form), Ansi("Произведено преобразование HTML->TXT."));
+    QVERIFY(form.CurrentDocument->HasUndo());
+    QVERIFY(form.UndoBtn->isEnabled());
+    form.UndoBtnClick();
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(page));
+
+    // A text without HTML stays as it is, with its undo record.
+    SetText("plain");
+    form.CurrentDocument->SetWholeUndo("older", 0);
+    QVERIFY(WhileModal(
+        options, [&] { form.Html1->trigger(); }, [&] { options->OkBtn->click(); }));
+    QCOMPARE(form.Editor->Text(), std::string("plain"));
+    QCOMPARE(form.CurrentDocument->UndoText, std::string("older"));
+    QCOMPARE(StatusText(form), Ansi("Преобразование HTML->TXT не произведено."));
+
+    // Not while a command runs.
+    const mv::TMainMorvenkalForm::CommandScope scope(form);
+    QVERIFY(!WhileModal(
+        options, [&] { form.HtmlBtn->click(); }, [] {}));
+}
+
+void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    struct Window {
+        QDialog* dialog;
+        std::span<const mv::DesignEntry> design;
+        std::function<void(std::uint8_t)> setLanguage;
+        int help;
+    };
+    const Window windows[] = {
+        {options, mv::THtmlForm::Design(), [&](std::uint8_t l) { options->SetLanguage(l); }, 8},
+        {form.LatWindow.get(), mv::TLatForm::Design(),
+         [&](std::uint8_t l) { form.LatWindow->SetLanguage(l); }, 7},
+    };
+    for (const Window& window : windows) {
+        QCOMPARE(window.dialog->property("helpContext").toInt(), window.help);
+        for (const std::uint8_t language : {1, 0, 0}) {
+            window.setLanguage(language);
+            for (const mv::DesignEntry& entry : window.design) {
+                const QString name = QString::fromLatin1(entry.Name.data(), entry.Name.size());
+                QWidget* control =
+                    name.isEmpty() ? window.dialog : window.dialog->findChild<QWidget*>(name);
+                QVERIFY2(control, qPrintable(name));
+                if (control == window.dialog)
+                    QCOMPARE(control->size(), entry.Place.size());
+                else
+                    QCOMPARE(control->geometry(), entry.Place);
+                QCOMPARE(control->toolTip(), mv::FromAnsi(entry.Hint.In(language)));
+                if (!entry.Caption.ru.empty())
+                    QCOMPARE(CaptionOf(control, window.dialog),
+                             mv::FromAnsi(entry.Caption.In(language)));
+            }
+        }
+    }
+    // The scheme editor's messages follow its language.
+    QCOMPARE(form.LatForm.Language(), std::uint8_t(0));
+    form.LatWindow->SetLanguage(1);
+    QCOMPARE(form.LatForm.Language(), std::uint8_t(1));
+    QCOMPARE(form.LatWindow->SaveBtn->text(), QStringLiteral("Save"));
+}
+
+QTEST_MAIN(TestHtmlForm)
+#include "tst_html_form.moc"

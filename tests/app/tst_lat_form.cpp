@@ -16,9 +16,9 @@
 #include "encodings/cp1251.h"
 #include "helpers/started_window.h"
 #include "helpers/while_modal.h"
-#include "platform/core/safe_file.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
+#include "util/safe_file.h"
 
 using mvtest::Bytes;
 using mvtest::ReadFile;

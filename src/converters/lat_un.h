@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "encodings/texts.h"
+
 namespace mv {
 
 // Upper case of one Windows-1251 character: 'a'..'z', 'ё' and 'а'..'я'; any other character is
@@ -30,10 +32,8 @@ unsigned char UpCaseChar(unsigned char c);
 // The built-in standard scheme, added after every scheme that is not case-sensitive when the
 // "add standard" switch is on. Exactly 174 characters, ending with a blank.
 inline constexpr std::string_view StandardScheme =
-    "\xC0\xC1\xC2\xC3\xC4\xC5\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD9"
-    "\xDA\xDB\xDC\xDC\xDC ABVGDEZIJKLMNOPRSTUFHCW`Y'QX \xA8=JO \xA8=Y` \xC6=ZH \xC9=JJ \xC9=I` "
-    "\xC9=JI \xD5=KH \xD7=CH \xD7=C` \xD8=SH \xD8=S` \xD9=H` \xD9=SHCH \xD9=HH \xD9=W \xDA=`` "
-    "\xDA=X` \xDD=EH \xDD=E` \xDE=JU \xDE=U` \xDF=JA \xDF=A` ";
+    "АБВГДЕЗИЙКЛМНОПРСТУФХЦЩЪЫЬЬЬ ABVGDEZIJKLMNOPRSTUFHCW`Y'QX Ё=JO Ё=Y` Ж=ZH Й=JJ Й=I` Й=JI Х=KH "
+    "Ч=CH Ч=C` Ш=SH Ш=S` Щ=H` Щ=SHCH Щ=HH Щ=W Ъ=`` Ъ=X` Э=EH Э=E` Ю=JU Ю=U` Я=JA Я=A` "_ru;
 
 // Replaces every `a` in `s` by `b`.
 void ReplaceChar(std::string& s, char a, char b);

@@ -54,7 +54,7 @@ int SchemeStoreModel::ShowMessage(const std::string& text, unsigned flags) const
 }
 
 void SchemeStoreModel::ShowHint() const {
-    if (latHint_) latHint_(std::string(lat_texts::HintPrefix.Get(language_)) + schComboText_ + ")");
+    if (latHint_) latHint_(std::string(lat_texts::HintPrefix.In(language_)) + schComboText_ + ")");
 }
 
 std::string SchemeStoreModel::PathText(const std::filesystem::path& path) const {
@@ -74,7 +74,7 @@ void SchemeStoreModel::LoadSchemes() {
         // A read that failed on a file that is there must not lead to a save that replaces the
         // file with an empty store.
         saveRefused_ = FileMayExist(readPath_);
-        ShowMessage(std::string(lat_texts::LoadFailure.Get(language_)) + PathText(readPath_),
+        ShowMessage(std::string(lat_texts::LoadFailure.In(language_)) + PathText(readPath_),
                     MB_ERROR_OK);
         return;
     }
@@ -174,7 +174,7 @@ bool SchemeStoreModel::SaveBtnClick() {
     LoadSchemes();
     const std::string name = schComboText_;
     if (name.empty()) {
-        ShowMessage(std::string(lat_texts::EmptyName.Get(language_)), kWarningIcon);
+        ShowMessage(std::string(lat_texts::EmptyName.In(language_)), kWarningIcon);
         return false;
     }
     if (convModified_ || FindItemNoCase(name) < 0) {
@@ -218,7 +218,7 @@ void SchemeStoreModel::WriteBack() {
     } else {
         // The edits stay marked as not saved, so that closing the editor still asks about them
         // and a later save can write them.
-        ShowMessage(std::string(lat_texts::SaveFailure.Get(language_)) + PathText(writePath_),
+        ShowMessage(std::string(lat_texts::SaveFailure.In(language_)) + PathText(writePath_),
                     MB_ERROR_OK);
     }
     currentScheme_ = schComboText_;
@@ -227,7 +227,7 @@ void SchemeStoreModel::WriteBack() {
 void SchemeStoreModel::DelBtnClick() {
     LoadSchemes();
     const std::string name = schComboText_;
-    const std::string question = std::string(lat_texts::DeleteQuestion.Get(language_)) + name + "?";
+    const std::string question = std::string(lat_texts::DeleteQuestion.In(language_)) + name + "?";
     if (ShowMessage(question, MB_QUESTION_OK_CANCEL) != ID_OK) return;
     DeleteSchemeBlock(name);
     if (const long item = FindItemNoCase(name); item >= 0)
@@ -240,7 +240,7 @@ void SchemeStoreModel::DelBtnClick() {
 bool SchemeStoreModel::FormCloseQuery() {
     if (!convModified_ && !autoCorModified_) return true;
     const int answer =
-        ShowMessage(std::string(lat_texts::SaveQuestion.Get(language_)), MB_QUESTION_YES_NO_CANCEL);
+        ShowMessage(std::string(lat_texts::SaveQuestion.In(language_)), MB_QUESTION_YES_NO_CANCEL);
     if (answer == ID_YES) {
         // The editor stays open while anything is left unsaved: an empty name, or a file that
         // could not be written.

@@ -22,49 +22,28 @@
 #include <string_view>
 #include <vector>
 
+#include "encodings/texts.h"
 #include "util/callbacks.h"
 
 namespace mv {
 
-// A message of the scheme editor in its two languages (0 Russian, 1 English).
-struct LatTextPair {
-    std::string_view Ru;
-    std::string_view En;
-    std::string_view Get(uint8_t language) const { return language == 0 ? Ru : En; }
-};
-
 namespace lat_texts {
 // Messages; the first two are followed by the file's path, the delete question by the name + "?".
-inline constexpr LatTextPair LoadFailure{
-    "\xCD\xE5 \xF3\xE4\xE0\xE5\xF2\xF1\xFF \xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC \xF4\xE0\xE9\xEB "
-    "\xF1\xEE \xF1\xF5\xE5\xEC\xE0\xEC\xE8 \xF2\xF0\xE0\xED\xF1\xEB\xE8\xF2\xE5\xF0\xE0\xF6\xE8"
-    "\xE8: ",
-    "Can't load file with LAT transliteration schemes: "};
-inline constexpr LatTextPair SaveFailure{
-    "\xCD\xE5 \xF3\xE4\xE0\xE5\xF2\xF1\xFF \xF1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB "
-    "\xF1\xEE \xF1\xF5\xE5\xEC\xE0\xEC\xE8 \xF2\xF0\xE0\xED\xF1\xEB\xE8\xF2\xE5\xF0\xE0\xF6\xE8"
-    "\xE8: ",
-    "Can't save file with transliteration schemes: "};
-inline constexpr LatTextPair EmptyName{
-    "\xC2\xE2\xE5\xE4\xE8\xF2\xE5 \xED\xE0\xE7\xE2\xE0\xED\xE8\xE5 \xF1\xF5\xE5\xEC\xFB.",
-    "Enter transliteration name."};
-inline constexpr LatTextPair DeleteQuestion{"\xD3\xE4\xE0\xEB\xE8\xF2\xFC \xF1\xF5\xE5\xEC\xF3 ",
-                                            "Delete scheme "};
-inline constexpr LatTextPair SaveQuestion{
-    "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xE8\xF1\xEF\xF0\xE0\xE2\xEB\xE5\xED\xE8\xFF?",
-    "Save changes?"};
+inline constexpr TextPair LoadFailure{"Не удается загрузить файл со схемами транслитерации: "_ru,
+                                      "Can't load file with LAT transliteration schemes: "};
+inline constexpr TextPair SaveFailure{"Не удается сохранить файл со схемами транслитерации: "_ru,
+                                      "Can't save file with transliteration schemes: "};
+inline constexpr TextPair EmptyName{"Введите название схемы."_ru, "Enter transliteration name."};
+inline constexpr TextPair DeleteQuestion{"Удалить схему "_ru, "Delete scheme "};
+inline constexpr TextPair SaveQuestion{"Сохранить исправления?"_ru, "Save changes?"};
 // The LAT button's hint: prefix + the scheme box's text + ")".
-inline constexpr LatTextPair HintPrefix{
-    "\xCB\xE0\xF2\xE8\xED\xF1\xEA\xE0\xFF \xF2\xF0\xE0\xED\xF1\xEA\xF0\xE8\xEF\xF6\xE8\xFF (",
-    "Transliteration ("};
+inline constexpr TextPair HintPrefix{"Латинская транскрипция ("_ru, "Transliteration ("};
 } // namespace lat_texts
 
 // The header line of the auto-replacement section, the same in both languages.
-inline constexpr std::string_view kAutoSectionHeader =
-    "@ \xC0\xE2\xF2\xEE\xE7\xE0\xEC\xE5\xED\xE0:";
-// The current scheme of a fresh start ("Универсальная").
-inline constexpr std::string_view kDefaultLatScheme =
-    "\xD3\xED\xE8\xE2\xE5\xF0\xF1\xE0\xEB\xFC\xED\xE0\xFF";
+inline constexpr std::string_view kAutoSectionHeader = "@ Автозамена:"_ru;
+// The current scheme of a fresh start.
+inline constexpr std::string_view kDefaultLatScheme = "Универсальная"_ru;
 
 // Receives the LAT button's new hint.
 using LatHintFn = std::function<void(const std::string& hint)>;

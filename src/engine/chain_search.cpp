@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "encodings/texts.h"
 #include "engine/engine.h"
 
 namespace mv {
@@ -20,9 +21,10 @@ ComposedTable MakeIdentity() {
     return table;
 }
 
-const char* Choose(uint8_t language, const char* russian, const char* english) {
-    return language == 1 ? english : russian;
-}
+constexpr TextPair kByFragments{"По фрагментам."_ru, "By fragments"};
+constexpr TextPair kNoConversions{"Без преобразований."_ru, "No convertions."};
+constexpr TextPair kNoRussianWords{"В тексте русских слов не обнаружено."_ru,
+                                   "No russian words found in text."};
 
 // The elapsed time as a time of day: hours without a leading zero, minutes and seconds with one.
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {
@@ -309,12 +311,9 @@ void Engine::RecognizeWords(std::string& text) {
     std::string status;
     if (FragmentCount > 1) {
         ApplyFragments(text);
-        status =
-            Choose(language, "\xCF\xEE \xF4\xF0\xE0\xE3\xEC\xE5\xED\xF2\xE0\xEC.", "By fragments");
+        status = kByFragments.Str(language);
     } else if (BestChain.empty()) {
-        status = Choose(language,
-                        "\xC1\xE5\xE7 \xEF\xF0\xE5\xEE\xE1\xF0\xE0\xE7\xEE\xE2\xE0\xED\xE8\xE9.",
-                        "No convertions.");
+        status = kNoConversions.Str(language);
     } else {
         status = ChainDisplayName(BestChain);
         Decoder.DecodeWithChain(Tables, text, BestChain);
@@ -356,12 +355,7 @@ void Engine::TransliterationFallback(std::string& text) {
         }
         Hooks.SelectScheme(saved);
     }
-    if (!applied)
-        AddStatus(
-            Choose(GetLanguage(),
-                   "\xC2 \xF2\xE5\xEA\xF1\xF2\xE5 \xF0\xF3\xF1\xF1\xEA\xE8\xF5 \xF1\xEB\xEE\xE2 "
-                   "\xED\xE5 \xEE\xE1\xED\xE0\xF0\xF3\xE6\xE5\xED\xEE.",
-                   "No russian words found in text."));
+    if (!applied) AddStatus(kNoRussianWords.Str(GetLanguage()));
 }
 
 bool Engine::RecognizeText(std::string& text, const EngineOptions& options) {

@@ -460,9 +460,8 @@ void TMainMorvenkalForm::CreateDocumentArea() {
                     files.push_back(ToNativePath(path));
                 WMDropFiles(files, modifiers & Qt::ControlModifier);
             });
-    ProgramEditing = true;
+    const FlagScope editing(ProgramEditing);
     Editor->SetText(GreetingText());
-    ProgramEditing = false;
 }
 
 void TMainMorvenkalForm::CreateStatusBar() {

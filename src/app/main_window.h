@@ -110,6 +110,38 @@ public:
     private:
         TMainMorvenkalForm& Form;
     };
+    // Raises one of the window's flags (`ProgramEditing`, `DocumentsChanging`,
+    // `OwnClipboardAction`) for the time of a change, so that the events the change causes are not
+    // taken for the user's. When it goes the flag drops, or, with `Restores`, takes back the value
+    // it had (a helper that may run inside a change of its caller's). `Lower` drops it early where
+    // the work after the change must be seen as the user's again; `Raise` puts it up again after a
+    // callee that ends with the flag down, as closing all documents does.
+    class FlagScope {
+    public:
+        enum Ending { Lowers, Restores };
+        explicit FlagScope(bool& flag, Ending ending = Lowers)
+            : Flag(flag), EndValue(ending == Restores && flag) {
+            Flag = true;
+        }
+        ~FlagScope() {
+            if (Held) Flag = EndValue;
+        }
+        void Lower() {
+            Flag = false;
+            Held = false;
+        }
+        void Raise() {
+            Flag = true;
+            Held = true;
+        }
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
+
+    private:
+        bool& Flag;
+        bool EndValue;
+        bool Held = true;
+    };
     int ShowMessage(const std::string& text1251, unsigned flags);
 
     // ---- documents ---------------------------------------------------------------------------
@@ -120,11 +152,14 @@ public:
 
     void NewDocument(const std::string& fileName);
     void CloseDocument(int index);
+    // Ends with `DocumentsChanging` down, whatever it was before.
     void CloseAllDocuments();
     void N1Click();
     void TabContrChange();
     void SaveDocumentState();
     void RestoreDocumentState();
+    // Shows the current document as a paste or a load ends: lowers `DocumentsChanging` and
+    // `ProgramEditing`, which the command raised for its change.
     void ShowDocument();
     void ForceRussianCharset();
     void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);

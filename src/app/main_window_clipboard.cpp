@@ -98,16 +98,15 @@ void TMainMorvenkalForm::SetClipboardWatch(bool on) {
     if (on == ClipboardWatching) return;
     // Qt announces changes to every listener; joining and leaving is only this flag, and joining
     // never opens what is on the clipboard already.
-    OwnClipboardAction = true;
+    const FlagScope own(OwnClipboardAction);
     ClipboardWatching = on;
-    OwnClipboardAction = false;
 }
 
 void TMainMorvenkalForm::WMClipboardChanged() {
     // Dropped like a notice that comes during a recognition or another command.
     if (!ClipboardWatching || CommandRunning()) return;
     const CommandScope scope(*this);
-    OwnClipboardAction = true;
+    const FlagScope own(OwnClipboardAction);
     const bool follow = CheckBox9->isChecked();
     const bool correct = CheckBox10->isChecked();
     const bool autoRecognition = CheckBox1->isChecked();
@@ -125,7 +124,6 @@ void TMainMorvenkalForm::WMClipboardChanged() {
         if (ClipboardText() != text) PutClipboardText(text);
     }
     if (CheckBox1->isChecked() != autoRecognition) CheckBox1->setChecked(autoRecognition);
-    OwnClipboardAction = false;
 }
 
 } // namespace mv

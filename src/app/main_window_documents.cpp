@@ -112,20 +112,19 @@ void TMainMorvenkalForm::CloseDocument(int index) {
 }
 
 void TMainMorvenkalForm::CloseAllDocuments() {
-    DocumentsChanging = true;
+    const FlagScope changing(DocumentsChanging);
     FreeAllAttachments();
     ArrangeFileButtons();
     while (!Documents.empty())
         Documents.pop_back();
     CurrentDocument = nullptr;
     ClearTabs();
-    DocumentsChanging = false;
 }
 
 void TMainMorvenkalForm::N1Click() {
     if (CommandRunning()) return;
-    DocumentsChanging = true;
-    ProgramEditing = true;
+    const FlagScope changing(DocumentsChanging);
+    const FlagScope editing(ProgramEditing);
     const int index = TabCount() > 0 ? std::max(TabIndex(), 0) : 0;
     CloseDocument(index);
     const int j = std::max(index - 1, 0);
@@ -141,27 +140,22 @@ void TMainMorvenkalForm::N1Click() {
     }
     SetEditorText(CurrentDocument->Text);
     RestoreDocumentState();
-    DocumentsChanging = false;
-    ProgramEditing = false;
 }
 
 void TMainMorvenkalForm::TabContrChange() {
     if (DocumentsChanging) return;
     const int index = TabIndex();
     if (index < 0 || index >= static_cast<int>(Documents.size())) return;
-    ProgramEditing = true;
+    const FlagScope editing(ProgramEditing);
     SaveDocumentState();
     CurrentDocument = Documents[index].Data.get();
     SetEditorText(CurrentDocument->Text);
     RestoreDocumentState();
-    ProgramEditing = false;
 }
 
 void TMainMorvenkalForm::SetEditorText(const std::string& text1251) {
-    const bool wasEditing = ProgramEditing;
-    ProgramEditing = true;
+    const FlagScope editing(ProgramEditing, FlagScope::Restores);
     Editor->SetText(text1251);
-    ProgramEditing = wasEditing;
 }
 
 void TMainMorvenkalForm::SaveDocumentState() {
@@ -260,7 +254,7 @@ void TMainMorvenkalForm::UpdateUndoControls() {
 void TMainMorvenkalForm::UndoBtnClick() {
     if (!CurrentDocument || !CurrentDocument->HasUndo() || CommandRunning()) return;
     TFileData& document = *CurrentDocument;
-    ProgramEditing = true;
+    FlagScope editing(ProgramEditing);
     ForceRussianCharset();
     const int32_t length = Editor->TextLength();
     const int32_t start = ClampTo(document.UndoStart, 0, length);
@@ -273,7 +267,7 @@ void TMainMorvenkalForm::UndoBtnClick() {
         Editor->SetSelection(start, static_cast<int>(document.UndoText.size()));
     }
     ForceRussianCharset();
-    ProgramEditing = false;
+    editing.Lower();
     const char formerEncoding = document.UndoEncoding;
     document.DropUndo();
     if (formerEncoding != '\0') PressEncodingButton(formerEncoding);

@@ -313,7 +313,7 @@ void TMainMorvenkalForm::EncBtnClick(TCrazyBtn* sender) {
     if (CtrlMode) return;
     // The bytes stay; they are read in the clicked button's encoding. The select that follows
     // makes that encoding current.
-    ProgramEditing = true;
+    const FlagScope editing(ProgramEditing);
     const int start = Editor->SelStart();
     const int length = Editor->SelLength();
     std::string text = Editor->Text();
@@ -321,7 +321,6 @@ void TMainMorvenkalForm::EncBtnClick(TCrazyBtn* sender) {
     RecognitionEngine.Tables.TranslateString(text, ButtonLetter(sender), 'A');
     Editor->SetText(text);
     Editor->SetSelection(start, length);
-    ProgramEditing = false;
 }
 
 void TMainMorvenkalForm::PressEncodingButton(char letter) {
@@ -448,11 +447,12 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
         document.SetWholeUndo(formerText, start);
     }
 
-    ProgramEditing = true;
-    ForceRussianCharset();
-    Editor->SetText(text);
-    Editor->SetSelection(start, newLength);
-    ProgramEditing = false;
+    {
+        const FlagScope editing(ProgramEditing);
+        ForceRussianCharset();
+        Editor->SetText(text);
+        Editor->SetSelection(start, newLength);
+    }
     UpdateUndoControls();
 
     std::string recoded = CaptionOf(dragged) + RecodedStatusBetween(Language) + CaptionOf(target);

@@ -111,8 +111,10 @@ void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
     SaveDocumentState();
     if (!ClipboardHasText()) return;
     std::string text = ClipboardText();
-    DocumentsChanging = true;
-    ProgramEditing = true;
+    // Both drop in ShowDocument; closing all documents drops DocumentsChanging already, and a
+    // paste leaves it down from there.
+    const FlagScope changing(DocumentsChanging);
+    const FlagScope editing(ProgramEditing);
     if (!NewWindowWanted(newWindowItem)) CloseAllDocuments();
     NewDocument(ClipboardDocumentName);
     TFileData* const document = CurrentDocument;
@@ -168,11 +170,12 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
     if (std::none_of(names.begin(), names.end(), IsLoadableFile)) return;
     const CommandScope scope(*this);
     SaveDocumentState();
-    DocumentsChanging = true;
-    ProgramEditing = true;
+    // Both drop in ShowDocument.
+    FlagScope changing(DocumentsChanging);
+    const FlagScope editing(ProgramEditing);
     if (!newWindow) CloseAllDocuments();
     // Closing clears the flag; the tab row must stay ours while files load and events run.
-    DocumentsChanging = true;
+    changing.Raise();
 
     const std::int64_t limit = LoadSizeLimit();
     for (const std::string& name : names) {
@@ -250,8 +253,8 @@ namespace {
 // Clears the editor, measures it in its font and shows the first screenful at once.
 void ShowRawPreview(TMainMorvenkalForm& form, const std::string& text,
                     std::string (*preview)(std::string_view, int, int)) {
-    const bool wasEditing = form.ProgramEditing;
-    form.ProgramEditing = true;
+    const TMainMorvenkalForm::FlagScope editing(form.ProgramEditing,
+                                                TMainMorvenkalForm::FlagScope::Restores);
     AnsiEditor& editor = *form.Editor;
     editor.SetText(std::string());
     const QFontMetrics metrics(editor.font());
@@ -261,7 +264,6 @@ void ShowRawPreview(TMainMorvenkalForm& form, const std::string& text,
     editor.SetText(preview(text, m.Columns, m.Rows));
     editor.CaretToStart();
     editor.repaint();
-    form.ProgramEditing = wasEditing;
 }
 } // namespace
 
@@ -279,30 +281,27 @@ void TMainMorvenkalForm::Copy1Click() {
     std::string text = Editor->SelLength() > 0 ? Editor->SelText() : Editor->Text();
     if (text.empty()) return;
     RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
-    OwnClipboardAction = true;
+    const FlagScope own(OwnClipboardAction);
     PutClipboardText(text);
     Editor->setFocus();
-    OwnClipboardAction = false;
 }
 
 bool TMainMorvenkalForm::EditorKeyDown(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
     if (ctrl && (key == Qt::Key_C || key == Qt::Key_Insert)) {
-        OwnClipboardAction = true;
+        const FlagScope own(OwnClipboardAction);
         if (Editor->SelLength() > 0) PutClipboardText(Editor->SelText());
-        OwnClipboardAction = false;
         return true;
     }
     // The editor's own cut writes the clipboard too: with the clipboard followed it must not
     // come back as an outside copy.
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if ((ctrl && key == Qt::Key_X) || (shift && !ctrl && key == Qt::Key_Delete)) {
-        OwnClipboardAction = true;
+        const FlagScope own(OwnClipboardAction);
         Editor->cut();
         if (const QClipboard* clipboard = QGuiApplication::clipboard())
             OwnClipboardText = clipboard->text();
-        OwnClipboardAction = false;
         return true;
     }
     return false;
@@ -370,7 +369,7 @@ void TMainMorvenkalForm::Decode1Click() {
         CurrentDocument->SetFragmentUndo(copy, start, length);
     else
         CurrentDocument->SetWholeUndo(copy, start);
-    ProgramEditing = true;
+    FlagScope editing(ProgramEditing);
     ForceRussianCharset();
     if (selection) {
         // The recognition let events run; the fragment is the one taken, wherever the caret went.
@@ -380,7 +379,7 @@ void TMainMorvenkalForm::Decode1Click() {
         Editor->SetText(text);
     ForceRussianCharset();
     Editor->SetSelection(start, length);
-    ProgramEditing = false;
+    editing.Lower();
     UpdateUndoControls();
     AppHint();
     Editor->setFocus();

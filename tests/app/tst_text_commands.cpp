@@ -111,6 +111,12 @@ private slots:
     void previewMeasure();
     void previewShownBeforeRecognition();
 
+    void loadHoldsItsFlagsUntilTheDocumentIsShown();
+    void pasteFlags_data();
+    void pasteFlags();
+    void previewsGiveTheEditingFlagBack_data();
+    void previewsGiveTheEditingFlagBack();
+
 private:
     std::unique_ptr<StartedWindow> w;
 };
@@ -774,6 +780,127 @@ void TestTextCommands::previewShownBeforeRecognition() {
     QVERIFY(shown.size() < text.size());
     QVERIFY(text.compare(0, 3, shown, 0, 3) == 0);
     QVERIFY(shown.find("\r\n") < 300);
+}
+
+// ---- the window's flags while a command changes the text ------------------------------------
+
+namespace {
+// The two document flags as each change event of the editor found them.
+struct FlagsSeen {
+    bool editing = false;
+    bool changing = false;
+};
+
+class FlagWatch {
+public:
+    explicit FlagWatch(mv::TMainMorvenkalForm& form) : form_(form) {
+        editor_ = QObject::connect(form.Editor, &mv::AnsiEditor::EditorChange,
+                                   [this] { Editor.push_back(Now()); });
+    }
+    ~FlagWatch() { QObject::disconnect(editor_); }
+    FlagWatch(const FlagWatch&) = delete;
+    FlagWatch& operator=(const FlagWatch&) = delete;
+
+    FlagsSeen Now() const { return {form_.ProgramEditing, form_.DocumentsChanging}; }
+    std::vector<FlagsSeen> Editor;
+
+private:
+    mv::TMainMorvenkalForm& form_;
+    QMetaObject::Connection editor_;
+};
+} // namespace
+
+void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
+    // Closing the open documents lowers the tab flag, and the load raises it again at once: every
+    // preview and question of the load happens with both flags up, and only the shown document
+    // lowers them.
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    form.CheckBox4->setChecked(true);
+    form.MaxSizeEdit->setText(QStringLiteral("0"));
+    std::vector<std::string> names;
+    for (const char* name : {"one.txt", "two.txt"}) {
+        names.push_back(w->FilePath(name));
+        WriteFile(names.back(), name);
+    }
+    form.LoadFiles({names[0]}, true);
+    form.LoadFiles({names[1]}, true);
+    QVERIFY(form.TabCount() > 0);
+
+    FlagWatch watch(form);
+    std::vector<FlagsSeen> boxes;
+    mv::SetMessageBoxHandler([&](const std::string&, unsigned) {
+        boxes.push_back(watch.Now());
+        return 1;
+    });
+    form.LoadFiles(names, false);
+    mv::SetMessageBoxHandler({});
+    QCOMPARE(form.Documents.size(), size_t(2));
+    QCOMPARE(boxes.size(), size_t(2));
+    QVERIFY(!watch.Editor.empty());
+    for (const auto* seen : {&boxes, &watch.Editor})
+        for (const FlagsSeen& flags : *seen) {
+            QVERIFY(flags.editing);
+            QVERIFY(flags.changing);
+        }
+    QVERIFY(!form.ProgramEditing);
+    QVERIFY(!form.DocumentsChanging);
+}
+
+void TestTextCommands::pasteFlags_data() {
+    QTest::addColumn<bool>("newWindow");
+    QTest::addColumn<bool>("changingWhileShown");
+    // Closing the documents lowers the tab flag and a paste leaves it down; beside the open
+    // documents it stays up until the pasted one is shown.
+    QTest::newRow("in place of the documents") << false << false;
+    QTest::newRow("in a new window") << true << true;
+}
+
+void TestTextCommands::pasteFlags() {
+    QFETCH(bool, newWindow);
+    QFETCH(bool, changingWhileShown);
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.CheckBox1->setChecked(false);
+    PutOnClipboard("pasted");
+    FlagWatch watch(form);
+    form.Paste1Click(newWindow ? static_cast<QObject*>(form.N17) : form.PasteBtn);
+    QCOMPARE(form.Editor->Text(), std::string("pasted"));
+    QVERIFY(!watch.Editor.empty());
+    for (const FlagsSeen& flags : watch.Editor) {
+        QVERIFY(flags.editing);
+        QCOMPARE(flags.changing, changingWhileShown);
+    }
+    QVERIFY(!form.ProgramEditing);
+    QVERIFY(!form.DocumentsChanging);
+}
+
+void TestTextCommands::previewsGiveTheEditingFlagBack_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("buffer preview") << 0 << false;
+    QTest::newRow("buffer preview inside a change") << 0 << true;
+    QTest::newRow("text preview") << 1 << false;
+    QTest::newRow("text preview inside a change") << 1 << true;
+}
+
+void TestTextCommands::previewsGiveTheEditingFlagBack() {
+    // The previews raise the editing flag for their own change and leave it
+    // as they found it: a load or a paste around them still holds it.
+    QFETCH(int, how);
+    QFETCH(bool, editing);
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.ProgramEditing = editing;
+    FlagWatch watch(form);
+    const std::string text = "some text\r\nto show";
+    if (how == 0)
+        form.PreviewBuffer(text);
+    else
+        form.PreviewText(text);
+    QVERIFY(!watch.Editor.empty());
+    for (const FlagsSeen& flags : watch.Editor)
+        QVERIFY(flags.editing);
+    QCOMPARE(form.ProgramEditing, editing);
+    form.ProgramEditing = false;
 }
 
 QTEST_MAIN(TestTextCommands)

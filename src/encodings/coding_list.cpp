@@ -41,6 +41,17 @@ constexpr TextPair kCantLoad{"Не могу загрузить файл с ко�
 constexpr TextPair kCantSave{"Не могу сохранить файл с кодировками "_ru,
                              "Can't save file with descriptions "};
 
+// The base encoding's checks: without them a list saved with a base encoding that does not take
+// part in recognition or has no button, or with no button at all, would have paste, load, copy
+// and save work in the wrong encoding from the next start on.
+constexpr TextPair kBaseWithoutDetect{
+    ": первая, базовая кодировка должна участвовать в распознавании"_ru,
+    ": the first, base encoding must take part in detection"};
+constexpr TextPair kBaseWithoutButton{": первой, базовой кодировке нужна кнопка на панели"_ru,
+                                      ": the first, base encoding needs a button on the panel"};
+constexpr TextPair kNoButtons{"Нет ни одной кодировки с кнопкой на панели"_ru,
+                              "No encoding has a button on the panel"};
+
 // Messages name files in the program's own character set.
 std::string PathText(const std::filesystem::path& path) {
     return Utf8ToWin1251(path.string());
@@ -243,6 +254,13 @@ std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::
                                 other.Name);
         }
     }
+    if (!list.empty()) {
+        const TCoding& base = list.front();
+        if (!base.Detect) errors.AddError(base.Name, kBaseWithoutDetect.In(language));
+        if (!base.Button) errors.AddError(base.Name, kBaseWithoutButton.In(language));
+    }
+    if (std::none_of(list.begin(), list.end(), [](const TCoding& c) { return c.Button != 0; }))
+        errors.AddError(kNoButtons.In(language));
     return errors.Count();
 }
 

@@ -50,7 +50,9 @@ extern const char* const kNcdHeaderLines[3];
 
 // The checks run before a save. Returns the number of problems found and fills `errorText` with
 // the first ten messages (each behind CR LF); the others are counted, never built. `language` is
-// 0 Russian, 1 English.
+// 0 Russian, 1 English. After the checks of each entry and each pair come those of the list as a
+// whole: the first entry, the base encoding, must take part in recognition and have a button, and
+// some entry must have a button (an empty list has none).
 std::int64_t CollectCodingErrors(const CodingList& list, uint8_t language, std::string& errorText);
 
 // The encoding list as the encoding editor holds it for the program's life: the list, its text

@@ -11,6 +11,7 @@
 
 #include "encodings/char_bank.h"
 #include "encodings/coding_list.h"
+#include "encodings/cp1251.h"
 #include "platform/temp_folder.h"
 #include "util/hex_digit.h"
 #include "util/safe_file.h"
@@ -21,10 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // An encoding that holds the 64 Russian letters at 0xC0..0xFF, as Windows-1251 does, and nothing
-// else; `shift` moves the letters down by that many codes so that two such tables differ.
+// else; `shift` moves the letters down by that many codes so that two such tables differ. It
+// takes part in recognition and has a button, as a base encoding must.
 TCoding LetterCoding(const std::string& name, const std::string& shortName, int shift = 0) {
     TCoding coding(name);
     coding.ShortName = shortName;
+    coding.Detect = 1;
+    coding.Button = 1;
     for (int letter = 0; letter < 64; ++letter)
         coding.Table.replace(static_cast<std::size_t>(0x40 - shift + letter) * 2, 2,
                              BankIndexToCellText(letter));
@@ -190,6 +194,7 @@ TEST(ParseCodingsTest, AFileOfManyEntriesIsReadWhole) {
 TEST(CodingsToTextTest, WrittenFormAndRoundTrip) {
     TCoding coding = LetterCoding("Name", "NM");
     coding.Detect = 1;
+    coding.Button = 0;
     coding.Editable = 0;
     const std::string text = CodingsToText({coding});
     const std::string expected = ":Name\r\n\r\n 100NM\r\n " + coding.Table.substr(0, 64) + "\r\n " +
@@ -402,7 +407,54 @@ std::vector<std::string> Errors(const CodingList& list, uint8_t language = 1) {
 
 TEST(CollectCodingErrorsTest, ValidListHasNoErrors) {
     EXPECT_TRUE(Errors({LetterCoding("One", "A"), LetterCoding("Two", "B", 1)}).empty());
-    EXPECT_TRUE(Errors({}).empty());
+}
+
+TEST(CollectCodingErrorsTest, BaseEncodingMustRecognizeAndSomeEntryHaveAButton) {
+    struct Case {
+        int baseDetect, baseButton, otherButton;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, 0, {}},
+        {1, 0, 1, {"One: the first, base encoding needs a button on the panel"}},
+        {0, 1, 1, {"One: the first, base encoding must take part in detection"}},
+        {1,
+         0,
+         0,
+         {"One: the first, base encoding needs a button on the panel",
+          "No encoding has a button on the panel"}},
+        {0,
+         0,
+         0,
+         {"One: the first, base encoding must take part in detection",
+          "One: the first, base encoding needs a button on the panel",
+          "No encoding has a button on the panel"}},
+    };
+    for (const Case& c : cases) {
+        CodingList list = {LetterCoding("One", "A"), LetterCoding("Two", "B", 1)};
+        list[0].Detect = static_cast<uint8_t>(c.baseDetect);
+        list[0].Button = static_cast<uint8_t>(c.baseButton);
+        list[1].Button = static_cast<uint8_t>(c.otherButton);
+        // Only the first entry is the base: the second may do without either flag.
+        list[1].Detect = 0;
+        EXPECT_EQ(Errors(list), c.expected) << c.baseDetect << c.baseButton << c.otherButton;
+    }
+    // An empty list has no base encoding and no button.
+    EXPECT_EQ(Errors({}), (std::vector<std::string>{"No encoding has a button on the panel"}));
+    CodingList list = {LetterCoding("W", "A")};
+    list[0].Detect = list[0].Button = 0;
+    EXPECT_EQ(Errors(list, 0),
+              (std::vector<std::string>{
+                  Utf8ToWin1251("W: первая, базовая кодировка должна участвовать в распознавании"),
+                  Utf8ToWin1251("W: первой, базовой кодировке нужна кнопка на панели"),
+                  Utf8ToWin1251("Нет ни одной кодировки с кнопкой на панели")}));
+    // They are counted among the ten shown, after the messages of the entries.
+    TCoding crowded = LetterCoding("N", "S");
+    crowded.Table.replace(0, 8, "40404040"); // six equal pairs
+    crowded.Detect = crowded.Button = 0;
+    std::string text;
+    EXPECT_EQ(CollectCodingErrors({crowded}, 1, text), 9);
+    EXPECT_EQ(Errors({crowded}).back(), "No encoding has a button on the panel");
 }
 
 TEST(CollectCodingErrorsTest, MessagesOfOneEntry) {
@@ -497,6 +549,7 @@ TEST(CollectCodingErrorsTest, EveryProblemIsCountedWhileTenAreShown) {
     // letters each, then the same name, the same short name and the same table.
     TCoding coding(std::string(100000, 'N'));
     coding.ShortName = "S";
+    coding.Detect = coding.Button = 1;
     for (std::size_t at = 0; at < coding.Table.size(); at += 2)
         coding.Table.replace(at, 2, "40");
     const CodingList list = {coding, coding};

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +113,7 @@ private slots:
     void allBankPicturesRender();
     void setLanguage();
     void codeButtonOpensTheEditor();
+    void failedSaveStillClosesWithOkAndApplies();
     void editorWaitsForRunningCommand();
     void queuedDeepSearchStopsWithEscWhileOpen();
     void screenshot();
@@ -808,6 +811,32 @@ void TestCharForm::codeButtonOpensTheEditor() {
         captions << button->Caption();
     QVERIFY(captions.contains(QStringLiteral("KOI8")));
     QCOMPARE(w->Form().CharForm.SavedText, w->Form().CharForm.CodingsToText());
+}
+
+void TestCharForm::failedSaveStillClosesWithOkAndApplies() {
+    // The list is checked and taken as saved; the file could not be written: the message says so,
+    // and the window still closes with OK so that the program works with what the user sees.
+    mv::TMainMorvenkalForm& form = w->Form();
+    // A folder stands where the file should go.
+    QVERIFY(QDir(w->Folder()).mkdir(QStringLiteral("morvenkal.ncd")));
+    form.CharForm.Path = w->FilePath("morvenkal.ncd");
+    TCharForm& editorForm = mv::CodingEditor(form);
+    QTimer::singleShot(0, &editorForm, [&] {
+        editorForm.Codings.CodeList[2].ShortName = "CP866";
+        w->Boxes().Queue(6);
+        w->Boxes().Queue(1);
+        editorForm.CloseBtn->click();
+    });
+    form.CodeBtnClick();
+    QVERIFY(!editorForm.isVisible());
+    QCOMPARE(editorForm.result(), int(QDialog::Accepted));
+    QCOMPARE(w->Boxes().Count(), 2);
+    QVERIFY(w->Boxes().LastText().starts_with(Ansi("Не могу сохранить файл с кодировками ")));
+    QStringList captions;
+    for (TCrazyBtn* button : form.EncodingButtons)
+        captions << button->Caption();
+    QVERIFY(captions.contains(QStringLiteral("CP866")));
+    QVERIFY(QFileInfo(QString::fromStdString(w->FilePath("morvenkal.ncd"))).isDir());
 }
 
 void TestCharForm::editorWaitsForRunningCommand() {

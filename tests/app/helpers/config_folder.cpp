@@ -7,6 +7,9 @@ namespace mvtest {
 
 bool UseConfigFolder(const QString& folder, bool withDictionary) {
     qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+    // The desktop entry, the icon and the file associations the window writes at its first show
+    // and close go here too, never into the user's own.
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/share")).toLocal8Bit());
     const QString data = folder + QStringLiteral("/morvenkal/");
     bool ok = QDir().mkpath(data);
     for (const char* name : {"morvenkal.ncd", "morvenkal.lat"}) {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/file_data.h"
+#include "app/core/main_settings.h"
 #include "app/file_buffer.h"
-#include "app/file_data.h"
 #include "converters/html_options.h"
 #include "converters/scheme_store.h"
 #include "encodings/coding_list.h"
 #include "engine/engine.h"
 #include "platform/core/data_files.h"
-#include "platform/core/main_settings.h"
 #include "platform/qt/drag_manager.h"
 #include "platform/qt/file_dialogs.h"
 

@@ -15,13 +15,13 @@
 #include <cmath>
 #include <vector>
 
+#include "app/core/window_place.h"
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
 #include "app/progr_form.h"
 #include "app/status_bar.h"
 #include "encodings/texts.h"
 #include "platform/core/settings_store.h"
-#include "platform/core/window_place.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 

@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <new>
 
+#include "app/core/raw_preview.h"
 #include "app/crazy_btn.h"
 #include "app/file_writing.h"
 #include "app/main_window.h"
-#include "app/raw_preview.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "encodings/texts.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/progress_text.h"
+#include "app/core/progress_text.h"
 
 class QFrame;
 class QLabel;

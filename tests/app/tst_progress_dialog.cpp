@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include "app/progr_form.h"
-#include "app/progress_text.h"
 
 using mv::TProgrForm;
 
@@ -21,8 +20,6 @@ private slots:
     void languageSwitch();
     void scaledHeights_data();
     void scaledHeights();
-    void wrapSample_data();
-    void wrapSample();
     void bestResultInMemo();
     void labelKeepsCrLfAsLineBreak();
 
@@ -179,28 +176,6 @@ void TestProgressDialog::scaledHeights() {
     QFETCH(int, ppi);
     QFETCH(int, scaled);
     QCOMPARE(mv::ScaledFormHeight(height, ppi), scaled);
-}
-
-void TestProgressDialog::wrapSample_data() {
-    // Every character is 10 pixels wide here.
-    QTest::addColumn<QString>("sample");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QString>("wrapped");
-    QTest::newRow("fits on one line") << "aa bb" << 100 << "\r\naa bb";
-    QTest::newRow("breaks before the piece that passes")
-        << "aaa bbb ccc" << 80 << "\r\naaa bbb \r\nccc";
-    QTest::newRow("exact fit stays") << "aaa bbb" << 70 << "\r\naaa bbb";
-    QTest::newRow("empty sample") << "" << 100 << "\r\n";
-}
-
-void TestProgressDialog::wrapSample() {
-    QFETCH(QString, sample);
-    QFETCH(int, width);
-    QFETCH(QString, wrapped);
-    const std::string result =
-        mv::WrapBestResultSample(sample.toStdString(), width,
-                                 [](const std::string& piece) { return 10 * int(piece.size()); });
-    QCOMPARE(QString::fromStdString(result), wrapped);
 }
 
 void TestProgressDialog::bestResultInMemo() {

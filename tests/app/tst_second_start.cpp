@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/file_data.h"
+#include "app/core/file_data.h"
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "helpers/started_window.h"

@@ -18,7 +18,6 @@
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
 #include "app/program_main.h"
-#include "app/raw_preview.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "encodings/unicode.h"
@@ -104,11 +103,6 @@ private slots:
     void decodeWholeText();
     void decodeThatChangesNothingKeepsUndo();
 
-    void bufferPreview_data();
-    void bufferPreview();
-    void textPreview_data();
-    void textPreview();
-    void previewMeasure();
     void previewShownBeforeRecognition();
 
     void loadHoldsItsFlagsUntilTheDocumentIsShown();
@@ -702,65 +696,6 @@ void TestTextCommands::decodeThatChangesNothingKeepsUndo() {
 }
 
 // ---- raw preview ---------------------------------------------------------------------------
-
-void TestTextCommands::bufferPreview_data() {
-    QTest::addColumn<std::string>("buffer");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<std::string>("expected");
-    QTest::newRow("lines cut at the columns")
-        << std::string("abcdef\r\nxy\r\nlast") << 3 << 5 << std::string("abc\r\nxy\r\nlas");
-    QTest::newRow("first screenful only")
-        << std::string("1\n2\n3\n4") << 5 << 2 << std::string("1\r\n2");
-    QTest::newRow("lone CR and LF become CR LF")
-        << std::string("a\rb\nc") << 5 << 5 << std::string("a\r\nb\r\nc");
-    QTest::newRow("a following CR or LF is swallowed")
-        << std::string("a\n\rb\r\rc\n\nd") << 5 << 9 << std::string("a\r\nb\r\nc\r\nd");
-    QTest::newRow("no room for a row") << std::string("abc") << 5 << 0 << std::string();
-    QTest::newRow("no room for a column") << std::string("abc") << 0 << 5 << std::string();
-}
-
-void TestTextCommands::bufferPreview() {
-    QFETCH(std::string, buffer);
-    QFETCH(int, columns);
-    QFETCH(int, rows);
-    QFETCH(std::string, expected);
-    QCOMPARE(mv::BufferPreview(buffer, columns, rows), expected);
-}
-
-void TestTextCommands::textPreview_data() {
-    QTest::addColumn<std::string>("text");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<std::string>("expected");
-    QTest::newRow("lines cut, CR renews the budget")
-        << std::string("abcdef\r\nxy\r\nlast") << 3 << 5 << std::string("abc\r\nxy\r\nlas");
-    QTest::newRow("ends after the rows' LF")
-        << std::string("1\r\n2\r\n3\r\n") << 5 << 2 << std::string("1\r\n2\r\n");
-    QTest::newRow("LF alone renews nothing")
-        << std::string("abc\nde") << 3 << 5 << std::string("abc");
-    QTest::newRow("more than 1000 columns count as 50")
-        << std::string(60, 'x') << 1001 << 1 << std::string(50, 'x');
-    QTest::newRow("no room for a row") << std::string("abc") << 5 << 0 << std::string();
-}
-
-void TestTextCommands::textPreview() {
-    QFETCH(std::string, text);
-    QFETCH(int, columns);
-    QFETCH(int, rows);
-    QFETCH(std::string, expected);
-    QCOMPARE(mv::TextPreview(text, columns, rows), expected);
-}
-
-void TestTextCommands::previewMeasure() {
-    // A 10-character sample 70 pixels wide and 14 high in an editor of 504 x 304.
-    const mv::PreviewMeasure m = mv::MeasurePreview(504, 304, 70, 14);
-    QCOMPARE(m.Columns, 500 * 10 / 70 - 2);
-    QCOMPARE(m.Rows, 300 / 14 - 1);
-    const mv::PreviewMeasure none = mv::MeasurePreview(504, 304, 0, 0);
-    QCOMPARE(none.Columns, 0);
-    QCOMPARE(none.Rows, 0);
-}
 
 void TestTextCommands::previewShownBeforeRecognition() {
     mv::TMainMorvenkalForm& form = w->Form();

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/main_settings.h"
+#include "app/core/main_settings.h"
 #include "platform/core/settings_store.h"
 #include "platform/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "app/program_main.h"
+#include "app/core/command_line.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "app/raw_preview.h"
+#include "app/core/raw_preview.h"
 
 namespace mv {
 

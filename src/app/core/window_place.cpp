@@ -1,4 +1,4 @@
-#include "platform/core/window_place.h"
+#include "app/core/window_place.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // with the bytes it was, so writing it readably changed nothing that is stored.
 #include <gtest/gtest.h>
 
-#include "platform/core/main_settings.h"
+#include "app/core/main_settings.h"
 
 namespace mv {
 namespace {

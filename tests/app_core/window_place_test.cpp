@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/window_place.h"
+#include "app/core/window_place.h"
 
 namespace mv {
 namespace {

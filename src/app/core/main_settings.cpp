@@ -1,4 +1,4 @@
-#include "platform/core/main_settings.h"
+#include "app/core/main_settings.h"
 
 #include <algorithm>
 #include <limits>

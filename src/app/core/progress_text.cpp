@@ -1,4 +1,4 @@
-#include "app/progress_text.h"
+#include "app/core/progress_text.h"
 
 namespace mv {
 

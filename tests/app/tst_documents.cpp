@@ -88,7 +88,7 @@ private:
 
 void TestDocuments::init() {
     // The first show may report a missing data file; nothing here waits for a person.
-    mv::SetMessageBoxHandler([](const std::string&, unsigned) { return 1; });
+    mv::SetMessageBoxHandler([](const std::string&, unsigned, const std::string&) { return 1; });
     form = std::make_unique<TMainMorvenkalForm>();
 }
 

@@ -121,7 +121,6 @@ void TestEncodingBar::initTestCase() {
 void TestEncodingBar::init() {
     QVERIFY(mvtest::UseConfigFolder(config.path()));
     boxes = std::make_unique<mvtest::MessageBoxAnswers>();
-    mv::ClearMessageBoxCalls();
     mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
     MakeForm();
 }

@@ -85,8 +85,7 @@ private:
 };
 
 void TestMainWindow::init() {
-    mv::SetMessageBoxHandler([](const std::string&, unsigned) { return 1; });
-    mv::ClearMessageBoxCalls();
+    mv::SetMessageBoxHandler([](const std::string&, unsigned, const std::string&) { return 1; });
     mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
     form = std::make_unique<TMainMorvenkalForm>();
 }
@@ -381,8 +380,8 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item : {form->print1, form->N13, form->N10, form->N12, form->N11,
                           form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button : {form->LangBtn, form->ManualBtn, form->FontBtn, form->Button1,
-                                form->UninstallBtn})
+    for (QPushButton* button :
+         {form->LangBtn, form->ManualBtn, form->FontBtn, form->Button1, form->UninstallBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
 }
 
@@ -523,7 +522,7 @@ void TestMainWindow::idleWaitsInsideMessageBox() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     bool allowedInside = true;
-    mv::SetMessageBoxHandler([&](const std::string&, unsigned) {
+    mv::SetMessageBoxHandler([&](const std::string&, unsigned, const std::string&) {
         form->PendingFiles = {"/tmp/a"};
         form->WakeIdle();
         allowedInside = form->IdleAllowed();

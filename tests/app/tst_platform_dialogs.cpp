@@ -134,13 +134,10 @@ void TestPlatformDialogs::realBoxShowsAndAnswers() {
     QString shownCaption, shownText;
     int shownButtons = 0;
     ClickWhenShown(QMessageBox::StandardButton(click), &shownCaption, &shownText, &shownButtons);
-    mv::ClearMessageBoxCalls();
     QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer); // "Текст"
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownText, QStringLiteral("Текст"));
     QCOMPARE(shownButtons, buttons);
-    QCOMPARE(mv::MessageBoxCalls().size(), size_t(1));
-    mv::ClearMessageBoxCalls();
 }
 
 void TestPlatformDialogs::escapeAnswersOnlyCancelOrOkAlone_data() {
@@ -187,7 +184,6 @@ void TestPlatformDialogs::escapeAnswersOnlyCancelOrOkAlone() {
     timer.start(10);
     QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer);
     QCOMPARE(closedByEscape, escapeCloses);
-    mv::ClearMessageBoxCalls();
 }
 
 void TestPlatformDialogs::filterTranslation() {

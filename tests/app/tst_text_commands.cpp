@@ -764,7 +764,7 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
 
     FlagWatch watch(form);
     std::vector<FlagsSeen> boxes;
-    mv::SetMessageBoxHandler([&](const std::string&, unsigned) {
+    mv::SetMessageBoxHandler([&](const std::string&, unsigned, const std::string&) {
         boxes.push_back(watch.Now());
         return 1;
     });

@@ -11,7 +11,6 @@ namespace mv {
 namespace {
 
 FileDialogHandler g_handler;
-std::vector<FileDialogRequest> g_requests;
 
 std::vector<std::string> SplitBars(const std::string& s) {
     std::vector<std::string> parts;
@@ -68,7 +67,6 @@ FileDialogAnswer RunRealDialog(const FileDialogRequest& r) {
 }
 
 FileDialogAnswer Ask(const FileDialogRequest& request) {
-    g_requests.push_back(request);
     detail::PlatformModalScope modal;
     if (FileDialogHandler handler = g_handler) return handler(request);
     return RunRealDialog(request);
@@ -116,12 +114,6 @@ FileDialogAnswer GetSaveFileName(const FileDialogRequest& request) {
 
 void SetFileDialogHandler(FileDialogHandler handler) {
     g_handler = std::move(handler);
-}
-const std::vector<FileDialogRequest>& FileDialogRequests() {
-    return g_requests;
-}
-void ClearFileDialogRequests() {
-    g_requests.clear();
 }
 
 } // namespace mv

@@ -43,8 +43,5 @@ std::vector<std::string> FileDialogNameFilters(const std::string& filter1251);
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
 // An empty function restores the real dialogs.
 void SetFileDialogHandler(FileDialogHandler handler);
-// Every request made, in order; tests read and clear it.
-const std::vector<FileDialogRequest>& FileDialogRequests();
-void ClearFileDialogRequests();
 
 } // namespace mv

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 namespace mv {
 
@@ -15,7 +16,6 @@ namespace {
 
 int g_language = 0;
 MessageBoxHandler g_handler;
-std::vector<MessageBoxCall> g_calls;
 int g_modalDepth = 0;
 
 QMessageBox::Icon IconFor(unsigned flags) {
@@ -127,13 +127,6 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
     g_handler = std::move(handler);
 }
 
-const std::vector<MessageBoxCall>& MessageBoxCalls() {
-    return g_calls;
-}
-void ClearMessageBoxCalls() {
-    g_calls.clear();
-}
-
 int ShowMessageBox(const std::string& text1251, unsigned flags) {
     const std::string caption = MessageBoxCaption(flags, g_language);
     int answer = 0;
@@ -141,13 +134,12 @@ int ShowMessageBox(const std::string& text1251, unsigned flags) {
         detail::PlatformModalScope modal;
         // A copy, so a handler that replaces itself does not pull the function from under us.
         if (MessageBoxHandler handler = g_handler) {
-            answer = handler(text1251, flags);
+            answer = handler(text1251, flags, caption);
         } else {
             answer = ShowRealBox(text1251, caption, flags);
         }
     }
     if (answer < 1 || answer > 7) answer = 0;
-    g_calls.push_back({text1251, flags, caption, answer});
     return answer;
 }
 

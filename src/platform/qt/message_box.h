@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace mv {
 
@@ -22,19 +21,11 @@ void SetMessageBoxLanguage(int language);
 // "Error", else 0x20 "Question", else "Information".
 std::string MessageBoxCaption(unsigned flags, int language);
 
-// A handler that answers in place of the real box (an empty function restores the real box).
-using MessageBoxHandler = std::function<int(const std::string& text1251, unsigned flags)>;
+// A handler that answers in place of the real box (an empty function restores the real box). It
+// is given what the box would show: the text, the flags and the caption (Windows-1251).
+using MessageBoxHandler =
+    std::function<int(const std::string& text1251, unsigned flags, const std::string& caption1251)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
-
-// Every box asked for, real or answered, in order; tests read and clear it.
-struct MessageBoxCall {
-    std::string text; // Windows-1251
-    unsigned flags = 0;
-    std::string caption; // Windows-1251
-    int answer = 0;
-};
-const std::vector<MessageBoxCall>& MessageBoxCalls();
-void ClearMessageBoxCalls();
 
 // How many of the platform's own modal boxes (message boxes, file dialogs) are open right now.
 // Work queued for an idle moment must wait while one is open.

@@ -3,28 +3,29 @@
 namespace mvtest {
 
 MessageBoxAnswers::MessageBoxAnswers(int fallback) : fallback_(fallback) {
-    mv::ClearMessageBoxCalls();
-    mv::SetMessageBoxHandler([this](const std::string&, unsigned) {
-        if (answers_.empty()) return fallback_;
-        const int a = answers_.front();
-        answers_.pop_front();
-        return a;
-    });
+    mv::SetMessageBoxHandler(
+        [this](const std::string& text, unsigned flags, const std::string& caption) {
+            int answer = fallback_;
+            if (!answers_.empty()) {
+                answer = answers_.front();
+                answers_.pop_front();
+            }
+            calls_.push_back({text, flags, caption, answer});
+            return answer;
+        });
 }
 
 MessageBoxAnswers::~MessageBoxAnswers() {
     mv::SetMessageBoxHandler({});
-    mv::ClearMessageBoxCalls();
 }
 
 std::string MessageBoxAnswers::LastText() const {
-    const auto& calls = mv::MessageBoxCalls();
-    return calls.empty() ? std::string() : calls.back().text;
+    return calls_.empty() ? std::string() : calls_.back().text;
 }
 
 FileDialogAnswers::FileDialogAnswers() {
-    mv::ClearFileDialogRequests();
     mv::SetFileDialogHandler([this](const mv::FileDialogRequest& r) {
+        requests_.push_back(r);
         if (answers_.empty()) {
             mv::FileDialogAnswer cancel;
             cancel.filterIndex = r.filterIndex;
@@ -38,7 +39,6 @@ FileDialogAnswers::FileDialogAnswers() {
 
 FileDialogAnswers::~FileDialogAnswers() {
     mv::SetFileDialogHandler({});
-    mv::ClearFileDialogRequests();
 }
 
 void FileDialogAnswers::QueueFiles(std::vector<std::string> files, int filterIndex) {

@@ -11,7 +11,16 @@
 
 namespace mvtest {
 
-// Answers message boxes from a queue of answers, then with the fallback answer.
+// A message box as the program asked for it, and the answer the fixture gave.
+struct MessageBoxCall {
+    std::string text; // Windows-1251
+    unsigned flags = 0;
+    std::string caption; // Windows-1251
+    int answer = 0;
+};
+
+// Answers message boxes from a queue of answers, then with the fallback answer, and keeps every
+// box it answered.
 class MessageBoxAnswers {
 public:
     explicit MessageBoxAnswers(int fallback = 1);
@@ -21,17 +30,18 @@ public:
 
     void Queue(int answer) { answers_.push_back(answer); }
     // The boxes shown while this fixture was installed.
-    const std::vector<mv::MessageBoxCall>& Calls() const { return mv::MessageBoxCalls(); }
-    int Count() const { return static_cast<int>(mv::MessageBoxCalls().size()); }
+    const std::vector<MessageBoxCall>& Calls() const { return calls_; }
+    int Count() const { return static_cast<int>(calls_.size()); }
     // The text of the last box (Windows-1251), empty when none was shown.
     std::string LastText() const;
 
 private:
     std::deque<int> answers_;
     int fallback_;
+    std::vector<MessageBoxCall> calls_;
 };
 
-// Answers file dialogs from a queue of answers, then with "cancelled".
+// Answers file dialogs from a queue of answers, then with "cancelled", and keeps every request.
 class FileDialogAnswers {
 public:
     FileDialogAnswers();
@@ -41,10 +51,11 @@ public:
 
     void QueueFiles(std::vector<std::string> files, int filterIndex = 1);
     void QueueCancel();
-    const std::vector<mv::FileDialogRequest>& Requests() const { return mv::FileDialogRequests(); }
+    const std::vector<mv::FileDialogRequest>& Requests() const { return requests_; }
 
 private:
     std::deque<mv::FileDialogAnswer> answers_;
+    std::vector<mv::FileDialogRequest> requests_;
 };
 
 } // namespace mvtest

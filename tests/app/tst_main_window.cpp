@@ -17,6 +17,7 @@
 #include "app/crazy_btn.h"
 #include "app/ini_form.h"
 #include "app/main_window.h"
+#include "app/main_window_design.h"
 #include "app/progr_form.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
@@ -59,6 +60,7 @@ private slots:
     void popupMenu();
     void latMenu();
     void dialogs();
+    void designTableNamesBuiltControls();
     void laterCommandsAreDisabled();
     void rightClickOpensPopupMenu();
     void helpTopicForEveryContext();
@@ -339,6 +341,20 @@ void TestMainWindow::popupMenu() {
     QCOMPARE(form->N15->text(), QStringLiteral("(нет)"));
     QVERIFY(!form->N15->isEnabled());
     QCOMPARE(form->N1->statusTip(), QStringLiteral("Закрыть текущее окно"));
+}
+
+// The language switch finds each control of the design table by its name: every entry must name
+// a control of the built window, and every text it will set must exist in both languages.
+void TestMainWindow::designTableNamesBuiltControls() {
+    QCOMPARE(mv::MainDesignOf("NoSuchControl").Name, std::string_view());
+    for (const mv::MainControlDesign& entry : mv::MainWindowDesign()) {
+        const QString name = QString::fromLatin1(entry.Name.data(), qsizetype(entry.Name.size()));
+        QVERIFY2(form->objectName() == name || form->findChild<QObject*>(name) != nullptr,
+                 qPrintable(name));
+        QCOMPARE(&mv::MainDesignOf(entry.Name), &entry);
+        QCOMPARE(entry.Caption.ru.empty(), entry.Caption.en.empty());
+        QCOMPARE(entry.Hint.ru.empty(), entry.Hint.en.empty());
+    }
 }
 
 void TestMainWindow::latMenu() {

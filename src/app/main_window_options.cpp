@@ -12,15 +12,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <set>
 
+#include "app/core/file_filters.h"
 #include "app/crazy_btn.h"
 #include "app/file_buffer.h"
 #include "app/main_window.h"
 #include "app/progr_form.h"
 #include "app/status_bar.h"
-#include "encodings/cp1251.h"
-#include "encodings/texts.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/qt_text.h"
 
@@ -78,51 +76,6 @@ public:
 private:
     TMainMorvenkalForm& Form;
 };
-
-// The characters that separate file types in the "Файлы:" field.
-bool IsTypeSeparator(unsigned char c) {
-    switch (c) {
-    case 32:
-    case 34:
-    case 42:
-    case 44:
-    case 46:
-    case 47:
-    case 58:
-    case 59:
-    case 60:
-    case 62:
-    case 63:
-    case 92:
-    case 124:
-        return true;
-    default:
-        return c >= 127 && c <= 191;
-    }
-}
-
-// The file types of the field as a registration would keep them: mixed case becomes lower case,
-// and of one type written twice (case aside) the first stays.
-std::vector<std::string> FileTypesOf(const std::string& text) {
-    std::vector<std::string> types;
-    std::set<std::string> seen;
-    std::string type;
-    for (const char c : text + ' ') {
-        if (!IsTypeSeparator(static_cast<unsigned char>(c))) {
-            type += c;
-            continue;
-        }
-        if (type.empty()) continue;
-        if (AnsiUpperCase(type) != type) type = AnsiLowerCase(type);
-        if (seen.insert(AnsiUpperCase(type)).second) types.push_back(type);
-        type.clear();
-    }
-    return types;
-}
-
-constexpr TextPair kRegisteredTypes{"Зарегестрированные типы|"_ru, "Registered types|"};
-constexpr TextPair kAllFiles{"Все файлы"_ru, "All files"};
-constexpr TextPair kUnicodeText{"|Текст в формате Unicode|"_ru, "|Text in Unicode format|"};
 
 } // namespace
 
@@ -218,24 +171,11 @@ void TMainMorvenkalForm::AppHint() {
 void TMainMorvenkalForm::UpdateFileFilters() {
     // Registering the types with the desktop comes later; the filters follow the types the field
     // asks for, as a registration would list them.
-    std::string patterns;
-    for (const std::string& type : FileTypesOf(ToAnsi(Edit2->text()))) {
-        if (!patterns.empty()) patterns += ';';
-        patterns += "*." + AnsiLowerCase(type);
-    }
-    UnicodeFilterIndex = patterns.empty() ? 2 : 3;
-    std::string open;
-    if (!patterns.empty()) {
-        open += kRegisteredTypes.In(Language);
-        open += patterns;
-        open += '|';
-    }
-    open += kAllFiles.In(Language);
-    open += " (*.*)|*.*";
-    OpenDlg.filter = open;
-    SaveDlg.filter = open;
-    SaveDlg.filter += kUnicodeText.In(Language);
-    SaveDlg.filter += patterns;
+    const FileFilters filters =
+        MakeFileFilters(FileTypesOf(ToAnsi(Edit2->text())), static_cast<std::uint8_t>(Language));
+    UnicodeFilterIndex = filters.UnicodeFilterIndex;
+    OpenDlg.filter = filters.Open;
+    SaveDlg.filter = filters.Save;
 }
 
 // ---- the popup menu -----------------------------------------------------------------------------

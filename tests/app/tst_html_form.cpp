@@ -141,7 +141,7 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
             QVERIFY(options->NumberButtons[0]->isChecked());
             QVERIFY(options->BulletButtons[0]->isChecked());
             // Nothing stored yet: the settings leave the width empty, the converter's default.
-        QCOMPARE(options->Edit2->text(), mv::FromAnsi(form.HtmlForm.Edit2));
+            QCOMPARE(options->Edit2->text(), mv::FromAnsi(form.HtmlForm.Edit2));
             options->CancelBtn->click();
         }));
     // The settings (or anything else) change the state while the window is hidden.
@@ -227,10 +227,17 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
                 QWidget* control =
                     name.isEmpty() ? window.dialog : window.dialog->findChild<QWidget*>(name);
                 QVERIFY2(control, qPrintable(name));
-                if (control == window.dialog)
+                if (control == window.dialog) {
                     QCOMPARE(control->size(), entry.Place.size());
-                else
+                } else if (qobject_cast<QLabel*>(control)) {
+                    // A label grows with its caption.
+                    QCOMPARE(control->pos(), entry.Place.topLeft());
+                    QCOMPARE(control->height(), entry.Place.height());
+                    QVERIFY(control->width() >= entry.Place.width());
+                    QVERIFY(control->width() >= control->sizeHint().width());
+                } else {
                     QCOMPARE(control->geometry(), entry.Place);
+                }
                 QCOMPARE(control->toolTip(), mv::FromAnsi(entry.Hint.In(language)));
                 if (!entry.Caption.ru.empty())
                     QCOMPARE(CaptionOf(control, window.dialog),

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/qt/qt_text.h"
 
@@ -42,9 +43,13 @@ void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::
             window->setWindowTitle(text);
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
             button->setText(text);
-        else if (auto* label = qobject_cast<QLabel*>(control))
+        else if (auto* label = qobject_cast<QLabel*>(control)) {
+            // A label is as wide as its caption, never narrower than its place: this platform's
+            // face may need more room than the design's.
             label->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(control))
+            label->resize(std::max(entry.Place.width(), label->sizeHint().width()),
+                          entry.Place.height());
+        } else if (auto* group = qobject_cast<QGroupBox*>(control))
             group->setTitle(text);
     }
 }

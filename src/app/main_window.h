@@ -204,6 +204,8 @@ public:
     // The scheme editor, modal. Queued opens and clipboard notices wait until it closes: the
     // recognition's transliteration fallback would go through every scheme of the store it edits.
     void TransBtnClick();
+    // Popup hints of the HTML options and the scheme editor, on or off with the hint mode.
+    void ShowEditorHints(bool show);
 
     // ---- settings and the option panel ---------------------------------------------------------
     // Writes the settings; nothing after an uninstall.

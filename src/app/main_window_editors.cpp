@@ -35,6 +35,11 @@ void TMainMorvenkalForm::CreateEditorWindows() {
     connect(Html1, &QAction::triggered, this, [this] { HtmlBtnClick(); });
 }
 
+void TMainMorvenkalForm::ShowEditorHints(bool show) {
+    SetShowHint(HtmlWindow.get(), show);
+    SetShowHint(LatWindow.get(), show);
+}
+
 void TMainMorvenkalForm::HtmlBtnClick() {
     if (CommandRunning() || !CurrentDocument) return;
     // Nothing opens or recognizes a document under the options: OK converts the text that was

@@ -153,6 +153,7 @@ void TMainMorvenkalForm::ChangeHintDisplay() {
                              static_cast<QWidget*>(PageC)})
         SetShowHint(control, show);
     if (ProgrForm) SetShowHint(ProgrForm, show);
+    ShowEditorHints(show);
     StatBar->SetSimplePanel(false);
 }
 

@@ -57,6 +57,7 @@ private slots:
     void stateSetWhileHiddenShowsAtTheNextShow();
     void okConvertsWithUndoAndStatus();
     void designTablesPlaceAndCaptionBothWindows();
+    void hintModeReachesBothWindows();
 
 private:
     void SetText(const std::string& text);
@@ -250,6 +251,17 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
     form.LatWindow->SetLanguage(1);
     QCOMPARE(form.LatForm.Language(), std::uint8_t(1));
     QCOMPARE(form.LatWindow->SaveBtn->text(), QStringLiteral("Save"));
+}
+
+void TestHtmlForm::hintModeReachesBothWindows() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    for (const int mode : {2, 1, 0}) {
+        form.SetHintMode(mode);
+        form.ChangeHintDisplay();
+        for (QWidget* control : {static_cast<QWidget*>(options->CheckBox6),
+                                 static_cast<QWidget*>(form.LatWindow->SchCombo)})
+            QCOMPARE(mv::TMainMorvenkalForm::ShowHintOf(control), mode == 0);
+    }
 }
 
 QTEST_MAIN(TestHtmlForm)

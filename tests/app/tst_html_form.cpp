@@ -101,7 +101,8 @@ void TestHtmlForm::changesSurviveEveryWayOfClosing() {
     QVERIFY(WhileModal(
         options, [&] { form.HtmlBtn->click(); },
         [&] {
-            QVERIFY(options->OkBtn->hasFocus() || QApplication::focusWidget() == nullptr);
+            // The focus is on OK (the control that has it once the window is active).
+            QCOMPARE(options->focusWidget(), options->OkBtn);
             options->CheckBox1->click();
             options->ParaBox->click();
             options->NumberButtons[2]->click();

@@ -21,6 +21,8 @@ inline bool WhileModal(QDialog* dialog, const std::function<void()>& open,
         if (ran || !dialog->isVisible() || QApplication::activeModalWidget() != dialog) return;
         ran = true;
         poll.stop();
+        // On a real display the window gets the keyboard a moment after it shows.
+        if (!QTest::qWaitForWindowActive(dialog, 1000)) qWarning("the window is not active");
         body();
         if (dialog->isVisible()) dialog->hide();
     });

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "app/core/line_ends.h"
 #include "app/main_window.h"
 #include "encodings/cp1251.h"
 #include "platform/qt/ansi_editor.h"
@@ -14,27 +15,6 @@
 namespace mv {
 
 namespace {
-
-// The desktop's clipboard text ends its lines with LF; the program's texts with CR LF.
-std::string ToCrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
-std::string FromCrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
 
 QClipboard* Clipboard() {
     return QGuiApplication::clipboard();

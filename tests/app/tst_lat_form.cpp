@@ -61,6 +61,7 @@ private slots:
 
     void typedPrefixOfANameIsSavedAsTyped();
     void enterAndWheelInTheBoxChangeNothing();
+    void emptyNameSaveWarnsAndFocusesTheBox();
     void showThenCloseAsksNothing_data();
     void showThenCloseAsksNothing();
     void editThenCloseAsks_data();
@@ -110,6 +111,8 @@ void TestLatForm::typedPrefixOfANameIsSavedAsTyped() {
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Uni"));
         QCOMPARE(name->text(), QStringLiteral("Uni"));
+        // The LAT button's hint follows the typed name.
+        QCOMPARE(mv::ToAnsi(w->Form().LatBtn->toolTip()), Ansi("Латинская транскрипция (Uni)"));
         QTest::keyClicks(editor->Conv, QStringLiteral("u=y"));
         editor->SaveBtn->click();
         QCOMPARE(w->Boxes().Count(), 0);
@@ -155,6 +158,32 @@ void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
         QVERIFY(!w->Form().LatForm.ConvModified());
     });
     QCOMPARE(w->Boxes().Count(), 0);
+    QCOMPARE(Bytes(ReadFile(file)), Bytes(kFixture));
+}
+
+void TestLatForm::emptyNameSaveWarnsAndFocusesTheBox() {
+    InEditor([this] {
+        QLineEdit* name = editor->SchCombo->lineEdit();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QCOMPARE(name->text(), QString());
+        editor->Conv->setFocus();
+        QTest::keyClicks(editor->Conv, QStringLiteral("z"));
+        editor->SaveBtn->click();
+        QCOMPARE(w->Boxes().Count(), 1);
+        QCOMPARE(w->Boxes().LastText(), Ansi("Введите название схемы."));
+        QVERIFY(editor->focusWidget() == editor->SchCombo || editor->focusWidget() == name);
+        // Closing with Yes meets the same warning and keeps the window open, the box focused.
+        editor->Conv->setFocus();
+        w->Boxes().Queue(IdYes);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(w->Boxes().Count(), 3);
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->focusWidget() == editor->SchCombo || editor->focusWidget() == name);
+        w->Boxes().Queue(IdNo);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+    });
     QCOMPARE(Bytes(ReadFile(file)), Bytes(kFixture));
 }
 

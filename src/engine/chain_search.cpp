@@ -426,18 +426,26 @@ int Engine::DetectEncoding(std::string_view block, const EngineOptions& options,
     BusyGuard busy(Busy);
     Options = options;
     int result = -1;
+    bool detectMemoLent = false;
     try {
         ExpressMode = false;
         FragmentMode = false;
         FragmentCount = 0;
         ClearCandidates();
-        const std::string text(block);
         if (!DictLoadTried && DictionaryUsable) LoadDictionary();
-        PrepareWords(text);
+        PrepareWords(block);
         BestDict = 0;
         BestTotal = 0;
         BestChain.clear();
         if (LetterCount > 0) {
+            // Blocks of one language share most of their words: what the dictionary said of them
+            // is kept for the next block.
+            if (!DetectMemoValid) {
+                DetectMemo.Reset(4096);
+                DetectMemoValid = true;
+            }
+            std::swap(DictMemo, DetectMemo);
+            detectMemoLent = true;
             // The caller's identity table, made safe to read up to its NUL.
             ComposedTable source = identity;
             source[128] = 0;
@@ -456,8 +464,14 @@ int Engine::DetectEncoding(std::string_view block, const EngineOptions& options,
     } catch (const std::exception&) {
         result = -1;
     }
-    WordBuffer = {};
-    WordScratch = {};
+    if (detectMemoLent) std::swap(DictMemo, DetectMemo);
+    // The batch list detects file after file, block by block: the buffers of a block keep their
+    // room for the next one, and only a large block's are given back.
+    constexpr size_t kKeptRoom = 1 << 16;
+    if (WordBuffer.capacity() > kKeptRoom) WordBuffer = {};
+    if (WordScratch.capacity() > kKeptRoom) WordScratch = {};
+    WordBuffer.clear();
+    WordScratch.clear();
     return result;
 }
 

@@ -71,6 +71,7 @@ bool EntryLess(const char* a, const char* b) {
 
 void Engine::LoadDictionary() {
     DictLoadTried = true;
+    DetectMemoValid = false; // its answers were the old dictionary's
     try {
         std::optional<std::string> data = ReadWholeFile(DictionaryPath);
         if (!data) throw std::runtime_error("unreadable");

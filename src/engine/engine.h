@@ -321,6 +321,9 @@ private:
         int32_t Letters;
     };
     std::vector<ScoredWord> ScoringOrder;
+    // Where BuildScoringOrder finds a word's entry of ScoringOrder: slots chosen by a hash of its
+    // bytes, -1 for a free one. A short text's slots are kept for the next text.
+    std::vector<int32_t> WordSlots;
     std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
     std::vector<uint8_t> HeavyBytes;        // WordBytes, heaviest first
@@ -350,6 +353,10 @@ private:
     // What the dictionary said of the words the search has looked up: a text's words decode to
     // few distinct forms over all the candidates.
     WordMemo DictMemo;
+    // The same for detections, kept from one block to the next: the dictionary's answers do not
+    // change until it is loaded again, which makes the memo start afresh.
+    WordMemo DetectMemo;
+    bool DetectMemoValid = false;
     bool InDictionaryMemo(const uint8_t* word, size_t length, uint32_t hash);
 
     // Decodes and judges the words with DecodeTable as it stands, or, given the last step's codes,

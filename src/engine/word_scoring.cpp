@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 
 #include "engine/engine.h"
 
@@ -402,8 +401,20 @@ void Engine::BuildScoringOrder() {
     ScoringOrder.clear();
     WordBytes.clear();
     std::array<bool, 256> seen{};
-    std::unordered_map<std::string_view, size_t> index;
     const auto* base = reinterpret_cast<const char*>(WordBuffer.data());
+    // The distinct words are found through WordSlots, which is grown (and filled again) as they
+    // come; the batch list judges many short blocks, which then need no allocation.
+    size_t slotMask = 63;
+    WordSlots.assign(slotMask + 1, -1);
+    const auto slotOf = [&](uint32_t offset, uint32_t length) -> size_t {
+        const uint32_t hash = WordMemo::Hash(WordBuffer.data() + offset, length);
+        return (hash ^ hash >> 15) & slotMask;
+    };
+    const auto freeSlot = [&](size_t slot) {
+        while (WordSlots[slot] >= 0)
+            slot = (slot + 1) & slotMask;
+        return slot;
+    };
     if (FragmentMode)
         WordIds.assign(static_cast<size_t>(WordCount), 0);
     else
@@ -420,16 +431,36 @@ void Engine::BuildScoringOrder() {
             }
             ++length;
         }
-        const std::string_view word(base + offset, length);
-        const auto [it, added] = index.try_emplace(word, ScoringOrder.size());
-        if (added)
+        size_t slot = slotOf(offset, length);
+        int32_t id = -1;
+        for (; WordSlots[slot] >= 0; slot = (slot + 1) & slotMask) {
+            ScoredWord& w = ScoringOrder[static_cast<size_t>(WordSlots[slot])];
+            if (static_cast<uint32_t>(w.Length) == length &&
+                std::memcmp(base + w.Offset, base + offset, length) == 0) {
+                id = WordSlots[slot];
+                ++w.Count;
+                break;
+            }
+        }
+        if (id < 0) {
+            id = static_cast<int32_t>(ScoringOrder.size());
             ScoringOrder.push_back({offset, static_cast<int32_t>(length), 1, 0});
-        else
-            ++ScoringOrder[it->second].Count;
-        if (FragmentMode) WordIds[static_cast<size_t>(j)] = static_cast<int32_t>(it->second);
+            WordSlots[slot] = id;
+            if (ScoringOrder.size() * 2 > slotMask + 1) {
+                slotMask = slotMask * 2 + 1;
+                WordSlots.assign(slotMask + 1, -1);
+                for (size_t i = 0; i < ScoringOrder.size(); ++i) {
+                    const ScoredWord& w = ScoringOrder[i];
+                    WordSlots[freeSlot(slotOf(w.Offset, static_cast<uint32_t>(w.Length)))] =
+                        static_cast<int32_t>(i);
+                }
+            }
+        }
+        if (FragmentMode) WordIds[static_cast<size_t>(j)] = id;
         offset += length + 1;
     }
     DistinctWordCount = static_cast<int32_t>(ScoringOrder.size());
+    if (WordSlots.size() > 4096) WordSlots = {}; // a long text's slots are not kept
     HeavyBytes = WordBytes;
     // The letters of the words that each byte occurs in.
     ByteWeights.fill(0);

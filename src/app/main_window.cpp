@@ -242,11 +242,10 @@ void TMainMorvenkalForm::CreateToolbar() {
     LatBtn->SetCanDrag(true);
     LatBtn->SetDragCursor(Qt::ArrowCursor);
 
-    // Commands that come with the text commands, printing and the encoding bar; until then their
-    // buttons cannot be pressed.
-    for (TCrazyBtn* button : {PasteBtn, CopyBtn, LoadBtn, SaveBtn, DecodeBtn, PrintBtn, LatBtn})
+    // The program does not print. The LAT button waits for the encoding bar, which the first
+    // showing builds, and Undo for something to undo.
+    for (TCrazyBtn* button : {PrintBtn, LatBtn, UndoBtn})
         button->setEnabled(false);
-    UndoBtn->setEnabled(false);
     UndoBtn->OnClick = [this](TCrazyBtn*) { UndoBtnClick(); };
 }
 
@@ -321,9 +320,6 @@ void TMainMorvenkalForm::CreatePageFiles() {
     QWidget* page = TabSheet2;
     CheckBox9 = MakeCheckBox(page, "CheckBox9", false);
     CheckBox10 = MakeCheckBox(page, "CheckBox10", false);
-    // Watching and correcting the clipboard come with the clipboard watcher.
-    CheckBox9->setEnabled(false);
-    CheckBox10->setEnabled(false);
     CheckBox8 = MakeCheckBox(page, "CheckBox8", false);
     CheckBox11 = MakeCheckBox(page, "CheckBox11", false);
     connect(CheckBox11, &QCheckBox::clicked, this, [this] { CheckBox11Click(); });
@@ -345,8 +341,6 @@ void TMainMorvenkalForm::CreatePageOther() {
     Label13 = MakeLabel(page, "Label13", Qt::AlignRight);
     auto makeRadio = [page](std::string_view name) {
         auto* radio = MakeOption<QRadioButton>(page, name, QStyle::SE_RadioButtonContents);
-        // The hint modes come with the language and hints commands.
-        radio->setEnabled(false);
         return radio;
     };
     RadioButton1 = makeRadio("RadioButton1");
@@ -366,7 +360,7 @@ void TMainMorvenkalForm::CreatePageOther() {
                                      HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
-    // The dialogs and commands behind these buttons come with their own parts of the program.
+    // These buttons have no command in this program: they cannot be pressed.
     for (QPushButton* button : {LangBtn, ManualBtn, FontBtn, Button1, UninstallBtn})
         button->setEnabled(false);
 }
@@ -461,10 +455,9 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     addActions(PopupMenu1->actions());
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
-    // The text commands, printing, find and replace and the view commands come with their own
-    // parts of the program; until then their items cannot be chosen.
-    for (QAction* item : {Paste1, N17, Copy1, Load1, N16, Save1, print1, Decode1, N13, N10, N12,
-                          N11, Optionpanel1, N3, WrdWrap})
+    // Printing, find and replace and the view commands are not in this program: their items cannot
+    // be chosen. The attachments' menu and Undo wait for something to offer.
+    for (QAction* item : {print1, N13, N10, N12, N11, Optionpanel1, N3, WrdWrap})
         item->setEnabled(false);
     FilesMenu->menuAction()->setEnabled(false);
     N5->setEnabled(false);

@@ -78,8 +78,8 @@ public:
     // The pending-open queue: file names exactly as received, or "<>" for a paste of the clipboard.
     std::vector<std::string> PendingFiles;
     bool PendingNewWindow = false;
-    // The commands that drain the queue. They come with the paste and load commands; until they
-    // are filled in, queued work stays in the queue.
+    // The commands that drain the queue (paste and load); while one is empty, its queued work
+    // stays in the queue.
     std::function<void()> QueuedPaste;
     std::function<void(std::vector<std::string> files, bool newWindow)> QueuedLoad;
     // Takes work from the queue; run at idle moments once the window has been shown.
@@ -273,7 +273,7 @@ public:
     // and load press the first one after a recognition, undo of a drag recoding the former one.
     void PressEncodingButton(char letter = 0);
     // CodeBtnClick: the encoding editor, then every document re-mapped to the new buttons by
-    // caption. The editor window comes later: until ShowCodingEditor is set nothing happens.
+    // caption. Without ShowCodingEditor nothing happens.
     void CodeBtnClick();
     // Shows the encoding editor modally; true when it ended with a saved change.
     std::function<bool()> ShowCodingEditor;

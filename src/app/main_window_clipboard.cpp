@@ -29,8 +29,6 @@ std::string ClipboardToAnsi(const QString& text) {
 } // namespace
 
 void TMainMorvenkalForm::WireClipboard() {
-    CheckBox9->setEnabled(true);
-    CheckBox10->setEnabled(true);
     connect(CheckBox9, &QCheckBox::clicked, this, [this] { CBStatusChange(); });
     connect(CheckBox10, &QCheckBox::clicked, this, [this] { CBStatusChange(); });
     // The notice comes for every change; it does nothing while watching is off.

@@ -82,10 +82,8 @@ private:
 void TMainMorvenkalForm::WireOptionPanel() {
     connect(DepthTrack, &QSlider::valueChanged, this, [this] { DepthTrackChange(); });
     connect(Track, &QSlider::valueChanged, this, [this] { TrackChange(); });
-    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3}) {
-        radio->setEnabled(true);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
         connect(radio, &QRadioButton::clicked, this, [this] { ChangeHintDisplay(); });
-    }
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 
     auto* filter = new OptionEventFilter(*this);

@@ -71,10 +71,6 @@ private:
 } // namespace
 
 void TMainMorvenkalForm::WireTextCommands() {
-    for (TCrazyBtn* button : {PasteBtn, CopyBtn, LoadBtn, SaveBtn, DecodeBtn})
-        button->setEnabled(true);
-    for (QAction* item : {Paste1, N17, Copy1, Load1, N16, Save1, Decode1})
-        item->setEnabled(true);
     PasteBtn->OnClick = [this](TCrazyBtn* sender) { Paste1Click(sender); };
     CopyBtn->OnClick = [this](TCrazyBtn*) { Copy1Click(); };
     LoadBtn->OnClick = [this](TCrazyBtn* sender) { Load1Click(sender); };

@@ -17,7 +17,7 @@ QString EntryName(const TMainMorvenkalForm& form, int i) {
     return QString::fromStdString(form.Documents[i].Name);
 }
 
-// A command that filled the current document (paste and load are not there yet).
+// Fills the current document the way paste and load end, without reading a clipboard or a file.
 void Fill(TMainMorvenkalForm& form, const std::string& text) {
     form.DocumentsChanging = true;
     form.ProgramEditing = true;

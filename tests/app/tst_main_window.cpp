@@ -390,8 +390,8 @@ void TestMainWindow::laterCommandsAreDisabled() {
     QVERIFY(!form->UndoBtn->isEnabled());
     QVERIFY(!form->N5->isEnabled());
     QVERIFY(form->N1->isEnabled());
-    // Printing, find and replace, the view toggles, the recent list and the other dialogs of the
-    // last page are not built yet.
+    // Printing, find and replace, the view toggles, the recent list and the other commands of the
+    // last page are not in the program: their controls stay disabled.
     QVERIFY(!form->PrintBtn->isEnabled());
     for (QAction* item : {form->print1, form->N13, form->N10, form->N12, form->N11,
                           form->Optionpanel1, form->N3, form->WrdWrap})

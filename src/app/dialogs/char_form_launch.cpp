@@ -21,7 +21,6 @@ TCharForm& CodingEditor(TMainMorvenkalForm& form) {
 void InstallCodingEditor(TMainMorvenkalForm& form) {
     form.ShowCodingEditor = [&form] { return CodingEditor(form).exec() == QDialog::Accepted; };
     QObject::connect(form.CodeBtn, &QPushButton::clicked, &form, [&form] { form.CodeBtnClick(); });
-    form.CodeBtn->setEnabled(true);
 }
 
 } // namespace mv

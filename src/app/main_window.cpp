@@ -455,8 +455,9 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     addActions(PopupMenu1->actions());
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
-    // Printing, find and replace and the view commands are not in this program: their items cannot
-    // be chosen. The attachments' menu and Undo wait for something to offer.
+    // Printing, clearing the recent list, find and replace and the view commands are not in this
+    // program: their items cannot be chosen. The attachments' menu and Undo wait for something to
+    // offer.
     for (QAction* item : {print1, N13, N10, N12, N11, Optionpanel1, N3, WrdWrap})
         item->setEnabled(false);
     FilesMenu->menuAction()->setEnabled(false);

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "app/design_font.h"
+#include "app/dialogs/dialog_design.h"
 #include "app/find_animation.h"
 #include "encodings/texts.h"
 #include "platform/qt/qt_text.h"
@@ -25,6 +26,21 @@ constexpr TextPair CaptionText{"Идет распознавание кодиро
 constexpr TextPair StopText{"Прервать"_ru, "Abort"};
 constexpr TextPair DetailsText{"Лучший результат"_ru, "Best result"};
 
+// The hints read the same in both languages. The details button's caption follows the details'
+// state and is left to it, as the window's height is.
+constexpr TextPair kDetailsHint{"Показать лучшую из проверенных кодировок"_ru,
+                                "Показать лучшую из проверенных кодировок"_ru};
+constexpr TextPair kStopHint{"Прервать распознавание"_ru, "Прервать распознавание"_ru};
+constexpr DesignEntry kDesign[] = {
+    {"", CaptionText, {}, QRect(0, 0, 381, 218), 5},
+    {"Bevel1", {}, {}, QRect(4, 8, 373, 55)},
+    {"Animate1", {}, {}, QRect(6, 10, 80, 50)},
+    {"Label1", {}, {}, QRect(94, 24, 275, 27)},
+    {"DetBtn", {}, kDetailsHint, QRect(4, 68, 147, 29)},
+    {"StopBtn", StopText, kStopHint, QRect(230, 68, 147, 29)},
+    {"Memo1", {}, {}, QRect(4, 103, 373, 112)},
+};
+
 // A label and a memo break lines at LF alone.
 QString FromAnsiLines(const std::string& text) {
     QString result = FromAnsi(text);
@@ -39,8 +55,6 @@ int ScaledFormHeight(int height96, int pixelsPerInch) {
 
 TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
     setObjectName(QStringLiteral("ProgrForm"));
-    setWindowTitle(FromAnsi(CaptionText.ru));
-    setProperty("helpContext", 5);
     setFont(DesignFont());
     setModal(false);
     // A dialog's frame: the caption with its system menu and close box, and nothing to minimise
@@ -51,37 +65,31 @@ TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Raised);
-    Bevel1->setGeometry(4, 8, 373, 55);
 
     Animate1 = new TAnimate(this);
     Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setGeometry(6, 10, 80, 50);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(94, 24, 275, 27);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     DetBtn = new QPushButton(this);
     DetBtn->setObjectName(QStringLiteral("DetBtn"));
-    DetBtn->setGeometry(4, 68, 147, 29);
-    DetBtn->setToolTip(QStringLiteral("Показать лучшую из проверенных кодировок"));
     DetBtn->setAutoDefault(false);
-    StopBtn = new QPushButton(FromAnsi(StopText.ru), this);
+    StopBtn = new QPushButton(this);
     StopBtn->setObjectName(QStringLiteral("StopBtn"));
-    StopBtn->setGeometry(230, 68, 147, 29);
-    StopBtn->setToolTip(QStringLiteral("Прервать распознавание"));
     StopBtn->setAutoDefault(false);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(4, 103, 373, 112);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
 
+    PlaceFromDesign(this, kDesign);
+    TextsFromDesign(this, kDesign, 0);
     setTabOrder(DetBtn, StopBtn);
     setTabOrder(StopBtn, Memo1);
 
@@ -140,8 +148,7 @@ void TProgrForm::UpdateDetailsButton() {
 
 void TProgrForm::SetLanguage(int language) {
     if (language == Language) return;
-    setWindowTitle(FromAnsi(CaptionText.In(language)));
-    StopBtn->setText(FromAnsi(StopText.In(language)));
+    TextsFromDesign(this, kDesign, static_cast<std::uint8_t>(language));
     Language = language;
     UpdateDetailsButton();
 }

@@ -17,6 +17,7 @@ private slots:
     void expressModeDisablesDetails();
     void stopVersusEscAndClose();
     void closingHiddenDialogOnlyEnablesMainWindow();
+    void design();
     void languageSwitch();
     void scaledHeights_data();
     void scaledHeights();
@@ -145,6 +146,36 @@ void TestProgressDialog::closingHiddenDialogOnlyEnablesMainWindow() {
     form.CloseDialog();
     QVERIFY(mainWindow.isEnabled());
     QVERIFY(!form.isVisible());
+}
+
+// The design's places, captions, hints and help context; the hints read the same in English.
+void TestProgressDialog::design() {
+    TProgrForm form(nullptr);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Идет распознавание кодировки..."));
+    QCOMPARE(form.property("helpContext").toInt(), 5);
+    QCOMPARE(form.width(), 381);
+    const struct {
+        const char* name;
+        QRect place;
+        const char* hint;
+    } controls[] = {
+        {"Bevel1", QRect(4, 8, 373, 55), ""},
+        {"Animate1", QRect(6, 10, 80, 50), ""},
+        {"Label1", QRect(94, 24, 275, 27), ""},
+        {"StopBtn", QRect(230, 68, 147, 29), "Прервать распознавание"},
+        {"DetBtn", QRect(4, 68, 147, 29), "Показать лучшую из проверенных кодировок"},
+        {"Memo1", QRect(4, 103, 373, 112), ""},
+    };
+    for (std::uint8_t language : {0, 1}) {
+        form.SetLanguage(language);
+        for (const auto& control : controls) {
+            auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
+            QVERIFY2(widget != nullptr, control.name);
+            QCOMPARE(widget->geometry(), control.place);
+            QCOMPARE(widget->toolTip(), QString::fromUtf8(control.hint));
+        }
+    }
+    QCOMPARE(form.StopBtn->text(), QStringLiteral("Abort"));
 }
 
 void TestProgressDialog::languageSwitch() {

@@ -197,7 +197,7 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     ChangeHintDisplay();
     TrackChange();
 
-    // 9. The interface has one language so far: the stored choice is kept and written back.
+    // 9. The interface shows one language: the stored choice is kept and written back.
     StoredEnglish = s.English;
 
     // A settings file that is there but could not be read is not saved over at the close, so that

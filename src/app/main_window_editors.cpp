@@ -54,7 +54,7 @@ void TMainMorvenkalForm::HtmlBtnClick() {
         ShowStatus(kHtmlNotConverted.Str(language));
         return;
     }
-    ProgramEditing = true;
+    const FlagScope editing(ProgramEditing);
     CurrentDocument->SetWholeUndo(text, 0);
     ForceRussianCharset();
     Editor->SetText(result);
@@ -63,7 +63,6 @@ void TMainMorvenkalForm::HtmlBtnClick() {
     UpdateUndoControls();
     Editor->setFocus();
     ShowStatus(kHtmlConverted.Str(language));
-    ProgramEditing = false;
 }
 
 void TMainMorvenkalForm::TransBtnClick() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/documents.h"
 #include "app/core/file_data.h"
 #include "app/core/main_settings.h"
 #include "app/file_buffer.h"
@@ -44,12 +45,6 @@ class TIniForm;
 class TLatForm;
 class TProgrForm;
 class TStatusBar;
-
-// One entry of the document list: the file name without its folder, and the document it owns.
-struct DocumentEntry {
-    std::string Name;
-    std::unique_ptr<TFileData> Data;
-};
 
 // Design values of the dialogs the commands open.
 struct FontDialogDesign {
@@ -522,8 +517,5 @@ private:
     // The stored language, written back as it was read while the interface has one language.
     bool StoredEnglish = false;
 };
-
-// The file name without its folder.
-std::string FileNameWithoutFolder(const std::string& path);
 
 } // namespace mv

@@ -16,18 +16,6 @@
 
 namespace mv {
 
-namespace {
-// A stored position may be older than the text it is applied to.
-int32_t ClampTo(int32_t value, int32_t low, int32_t high) {
-    return std::max(low, std::min(value, high));
-}
-} // namespace
-
-std::string FileNameWithoutFolder(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // ---- tabs --------------------------------------------------------------------------------------
 // The program's own changes of the tab row never count as the user's choice of a tab.
 
@@ -73,17 +61,9 @@ void TMainMorvenkalForm::ClearTabs() {
 // ---- documents ---------------------------------------------------------------------------------
 
 void TMainMorvenkalForm::NewDocument(const std::string& fileName) {
-    if (!Documents.empty()) {
-        auto found = std::find_if(Documents.begin(), Documents.end(), [&](const DocumentEntry& e) {
-            return e.Data->FileName == fileName;
-        });
-        if (found == Documents.end())
-            found = std::find_if(Documents.begin(), Documents.end(),
-                                 [](const DocumentEntry& e) { return e.Data->IsBlank(); });
-        if (found != Documents.end()) {
-            if (found->Data.get() == CurrentDocument) CurrentDocument = nullptr;
-            CloseDocument(static_cast<int>(found - Documents.begin()));
-        }
+    if (const int replaced = DocumentToReplace(Documents, fileName); replaced >= 0) {
+        if (Documents[replaced].Data.get() == CurrentDocument) CurrentDocument = nullptr;
+        CloseDocument(replaced);
     }
     auto document = std::make_unique<TFileData>();
     document->FileName = fileName;
@@ -136,7 +116,7 @@ void TMainMorvenkalForm::N1Click() {
         CurrentDocument = document.get();
         Documents.push_back({std::string(), std::move(document)});
     } else {
-        CurrentDocument = Documents[std::min<size_t>(j, Documents.size() - 1)].Data.get();
+        CurrentDocument = Documents[DocumentAfterClose(index, Documents.size())].Data.get();
     }
     SetEditorText(CurrentDocument->Text);
     RestoreDocumentState();
@@ -172,8 +152,8 @@ void TMainMorvenkalForm::RestoreDocumentState() {
     if (!CurrentDocument) return;
     TFileData& document = *CurrentDocument;
     const int32_t length = Editor->TextLength();
-    document.SelStart = ClampTo(document.SelStart, 0, length);
-    document.SelLength = ClampTo(document.SelLength, 0, length - document.SelStart);
+    document.SelStart = ClampPosition(document.SelStart, 0, length);
+    document.SelLength = ClampPosition(document.SelLength, 0, length - document.SelStart);
     Editor->SetSelection(document.SelStart, document.SelLength);
     StatBar->SetPanelText(1, FromAnsi(document.StatusTime));
     StatBar->SetPanelText(2, FromAnsi(document.StatusText));
@@ -257,12 +237,12 @@ void TMainMorvenkalForm::UndoBtnClick() {
     FlagScope editing(ProgramEditing);
     ForceRussianCharset();
     const int32_t length = Editor->TextLength();
-    const int32_t start = ClampTo(document.UndoStart, 0, length);
+    const int32_t start = ClampPosition(document.UndoStart, 0, length);
     if (document.UndoWhole) {
         Editor->SetText(document.UndoText);
-        Editor->SetSelection(ClampTo(start, 0, Editor->TextLength()), 0);
+        Editor->SetSelection(ClampPosition(start, 0, Editor->TextLength()), 0);
     } else {
-        Editor->SetSelection(start, ClampTo(document.UndoLength, 0, length - start));
+        Editor->SetSelection(start, ClampPosition(document.UndoLength, 0, length - start));
         Editor->ReplaceSel(document.UndoText);
         Editor->SetSelection(start, static_cast<int>(document.UndoText.size()));
     }

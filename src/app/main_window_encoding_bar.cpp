@@ -184,6 +184,14 @@ std::string CaptionOf(const TCrazyBtn* button) {
     return ToAnsi(button->Caption());
 }
 
+// The encoding buttons' letters and captions, in the bar's order.
+std::vector<ButtonCaption> CaptionsOf(const std::vector<TCrazyBtn*>& buttons) {
+    std::vector<ButtonCaption> captions;
+    for (const TCrazyBtn* button : buttons)
+        captions.push_back({ButtonLetter(button), CaptionOf(button)});
+    return captions;
+}
+
 // The face colour the toolbar buttons have by design.
 QColor ButtonFace(const QWidget* widget) {
     return widget->palette().color(QPalette::Window);
@@ -608,44 +616,13 @@ void TMainMorvenkalForm::CodeBtnClick() {
     if (CommandRunning()) return;
     SetCtrlMode(false);
     if (!ShowCodingEditor) return;
-    auto captionOfLetter = [this](char letter) {
-        for (TCrazyBtn* button : EncodingButtons)
-            if (ButtonLetter(button) == letter) return CaptionOf(button);
-        return std::string();
-    };
-    // Each document with the caption of its button, so that documents opened or closed while
-    // the editor is open do not shift the pairing.
-    std::vector<std::pair<uint64_t, std::string>> names;
-    for (const DocumentEntry& entry : Documents)
-        names.emplace_back(entry.Data->Serial, captionOfLetter(entry.Data->Encoding));
+    const ButtonCaptionRecord names = RecordButtonCaptions(Documents, CaptionsOf(EncodingButtons));
 
     if (!ShowCodingEditor()) return;
     ApplyCodings();
 
-    const char firstLetter = EncodingButtons.empty() ? 'A' : ButtonLetter(EncodingButtons.front());
-    const std::string firstCaption =
-        EncodingButtons.empty() ? std::string() : CaptionOf(EncodingButtons.front());
-    std::string notice;
-    for (DocumentEntry& entry : Documents) {
-        TFileData& document = *entry.Data;
-        const auto recorded = std::find_if(names.begin(), names.end(), [&](const auto& name) {
-            return name.first == document.Serial;
-        });
-        if (recorded == names.end()) {
-            // Opened while the editor was open.
-            document.Encoding = firstLetter;
-            continue;
-        }
-        const auto button =
-            std::find_if(EncodingButtons.begin(), EncodingButtons.end(),
-                         [&](const TCrazyBtn* b) { return CaptionOf(b) == recorded->second; });
-        if (button != EncodingButtons.end()) {
-            document.Encoding = ButtonLetter(*button);
-        } else {
-            document.Encoding = firstLetter;
-            notice += "\r\n" + entry.Name + " : " + recorded->second + " -> " + firstCaption;
-        }
-    }
+    const std::string notice =
+        RemapDocumentEncodings(Documents, names, CaptionsOf(EncodingButtons));
     // The editor text stays as it is: it is now read in the re-mapped encoding.
     if (CurrentDocument) PressEncodingButton(CurrentDocument->Encoding);
     if (!notice.empty()) ShowMessage(RemapNoticeHeader(Language) + notice, 0x30);

@@ -21,6 +21,7 @@
 #include "app/crazy_btn.h"
 #include "app/design_font.h"
 #include "app/dialogs/char_form_launch.h"
+#include "app/find_replace.h"
 #include "app/ini_form.h"
 #include "app/main_window_design.h"
 #include "app/program_icon.h"
@@ -361,7 +362,7 @@ void TMainMorvenkalForm::CreatePageOther() {
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     // These buttons have no command in this program: they cannot be pressed.
-    for (QPushButton* button : {LangBtn, ManualBtn, FontBtn, Button1, UninstallBtn})
+    for (QPushButton* button : {LangBtn, FontBtn, Button1, UninstallBtn})
         button->setEnabled(false);
 }
 
@@ -455,10 +456,10 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     addActions(PopupMenu1->actions());
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
-    // Printing, clearing the recent list, find and replace and the view commands are not in this
-    // program: their items cannot be chosen. The attachments' menu and Undo wait for something to
-    // offer.
-    for (QAction* item : {print1, N13, N10, N12, N11, Optionpanel1, N3, WrdWrap})
+    // Printing, clearing the recent list and the view commands are not in this program: their
+    // items cannot be chosen. The attachments' menu and Undo wait for something to offer, find
+    // next for a text to find.
+    for (QAction* item : {print1, N13, N12, Optionpanel1, N3, WrdWrap})
         item->setEnabled(false);
     FilesMenu->menuAction()->setEnabled(false);
     N5->setEnabled(false);
@@ -485,6 +486,7 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.overwritePrompt = true;
     SaveDec.helpContext = 14;
     InstallCodingEditor(*this);
+    InstallFindReplace(*this);
 }
 
 void TMainMorvenkalForm::contextMenuEvent(QContextMenuEvent* event) {

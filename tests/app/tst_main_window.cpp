@@ -390,14 +390,17 @@ void TestMainWindow::laterCommandsAreDisabled() {
     QVERIFY(!form->UndoBtn->isEnabled());
     QVERIFY(!form->N5->isEnabled());
     QVERIFY(form->N1->isEnabled());
-    // Printing, find and replace, the view toggles, the recent list and the other commands of the
-    // last page are not in the program: their controls stay disabled.
+    // Find and replace and the manual swap are there; find next waits for a text to find.
+    for (QAction* item : {form->N10, form->N11})
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+    QVERIFY(form->ManualBtn->isEnabled());
+    // Printing, the view toggles, the recent list and the other commands of the last page are not
+    // in the program: their controls stay disabled.
     QVERIFY(!form->PrintBtn->isEnabled());
-    for (QAction* item : {form->print1, form->N13, form->N10, form->N12, form->N11,
-                          form->Optionpanel1, form->N3, form->WrdWrap})
+    for (QAction* item :
+         {form->print1, form->N13, form->N12, form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button :
-         {form->LangBtn, form->ManualBtn, form->FontBtn, form->Button1, form->UninstallBtn})
+    for (QPushButton* button : {form->LangBtn, form->FontBtn, form->Button1, form->UninstallBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
 }
 

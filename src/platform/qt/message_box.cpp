@@ -128,7 +128,10 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int ShowMessageBox(const std::string& text1251, unsigned flags) {
-    const std::string caption = MessageBoxCaption(flags, g_language);
+    return ShowMessageBox(text1251, MessageBoxCaption(flags, g_language), flags);
+}
+
+int ShowMessageBox(const std::string& text1251, const std::string& caption, unsigned flags) {
     int answer = 0;
     {
         detail::PlatformModalScope modal;

@@ -12,6 +12,8 @@ namespace mv {
 // the low four bits of the flags; application-modal, no owner window. Returns the pressed button
 // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No) or 0 for anything else.
 int ShowMessageBox(const std::string& text1251, unsigned flags);
+// The same with a caption of the caller's (Windows-1251), such as the program's name.
+int ShowMessageBox(const std::string& text1251, const std::string& caption1251, unsigned flags);
 
 // The language byte the captions follow: 0 Russian, 1 English. The main window keeps it equal to
 // its own language byte.

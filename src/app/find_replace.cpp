@@ -1,0 +1,262 @@
+#include "app/find_replace.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+
+#include "app/dialogs/find_dialog.h"
+#include "app/dialogs/replace_dialog.h"
+#include "app/main_window.h"
+#include "app/text_search.h"
+#include "encodings/texts.h"
+#include "platform/qt/ansi_editor.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/qt_text.h"
+
+namespace mv {
+
+namespace {
+
+struct ManualCaptions {
+    TextPair Off{"Вручную"_ru, "Manual"};
+    TextPair On{"Отмена"_ru, "Cancel"};
+};
+constexpr ManualCaptions kManual;
+
+// The status bar shows the count of a long replace-all this often, not at every replacement.
+constexpr int kProgressIntervalMs = 250;
+
+constexpr QPalette::ColorGroup kGroups[3] = {QPalette::Active, QPalette::Inactive,
+                                             QPalette::Disabled};
+
+} // namespace
+
+TFindReplace::TFindReplace(TMainMorvenkalForm& form) : QObject(&form), Form(form) {
+    setObjectName(QStringLiteral("FindReplace"));
+    FindDialog = new TFindDialog(&form);
+    ReplaceDialog = new TReplaceDialog(&form);
+    connect(FindDialog, &TFindDialog::FindNext, this, [this] { FindDlgFind(); });
+    connect(FindDialog, &TFindDialog::FindTextChanged, this, [this] { UpdateFindNextItem(); });
+    connect(ReplaceDialog, &TReplaceDialog::FindNext, this, [this] { ReplaceDlgFind(); });
+    connect(ReplaceDialog, &TReplaceDialog::Replace, this, [this] { ReplaceDlgReplace(false); });
+    connect(ReplaceDialog, &TReplaceDialog::ReplaceAll, this, [this] { ReplaceDlgReplace(true); });
+    connect(Form.N10, &QAction::triggered, this, [this] { N10Click(); });
+    connect(Form.N12, &QAction::triggered, this, [this] { N12Click(); });
+    connect(Form.N11, &QAction::triggered, this, [this] { N11Click(); });
+    connect(Form.PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateFindNextItem(); });
+    connect(Form.ManualBtn, &QPushButton::clicked, this, [this] { ManualBtnClick(); });
+    Form.Editor->installEventFilter(this);
+    UpdateFindNextItem();
+}
+
+void TFindReplace::UpdateFindNextItem() {
+    Form.N12->setEnabled(!FindDialog->FindText().empty());
+}
+
+void TFindReplace::SetLanguage(int language) {
+    FindDialog->SetLanguage(static_cast<std::uint8_t>(language));
+    ReplaceDialog->SetLanguage(static_cast<std::uint8_t>(language));
+    UpdateManualCaption();
+}
+
+// ---- find ------------------------------------------------------------------------------------
+
+void TFindReplace::N10Click() {
+    if (Form.CommandRunning()) return;
+    Form.SetCtrlMode(false);
+    FindDialog->show();
+    FindDialog->raise();
+    FindDialog->activateWindow();
+}
+
+void TFindReplace::N11Click() {
+    if (Form.CommandRunning()) return;
+    Form.SetCtrlMode(false);
+    ReplaceDialog->show();
+    ReplaceDialog->raise();
+    ReplaceDialog->activateWindow();
+}
+
+void TFindReplace::N12Click() {
+    if (Form.CommandRunning()) return;
+    Form.SetCtrlMode(false);
+    FindDlgFind();
+}
+
+void TFindReplace::FindDlgFind() {
+    if (Form.CommandRunning()) return;
+    const TMainMorvenkalForm::CommandScope scope(Form);
+    SearchText(FindDialog->FindText(), FindDialog->Down(), FindDialog->MatchCase(),
+               FindDialog->WholeWord(), true);
+}
+
+void TFindReplace::ReplaceDlgFind() {
+    if (Form.CommandRunning()) return;
+    const TMainMorvenkalForm::CommandScope scope(Form);
+    SearchText(ReplaceDialog->FindText(), true, ReplaceDialog->MatchCase(),
+               ReplaceDialog->WholeWord(), true);
+}
+
+bool TFindReplace::SearchText(const std::string& text1251, bool down, bool matchCase,
+                              bool wholeWord, bool message) {
+    // An empty text has no hit and nothing to say about it.
+    if (text1251.empty()) return false;
+    AnsiEditor& editor = *Form.Editor;
+    // The caret's own place is never tried, so a repeated search moves past the hit it selected.
+    const std::int64_t start = editor.SelStart();
+    const std::int64_t hit = FindInText(editor.Text(), text1251, down ? start + 1 : start - 1,
+                                        {down, matchCase, wholeWord});
+    if (hit >= 0) {
+        editor.SetSelection(static_cast<int>(hit), static_cast<int>(text1251.size()));
+        return true;
+    }
+    if (message) {
+        const TMainMorvenkalForm::CommandScope scope(Form);
+        ShowMessageBox(std::string("Строка '"_ru) + text1251 + std::string("' не найдена."_ru),
+                       std::string("Морвель"_ru), 0);
+    }
+    return false;
+}
+
+// ---- replace ---------------------------------------------------------------------------------
+
+void TFindReplace::ReplaceDlgReplace(bool all) {
+    if (Form.CommandRunning()) return;
+    const TMainMorvenkalForm::CommandScope scope(Form);
+    const std::string f = ReplaceDialog->FindText();
+    const std::string r = ReplaceDialog->ReplaceText();
+    AnsiEditor& editor = *Form.Editor;
+    if (f.empty() || f == r) return;
+    if (!all && editor.SelLength() == 0) return;
+    const SearchOptions options{true, ReplaceDialog->MatchCase(), ReplaceDialog->WholeWord()};
+    const bool wasEditing = Form.ProgramEditing;
+    Form.ProgramEditing = true;
+    TFileData* const document = Form.CurrentDocument;
+    if (all) {
+        const std::string before = editor.Text();
+        const int caret = editor.SelStart();
+        if (document) document->Text = before;
+        QElapsedTimer shown;
+        shown.start();
+        const auto progress = [&](std::int64_t count) {
+            if (shown.elapsed() < kProgressIntervalMs) return;
+            Form.ShowStatus(std::string("Найдено: "_ru) + std::to_string(count));
+            // Paint the count, but let no typing or click change the text under the loop.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown.restart();
+        };
+        ReplaceAllResult result = ReplaceAllInText(before, f, r, options, progress);
+        if (result.Count > 0) {
+            if (document) document->SetWholeUndo(before, caret);
+            editor.SetText(result.Text);
+            editor.SetSelection(static_cast<int>(result.Last), 0);
+        }
+        Form.ShowStatus(ReplaceAllMessage(result.Count, f, r));
+    } else {
+        const int start = editor.SelStart();
+        const int length = static_cast<int>(r.size());
+        if (document) document->SetFragmentUndo(editor.SelText(), start, length);
+        editor.ReplaceSel(r);
+        // The next search begins right after the inserted text, which may be empty: a hit at the
+        // replace point itself still counts.
+        const std::int64_t hit = FindInText(editor.Text(), f, start + length, options);
+        if (hit >= 0)
+            editor.SetSelection(static_cast<int>(hit), static_cast<int>(f.size()));
+        else
+            editor.SetSelection(start + length, 0);
+    }
+    Form.ProgramEditing = wasEditing;
+    Form.UpdateUndoControls();
+}
+
+// ---- the manual swap -------------------------------------------------------------------------
+
+void TFindReplace::ManualBtnClick() {
+    if (Form.CommandRunning()) return;
+    AnsiEditor& editor = *Form.Editor;
+    QPalette palette = editor.palette();
+    Manual = !Manual;
+    for (int i = 0; i < 3; ++i) {
+        if (Manual) {
+            FormerBase[i] = palette.brush(kGroups[i], QPalette::Base);
+            palette.setColor(kGroups[i], QPalette::Base, Qt::yellow);
+        } else {
+            palette.setBrush(kGroups[i], QPalette::Base, FormerBase[i]);
+        }
+    }
+    editor.setPalette(palette);
+    Form.ManualBtn->setProperty("tag", Manual ? 1 : 0);
+    editor.SetSelection(editor.SelStart(), 0);
+    UpdateManualCaption();
+    editor.setFocus();
+}
+
+void TFindReplace::UpdateManualCaption() {
+    const TextPair& caption = Manual ? kManual.On : kManual.Off;
+    Form.ManualBtn->setText(FromAnsi(caption.In(static_cast<std::uint8_t>(Form.Language))));
+}
+
+bool TFindReplace::EditorKeyPress(unsigned char key) {
+    if (!Manual || key <= 32) return false;
+    AnsiEditor& editor = *Form.Editor;
+    std::string data = editor.Text();
+    const int p = editor.SelStart();
+    // At the end of the text or of a line there is nothing to swap with: the key types.
+    if (p >= static_cast<int>(data.size()) || data[p] == '\r' || data[p] == '\n') return false;
+    // A command pumping events owns the text; the key is dropped rather than typed into it.
+    if (Form.CommandRunning()) return true;
+    const TMainMorvenkalForm::CommandScope scope(Form);
+    const int line = editor.FirstVisibleLine();
+    const int column = editor.HorizontalScroll();
+    editor.setUpdatesEnabled(false);
+    if (static_cast<unsigned char>(data[p]) != key) {
+        SwapCharacters(data, data[p], static_cast<char>(key));
+        editor.SetText(data);
+    }
+    editor.SetSelection(p + 1, 0);
+    editor.SetFirstVisibleLine(line);
+    editor.SetHorizontalScroll(column);
+    editor.setUpdatesEnabled(true);
+    return true;
+}
+
+bool TFindReplace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Form.Editor && Manual) {
+        QString typed;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                typed = key->text();
+        } else if (event->type() == QEvent::InputMethod) {
+            // An input method hands over a finished character as a commit instead of a key.
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            if (input->preeditString().isEmpty() && input->replacementLength() == 0)
+                typed = input->commitString();
+        }
+        // One printable character the code page has; any other is typed as usual.
+        if (typed.size() == 1 && typed[0].isPrint()) {
+            const std::string byte = ToAnsi(typed);
+            if ((byte != "?" || typed == QStringLiteral("?")) &&
+                EditorKeyPress(static_cast<unsigned char>(byte[0])))
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void InstallFindReplace(TMainMorvenkalForm& form) {
+    new TFindReplace(form);
+}
+
+TFindReplace& FindReplaceOf(TMainMorvenkalForm& form) {
+    return *form.findChild<TFindReplace*>(QStringLiteral("FindReplace"),
+                                          Qt::FindDirectChildrenOnly);
+}
+
+} // namespace mv

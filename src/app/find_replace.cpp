@@ -135,8 +135,7 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
     if (f.empty() || f == r) return;
     if (!all && editor.SelLength() == 0) return;
     const SearchOptions options{true, ReplaceDialog->MatchCase(), ReplaceDialog->WholeWord()};
-    const bool wasEditing = Form.ProgramEditing;
-    Form.ProgramEditing = true;
+    TMainMorvenkalForm::FlagScope editing(Form.ProgramEditing);
     TFileData* const document = Form.CurrentDocument;
     if (all) {
         const std::string before = editor.Text();
@@ -171,7 +170,7 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
         else
             editor.SetSelection(start + length, 0);
     }
-    Form.ProgramEditing = wasEditing;
+    editing.Lower();
     Form.UpdateUndoControls();
 }
 

@@ -64,6 +64,10 @@ TEST_F(Detect, FilesAndTheirLabels) {
         {"no encoding fits", W("ааб ввг ддж"), kNoneFits, "???"},
         {"UTF-8", Win1251ToUtf8(SampleText()), kNoneFits, "???"},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + Win1251ToUtf8(SampleText()), kNoneFits, "???"},
+        // Short UTF-8 texts whose bytes also read as Russian in an 8-bit encoding (the base
+        // encoding and DOS): recoded from it, they would be spoilt.
+        {"UTF-8 read as WIN", "и", kNoneFits, "???"},
+        {"UTF-8 read as DOS", "эх", kNoneFits, "???"},
         // The first block has no words: the next one decides.
         {"words after the first block", std::string(5000, 'a') + " " + koi, 1, "KOI"},
         // A character cut by the block boundary is still UTF-8.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/core/drag_recoding.h"
 #include "app/crazy_btn.h"
 #include "app/encoding_bar.h"
 #include "app/main_window.h"
@@ -420,40 +421,22 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
     TCrazyBtn* const formerButton = CurrentButton;
     const char formerEncoding = CurrentEncoding;
 
+    // The editor shows the base encoding: the range is recoded in the bytes of the current
+    // encoding, and the result is shown through the encoding current after the drop. A
+    // transliteration works on the letters as they are shown.
     if (!lat) RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
-    std::string part;
-    if (length > 0) {
-        part = text.substr(start, length);
-        text.erase(start, length);
-    } else {
-        part = text;
-    }
-    if (lat) {
+    std::string part = TakeDraggedRange(text, start, length);
+    if (lat)
         LatForm.Transliterate(part, target == LatBtn);
-    } else {
-        const char base = lettersOnly ? 'a' : 'A';
-        RecognitionEngine.Tables.TranslateString(part, static_cast<char>(base + dragged->Tag()),
-                                                 static_cast<char>(base + target->Tag()));
-    }
-    if (length > 0)
-        text.insert(start, part);
     else
-        text = part;
+        RecognitionEngine.Tables.TranslateString(part, DragTableLetter(dragged->Tag(), lettersOnly),
+                                                 DragTableLetter(target->Tag(), lettersOnly));
+    const int32_t newLength = PutDraggedRange(text, start, length, part);
     if (target->GroupIndex() != 0) target->Select();
     if (!lat) RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
 
-    const int32_t newLength = length > 0 ? static_cast<int32_t>(part.size()) : 0;
-    TFileData& document = *CurrentDocument;
-    if (!lat && CurrentButton != formerButton) {
-        // The bytes of the whole text changed with the button: undo brings back the former text
-        // and presses the former button again, so the bytes are what they were.
-        document.SetWholeUndo(formerText, start);
-        document.UndoEncoding = formerEncoding;
-    } else if (length > 0) {
-        document.SetFragmentUndo(formerText.substr(start, length), start, newLength);
-    } else {
-        document.SetWholeUndo(formerText, start);
-    }
+    SetDragUndo(*CurrentDocument, formerText, start, length, newLength,
+                !lat && CurrentButton != formerButton, formerEncoding);
 
     {
         const FlagScope editing(ProgramEditing);

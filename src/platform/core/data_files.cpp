@@ -44,6 +44,12 @@ fs::path UserConfigDir() {
     return HomeDir() / ".config" / "morvenkal";
 }
 
+fs::path UserDataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (IsAbsolute(xdg)) return fs::path(xdg);
+    return HomeDir() / ".local" / "share";
+}
+
 fs::path ExecutableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -16,6 +16,9 @@ namespace mv {
 // one of the user's account entry.
 std::filesystem::path UserConfigDir();
 
+// The user's data folder: $XDG_DATA_HOME, or ~/.local/share, by the same rules.
+std::filesystem::path UserDataHome();
+
 // The folder of the running executable (empty when it cannot be found).
 std::filesystem::path ExecutableDir();
 

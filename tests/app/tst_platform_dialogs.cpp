@@ -51,6 +51,8 @@ private slots:
     void realBoxShowsAndAnswers();
     void escapeAnswersOnlyCancelOrOkAlone_data();
     void escapeAnswersOnlyCancelOrOkAlone();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
     void filterTranslation();
     void fileDialogSeam();
     void realFileDialogCancelled();
@@ -184,6 +186,40 @@ void TestPlatformDialogs::escapeAnswersOnlyCancelOrOkAlone() {
     timer.start(10);
     QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer);
     QCOMPARE(closedByEscape, escapeCloses);
+}
+
+void TestPlatformDialogs::enterPressesTheDefaultButton_data() {
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("first") << 0x21u << 1;
+    QTest::newRow("second") << 0x121u << 2;
+    QTest::newRow("warning, cancel") << 0x131u << 2;
+    QTest::newRow("third") << 0x223u << 2;
+    QTest::newRow("second of three") << 0x123u << 7;
+    QTest::newRow("beyond the buttons") << 0x204u << 6;
+}
+
+void TestPlatformDialogs::enterPressesTheDefaultButton() {
+    QFETCH(unsigned, flags);
+    QFETCH(int, answer);
+    int tries = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            timer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        if (++tries > 300) {
+            timer.stop();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->close();
+        }
+    });
+    timer.start(10);
+    QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer);
 }
 
 void TestPlatformDialogs::filterTranslation() {

@@ -85,9 +85,11 @@ int ShowRealBox(const std::string& text, const std::string& caption, unsigned fl
     for (const auto& b : buttons) {
         answers.emplace_back(box.addButton(b.button), b.answer);
     }
-    // Default button is the first, as the classic box has it; Esc means Cancel where there is one
-    // and OK when it is the only button.
-    box.setDefaultButton(answers.front().first);
+    // The default button is the one the bits 0x100 and 0x200 name (the second or the third), the
+    // first when they name none or a button the box lacks, as the classic box has it; Esc means
+    // Cancel where there is one and OK when it is the only button.
+    const std::size_t defaultIndex = (flags >> 8) & 0x0F;
+    box.setDefaultButton(answers[defaultIndex < answers.size() ? defaultIndex : 0].first);
     bool escapeAnswers = false;
     for (const auto& [button, answer] : answers) {
         if (answer == 2 || (answers.size() == 1 && answer == 1)) {

@@ -9,7 +9,8 @@
 namespace mv {
 
 // Shows the text (Windows-1251) with the caption chosen by the icon bits and the buttons chosen by
-// the low four bits of the flags; application-modal, no owner window. Returns the pressed button
+// the low four bits of the flags, the default button (the one Enter presses) by the bits 0x100 and
+// 0x200; application-modal, no owner window. Returns the pressed button
 // (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No) or 0 for anything else.
 int ShowMessageBox(const std::string& text1251, unsigned flags);
 // The same with a caption of the caller's (Windows-1251), such as the program's name.

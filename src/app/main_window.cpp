@@ -209,6 +209,7 @@ TMainMorvenkalForm::TMainMorvenkalForm(QWidget* parent) : QWidget(parent) {
     WireTextCommands();
     WireClipboard();
     WireAttachments();
+    WireRegistration();
 
     FormCreate();
 }
@@ -362,7 +363,7 @@ void TMainMorvenkalForm::CreatePageOther() {
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     // These buttons have no command in this program: they cannot be pressed.
-    for (QPushButton* button : {LangBtn, FontBtn, Button1, UninstallBtn})
+    for (QPushButton* button : {LangBtn, FontBtn, Button1})
         button->setEnabled(false);
 }
 

@@ -19,6 +19,7 @@
 #include "encodings/coding_list.h"
 #include "engine/engine.h"
 #include "platform/core/data_files.h"
+#include "platform/core/shell_registry.h"
 #include "platform/qt/drag_manager.h"
 #include "platform/qt/file_dialogs.h"
 
@@ -216,6 +217,15 @@ public:
     // The place of the Unicode entry in the save dialog's filter (1-based).
     int UnicodeFilterIndex = 2;
     void UpdateFileFilters();
+    // The registration of the field's types with the desktop (main_window_registration.cpp).
+    // ShellTypes is the desktop's registry, made on first need; a test may put its own there.
+    std::unique_ptr<ShellRegistry> ShellTypes;
+    ShellRegistry& Shell();
+    void RegisterProgram(bool install);
+    void UpdateFileTypes();
+    void UninstallBtnClick();
+    // Ends the program after the uninstall has closed the window.
+    std::function<void()> EndProgram;
     void DepthTrackChange();
     void TrackChange();
     void CheckBox14Click(QCheckBox* sender);
@@ -465,6 +475,7 @@ private:
     void WireTextCommands();
     void WireClipboard();
     void WireAttachments();
+    void WireRegistration();
     // Paste without the command guard, for the clipboard watcher that holds it already.
     void PasteClipboard(bool newWindowItem);
     bool NewWindowWanted(bool newWindowItem) const;

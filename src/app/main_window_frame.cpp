@@ -71,6 +71,7 @@ void TMainMorvenkalForm::FormShow() {
     //    the option panel, the hints and the language, the progress dialog's place.
     ReadSettingsAtShow();
     // 12. The program's registration with the desktop.
+    RegisterProgram(true);
     // 13. The command tail, or a paste of the clipboard when there is none and the option asks.
     LastFileName = GetCmdLineArgs();
     if (LastFileName.empty() && CheckBox8->isChecked()) LastFileName = ClipboardToken;

@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/progr_form.h"
 #include "app/status_bar.h"
+#include "platform/core/file_registration.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/qt_text.h"
 
@@ -168,10 +169,10 @@ void TMainMorvenkalForm::AppHint() {
 // ---- the file dialogs' filters ------------------------------------------------------------------
 
 void TMainMorvenkalForm::UpdateFileFilters() {
-    // Registering the types with the desktop comes later; the filters follow the types the field
-    // asks for, as a registration would list them.
+    // The filters offer the types registered with the desktop.
+    UpdateFileTypes();
     const FileFilters filters =
-        MakeFileFilters(FileTypesOf(ToAnsi(Edit2->text())), static_cast<std::uint8_t>(Language));
+        MakeFileFilters(RegisteredTypeList(RegisteredTypes), static_cast<std::uint8_t>(Language));
     UnicodeFilterIndex = filters.UnicodeFilterIndex;
     OpenDlg.filter = filters.Open;
     SaveDlg.filter = filters.Save;

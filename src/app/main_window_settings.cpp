@@ -235,11 +235,11 @@ void TMainMorvenkalForm::closeEvent(QCloseEvent* event) {
 void TMainMorvenkalForm::FormClose() {
     // The uninstall removed the settings; writing them now would bring them back.
     if (Uninstalled) return;
-    // Registering the types with the desktop comes later. Until then nothing is registered, and
-    // the types are stored as the field holds them, so that the next start shows them again.
+    // The desktop follows the field first, so the types stored are those registered.
+    UpdateFileTypes();
     MainSettings s;
     s.Font = EditorFontToStr();
-    s.RegisteredTypes = ToAnsi(Edit2->text());
+    s.RegisteredTypes = RegisteredTypes;
     s.LatScheme = LatForm.CurrentScheme();
     s.HtmlBullet = HtmlForm.Edit1;
     s.LineSize = HtmlForm.Edit2;

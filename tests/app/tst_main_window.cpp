@@ -400,8 +400,9 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item :
          {form->print1, form->N13, form->N12, form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button : {form->LangBtn, form->FontBtn, form->Button1, form->UninstallBtn})
+    for (QPushButton* button : {form->LangBtn, form->FontBtn, form->Button1})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    QVERIFY(form->UninstallBtn->isEnabled());
 }
 
 void TestMainWindow::rightClickOpensPopupMenu() {

@@ -20,6 +20,7 @@
 #include "app/program_main.h"
 #include "app/status_bar.h"
 #include "helpers/started_window.h"
+#include "platform/core/shell_registry.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/qt_text.h"
@@ -227,39 +228,42 @@ void TestOptionPanel::fileFilters_data() {
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("save");
     QTest::addColumn<int>("unicodeIndex");
+    QTest::addColumn<QString>("registered"); // the field afterwards, as registered
     QTest::newRow("none") << ""
                           << "Все файлы (*.*)|*.*"
-                          << "Все файлы (*.*)|*.*|Текст в формате Unicode|" << 2;
-    QTest::newRow("separators only") << " ,;. "
-                                     << "Все файлы (*.*)|*.*"
-                                     << "Все файлы (*.*)|*.*|Текст в формате Unicode|" << 2;
+                          << "Все файлы (*.*)|*.*|Текст в формате Unicode|" << 2
+                          << QStringLiteral("");
+    QTest::newRow("separators only")
+        << " ,;. "
+        << "Все файлы (*.*)|*.*"
+        << "Все файлы (*.*)|*.*|Текст в формате Unicode|" << 2 << QStringLiteral("");
     QTest::newRow("txt") << "txt"
                          << "Зарегестрированные типы|*.txt|Все файлы (*.*)|*.*"
                          << "Зарегестрированные типы|*.txt|Все файлы (*.*)|*.*|Текст в "
                             "формате Unicode|*.txt"
-                         << 3;
+                         << 3 << QStringLiteral("txt");
     QTest::newRow("txt and htm") << "txt, htm"
                                  << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*"
                                  << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*|"
                                     "Текст в формате Unicode|*.txt;*.htm"
-                                 << 3;
+                                 << 3 << QStringLiteral("txt, htm");
     QTest::newRow("patterns typed") << "*.txt, .htm"
                                     << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*"
                                     << "Зарегестрированные типы|*.txt;*.htm|Все файлы (*.*)|*.*|"
                                        "Текст в формате Unicode|*.txt;*.htm"
-                                    << 3;
+                                    << 3 << QStringLiteral("txt, htm");
     QTest::newRow("upper and mixed case, twice") << "TXT; Txt, txt Doc"
                                                  << "Зарегестрированные типы|*.txt;*.doc|Все "
                                                     "файлы (*.*)|*.*"
                                                  << "Зарегестрированные типы|*.txt;*.doc|Все "
                                                     "файлы (*.*)|*.*|Текст в формате "
                                                     "Unicode|*.txt;*.doc"
-                                                 << 3;
+                                                 << 3 << QStringLiteral("TXT, DOC");
     QTest::newRow("Cyrillic type") << "ТЕКСТ"
                                    << "Зарегестрированные типы|*.текст|Все файлы (*.*)|*.*"
                                    << "Зарегестрированные типы|*.текст|Все файлы (*.*)|*.*|"
                                       "Текст в формате Unicode|*.текст"
-                                   << 3;
+                                   << 3 << QStringLiteral("ТЕКСТ");
 }
 
 void TestOptionPanel::fileFilters() {
@@ -267,6 +271,13 @@ void TestOptionPanel::fileFilters() {
     QFETCH(QString, open);
     QFETCH(QString, save);
     QFETCH(int, unicodeIndex);
+    QFETCH(QString, registered);
+    // A registry of the test's own: txt and htm have classes, the other types none.
+    auto registry = std::make_unique<mv::MemoryRegistry>("/usr/bin/morvenkal");
+    registry->Set("HKLM", ".txt", "", "txtfile");
+    registry->Set("HKLM", ".htm", "", "htmlfile");
+    form->ShellTypes = std::move(registry);
+    form->RegisteredTypes.clear();
     form->Edit2->setText(types);
     form->UpdateFileFilters();
     QCOMPARE(mv::FromAnsi(form->OpenDlg.filter), open);
@@ -276,9 +287,9 @@ void TestOptionPanel::fileFilters() {
     const std::vector<std::string> shown = mv::FileDialogNameFilters(form->SaveDlg.filter);
     QCOMPARE(static_cast<int>(shown.size()), unicodeIndex);
     QVERIFY(mv::FromAnsi(shown.back()).startsWith(QStringLiteral("Текст в формате Unicode (")));
-    // Registering comes later: the field and the registered list stay as they were.
-    QCOMPARE(form->Edit2->text(), types);
-    QVERIFY(form->RegisteredTypes.empty());
+    // The filters offer the types the update registered, and the field shows them.
+    QCOMPARE(form->Edit2->text(), registered);
+    QCOMPARE(mv::FromAnsi(form->RegisteredTypes), registered);
 }
 
 void TestOptionPanel::fileFiltersInEnglish() {

@@ -431,14 +431,14 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
 }
 
 void TestSettingsRoundtrip::fileTypesAsTypedAndTheUnicodeSave() {
-    // Nothing registers the types yet: the field's text at the close is what the next start
-    // shows, as it was typed.
+    // The close registers the field's types with the desktop (the test's own folders) and stores
+    // the list registered, which the next start shows.
     Start();
     form->Edit2->setText(QStringLiteral("htm, TXT;Doc"));
     Close();
-    QCOMPARE(Stored().Value("RegTypes").value_or("<absent>"), std::string("htm, TXT;Doc"));
+    QCOMPARE(Stored().Value("RegTypes").value_or("<absent>"), std::string("htm, TXT, doc"));
     Start();
-    QCOMPARE(form->Edit2->text(), QStringLiteral("htm, TXT;Doc"));
+    QCOMPARE(form->Edit2->text(), QStringLiteral("htm, TXT, doc"));
 
     // With no types at all, the save dialog still offers the Unicode entry, and it saves UTF-16.
     form->Edit2->clear();

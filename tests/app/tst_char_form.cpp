@@ -886,7 +886,9 @@ void TestCharForm::queuedDeepSearchStopsWithEscWhileOpen() {
         }
         loaded = !form.Documents.empty() && form.CurrentDocument &&
                  form.CurrentDocument->FileName == path;
-        if ((loaded && !form.RecognitionEngine.IsBusy()) || clock.elapsed() > 20000) {
+        // The time limit only keeps a broken build from waiting for ever: on a busy machine the
+        // load and the search take a while to come.
+        if ((loaded && !form.RecognitionEngine.IsBusy()) || clock.elapsed() > 120000) {
             poll.stop();
             if (form.RecognitionEngine.SearchRunning) form.RecognitionEngine.AbortSearch();
             editorForm.close();

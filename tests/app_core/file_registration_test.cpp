@@ -2,6 +2,8 @@
 // of the "Файлы:" field leaves behind.
 #include "platform/core/file_registration.h"
 
+#include "app/core/file_filters.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,10 +18,8 @@ using ::testing::ElementsAreArray;
 constexpr const char* kExe = "C:\\Morvenkal\\morvenkal.exe";
 constexpr const char* kOurs = "\"C:\\Morvenkal\\morvenkal.exe\" %1";
 
-// The field's types cut at ", " as they are written: the cleaning of the field is the window's.
-std::vector<std::string> TypesAsWritten(const std::string& text) {
-    return RegisteredTypeList(text);
-}
+// The field's types as the window reads them.
+const FileTypesOfText TypesAsWritten = FileTypesOf;
 
 // The classes of a machine: txt and asc text files, htm and html pages of one class, a type of
 // digits, and a class whose extension names none.
@@ -126,9 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                With(Untouched(), {kTakenOver, kSavedTxt})},
         Change{"TXTIntoTxtRestoresAndAddsTheVerb", "TXT", "txt", "txt",
                With(Untouched(), {kSavedTxt, kVerbKey, kVerbCommand})},
+        Change{"MixedCaseBecomesLowerCase", "", "Txt", "txt",
+               With(Untouched(), {kVerbKey, kVerbCommand})},
+        Change{"TheFirstOfTwoWritingsStays", "", "TXT, txt", "TXT",
+               With(Untouched(), {kTakenOver, kSavedTxt})},
+        Change{"PatternsAndDotsAreSeparators", "", "*.txt, .htm", "txt, htm",
+               With(Untouched(), {kVerbKey, kVerbCommand, "htmlfile\\Shell\\Morvenkal=" + kVerb,
+                                  "htmlfile\\Shell\\Morvenkal\\command=" + std::string(kOurs)})},
         Change{"TypeWithoutExtensionGetsOurClassAndShowsUpperCase", "", "abc", "ABC",
                With(Untouched(), {".abc=Morvenkal"})},
         Change{"OurExtensionWrittenLowerIsReleasedAsUpper", "abc", "", "", Untouched()},
+        Change{"ABCBackToabcKeepsOurExtension", "abc", "abc", "ABC",
+               With(Untouched(), {".abc=Morvenkal"})},
         Change{"DigitsTakeTheOpenCommandOver", "", "123", "123",
                With(Untouched(), {"file123\\Shell\\open\\command=" + std::string(kOurs),
                                   "Morvenkal\\ShellOld|File_file123=digits.exe %1"})},

@@ -10,10 +10,10 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "app/core/text_search.h"
 #include "app/dialogs/find_dialog.h"
 #include "app/dialogs/replace_dialog.h"
 #include "app/main_window.h"
-#include "app/text_search.h"
 #include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/message_box.h"

@@ -1,4 +1,4 @@
-#include "app/text_search.h"
+#include "app/core/text_search.h"
 
 #include <algorithm>
 

@@ -137,6 +137,31 @@ void BM_SmallFiles(benchmark::State& state) {
     fs::remove_all(out);
 }
 
+// The same 10,000 files read and written plainly, for comparison.
+void BM_PlainSmallFiles(benchmark::State& state) {
+    constexpr int kCount = 10000;
+    const fs::path in = Folder("plain-small-in");
+    const fs::path out = Folder("plain-small-out");
+    const auto paths = WriteFiles(in, kCount, 1024);
+    std::vector<char> block(1 << 16);
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const int src = ::open(path.c_str(), O_RDONLY);
+            const std::string target = (out / fs::path(path).filename()).string();
+            const int dst = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ssize_t n;
+            while ((n = ::read(src, block.data(), block.size())) > 0)
+                if (::write(dst, block.data(), static_cast<size_t>(n)) != n)
+                    state.SkipWithError("write failed");
+            ::close(src);
+            ::close(dst);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    fs::remove_all(in);
+    fs::remove_all(out);
+}
+
 // One 1 KB file detected (opened, read and judged): the list's cost per file.
 void BM_DetectSmallFile(benchmark::State& state) {
     const fs::path in = Folder("detect");
@@ -170,6 +195,7 @@ BENCHMARK(BM_RecodeLargeFiles)
     ->Arg(-2);
 BENCHMARK(BM_PlainReadWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PlainSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DetectSmallFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetectBlock)->Unit(benchmark::kMicrosecond)->DenseRange(0, 4);
 BENCHMARK_MAIN();

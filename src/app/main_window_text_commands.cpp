@@ -322,10 +322,7 @@ void TMainMorvenkalForm::Save1Click() {
     const std::string text = Editor->Text();
     std::string bytes;
     if (answer.filterIndex == UnicodeFilterIndex) {
-        bytes.reserve(2 + text.size() * 2);
-        bytes += "\xFF\xFE";
-        for (const char c : text)
-            bytes += AnsiToUnicodeChar(static_cast<uint8_t>(c));
+        bytes = Utf16LeFileBytes(text);
     } else {
         bytes = text;
         RecognitionEngine.Tables.TranslateString(bytes, 'A', CurrentEncoding);

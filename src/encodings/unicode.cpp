@@ -101,6 +101,15 @@ std::string AnsiToUnicodeChar(uint8_t b) {
     return std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
 }
 
+std::string Utf16LeFileBytes(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(2 + text.size() * 2);
+    bytes += "\xFF\xFE";
+    for (const char c : text)
+        bytes += AnsiToUnicodeChar(static_cast<uint8_t>(c));
+    return bytes;
+}
+
 namespace {
 
 void CutAtFirstNul(std::string& text) {

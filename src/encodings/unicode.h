@@ -15,6 +15,11 @@ uint8_t UnicodeToAnsiChar(uint16_t unit);
 // One byte to its UTF-16LE form: two bytes, low byte first.
 std::string AnsiToUnicodeChar(uint8_t b);
 
+// The bytes of a Windows-1251 text saved as Unicode: the byte-order mark FF FE, then every
+// character's UTF-16LE form. Nothing else: no other header, no line end added, line ends as they
+// are in the text.
+std::string Utf16LeFileBytes(std::string_view text);
+
 // The repair of a loaded file: UTF-16LE parts become Windows-1251 and every line end becomes
 // CR LF ("Unicode и концы строк" is `enabled`; "unicode" and "eol" go to addStatus). Returns the
 // text up to its first NUL byte.

@@ -20,6 +20,7 @@
 
 #include "app/crazy_btn.h"
 #include "app/design_font.h"
+#include "app/dialogs/batch_form_launch.h"
 #include "app/dialogs/char_form_launch.h"
 #include "app/find_replace.h"
 #include "app/ini_form.h"
@@ -363,7 +364,7 @@ void TMainMorvenkalForm::CreatePageOther() {
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     // These buttons have no command in this program: they cannot be pressed.
-    for (QPushButton* button : {LangBtn, FontBtn, Button1})
+    for (QPushButton* button : {LangBtn, FontBtn})
         button->setEnabled(false);
 }
 
@@ -488,6 +489,7 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.helpContext = 14;
     InstallCodingEditor(*this);
     InstallFindReplace(*this);
+    InstallBatchDialog(*this);
 }
 
 void TMainMorvenkalForm::contextMenuEvent(QContextMenuEvent* event) {

@@ -202,6 +202,8 @@ public:
     void TransBtnClick();
     // Popup hints of the HTML options and the scheme editor, on or off with the hint mode.
     void ShowEditorHints(bool show);
+    // The batch recoding window, modeless: made at the first use, raised when it is open.
+    void Button1Click();
 
     // ---- settings and the option panel ---------------------------------------------------------
     // Writes the settings; nothing after an uninstall.
@@ -249,6 +251,8 @@ public:
     // TCharForm.ApplyCodings: the conversion tables from CharForm's list and the encoding bar
     // made anew, its first button pressed.
     void ApplyCodings();
+    // Raised by every ApplyCodings: what was numbered by an older encoding list is out of date.
+    int CodingsGeneration = 0;
     TCrazyBtn* CurrentButton = nullptr;
     void EncBtnSelect(TCrazyBtn* sender);
     void EncBtnClick(TCrazyBtn* sender);

@@ -262,6 +262,7 @@ void TMainMorvenkalForm::ApplyCodings() {
     CurrentButton = nullptr;
 
     RecognitionEngine.Tables.ApplyCodings(CharForm.CodeList);
+    ++CodingsGeneration;
     const std::vector<const TCoding*> sorted = SortCodings(CharForm.CodeList);
     const int active = RecognitionEngine.Tables.ActiveCodingCount;
     int x = PrintBtn->x() + PrintBtn->width() + 20;

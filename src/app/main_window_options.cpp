@@ -15,6 +15,7 @@
 
 #include "app/core/file_filters.h"
 #include "app/crazy_btn.h"
+#include "app/dialogs/batch_form.h"
 #include "app/file_buffer.h"
 #include "app/main_window.h"
 #include "app/progr_form.h"
@@ -175,6 +176,8 @@ void TMainMorvenkalForm::UpdateFileFilters() {
         MakeFileFilters(RegisteredTypeList(RegisteredTypes), static_cast<std::uint8_t>(Language));
     UnicodeFilterIndex = filters.UnicodeFilterIndex;
     OpenDlg.filter = filters.Open;
+    if (auto* batch = findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly))
+        batch->OpDial.filter = filters.Open;
     SaveDlg.filter = filters.Save;
 }
 

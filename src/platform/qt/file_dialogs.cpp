@@ -47,7 +47,11 @@ FileDialogAnswer RunRealDialog(const FileDialogRequest& r) {
             dlg.selectNameFilter(filters[r.filterIndex - 1]);
         }
     }
-    if (r.kind == FileDialogRequest::Open) {
+    if (r.kind == FileDialogRequest::Folder) {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+    } else if (r.kind == FileDialogRequest::Open) {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     } else {
@@ -109,6 +113,14 @@ FileDialogAnswer GetSaveFileName(const FileDialogRequest& request) {
     FileDialogRequest r = request;
     r.kind = FileDialogRequest::Save;
     r.multiSelect = false;
+    return Ask(r);
+}
+
+FileDialogAnswer GetExistingFolder(const FileDialogRequest& request) {
+    FileDialogRequest r = request;
+    r.kind = FileDialogRequest::Folder;
+    r.multiSelect = false;
+    r.filter.clear();
     return Ask(r);
 }
 

@@ -1,5 +1,5 @@
-// The open and save dialogs behind one seam: the program asks through these wrappers, and tests
-// install a handler that answers in place of a real dialog.
+// The open, save and folder dialogs behind one seam: the program asks through these wrappers, and
+// tests install a handler that answers in place of a real dialog.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 namespace mv {
 
 struct FileDialogRequest {
-    enum Kind { Open, Save };
+    enum Kind { Open, Save, Folder };
     Kind kind = Open;
     std::string title; // Windows-1251
     // Pairs of description and patterns, each part ended by '|': "Текст|*.txt;*.asc|Все|*.*"
@@ -26,7 +26,7 @@ struct FileDialogRequest {
 
 struct FileDialogAnswer {
     bool accepted = false;
-    std::vector<std::string> files; // native paths, in the order chosen
+    std::vector<std::string> files; // native paths, in the order chosen (the folder chosen)
     int filterIndex = 1;            // 1-based filter pair in use when the dialog closed
 };
 
@@ -34,6 +34,8 @@ struct FileDialogAnswer {
 FileDialogAnswer GetOpenFileNames(const FileDialogRequest& request);
 // Save dialog: one file name.
 FileDialogAnswer GetSaveFileName(const FileDialogRequest& request);
+// Folder dialog: one existing folder (title, initial folder and help context are used).
+FileDialogAnswer GetExistingFolder(const FileDialogRequest& request);
 
 // The filter as Qt's name filters ("Текст (*.txt *.asc)"), one per pair; a description without
 // patterns lists every file ("Текст (*)"), and one that ends with its patterns in brackets shows

@@ -1,0 +1,36 @@
+#include "app/dialogs/batch_form_launch.h"
+
+#include <QPushButton>
+
+#include "app/dialogs/batch_form.h"
+#include "app/main_window.h"
+
+namespace mv {
+
+TBatchForm& BatchDialog(TMainMorvenkalForm& form) {
+    if (auto* batch = form.findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly))
+        return *batch;
+    // A child of the main window: disabled with it while the progress dialog is up, and gone
+    // with it at the end.
+    return *new TBatchForm(form);
+}
+
+void InstallBatchDialog(TMainMorvenkalForm& form) {
+    QObject::connect(form.Button1, &QPushButton::clicked, &form, [&form] { form.Button1Click(); });
+    form.Button1->setEnabled(true);
+}
+
+void TMainMorvenkalForm::Button1Click() {
+    TBatchForm& batch = BatchDialog(*this);
+    batch.SetLanguage(static_cast<std::uint8_t>(Language));
+    // Pop-up hints only in the pop-up hint mode.
+    SetShowHint(&batch, GetHintMode() == 0);
+    if (batch.isVisible()) {
+        batch.raise();
+        batch.activateWindow();
+    } else {
+        batch.show();
+    }
+}
+
+} // namespace mv

@@ -285,12 +285,12 @@ void TestBatchForm::filesDoesNothingWhileAnotherCommandRuns() {
     Write(path, mvtest::RussianSample());
     TBatchForm& batch = Open();
     w->Dialogs().QueueFiles({path});
-    mv::ClearFileDialogRequests();
+    const size_t asked = w->Dialogs().Requests().size();
     {
         const mv::TMainMorvenkalForm::CommandScope busy(w->Form());
         batch.FileBtnClick();
     }
-    QVERIFY(w->Dialogs().Requests().empty());
+    QCOMPARE(w->Dialogs().Requests().size(), asked);
     QCOMPARE(batch.FList->topLevelItemCount(), 0);
     batch.FileBtnClick();
     QCOMPARE(batch.FList->topLevelItemCount(), 1);
@@ -416,11 +416,11 @@ void TestBatchForm::whereAsksForAFolderAndFiltersFollowTheMainWindow() {
     TBatchForm& batch = Open();
     const std::string folder = mv::ToNativePath(w->Folder());
     w->Dialogs().QueueFiles({folder});
-    mv::ClearFileDialogRequests();
+    const size_t asked = w->Dialogs().Requests().size();
     batch.WhereBtnClick();
-    QCOMPARE(w->Dialogs().Requests().size(), size_t(1));
-    QCOMPARE(w->Dialogs().Requests()[0].kind, mv::FileDialogRequest::Folder);
-    QCOMPARE(w->Dialogs().Requests()[0].title,
+    QCOMPARE(w->Dialogs().Requests().size(), asked + 1);
+    QCOMPARE(w->Dialogs().Requests().back().kind, mv::FileDialogRequest::Folder);
+    QCOMPARE(w->Dialogs().Requests().back().title,
              mv::Utf8ToWin1251("Выберите папку для сохранения перекодированных файлов"));
     QCOMPARE(mv::ToNativePath(batch.PathEdit->text()), folder);
     QCOMPARE(batch.focusWidget(), batch.MaskEdit);

@@ -400,9 +400,11 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item :
          {form->print1, form->N13, form->N12, form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button : {form->LangBtn, form->FontBtn, form->Button1})
+    for (QPushButton* button : {form->LangBtn, form->FontBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     QVERIFY(form->UninstallBtn->isEnabled());
+    // The batch window is built.
+    QVERIFY(form->Button1->isEnabled());
 }
 
 void TestMainWindow::rightClickOpensPopupMenu() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -51,6 +52,15 @@ void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::
                           entry.Place.height());
         } else if (auto* group = qobject_cast<QGroupBox*>(control))
             group->setTitle(text);
+    }
+}
+
+void CenterOnScreen(QWidget* window) {
+    const QWidget* owner = window->parentWidget();
+    if (const QScreen* screen = owner ? owner->screen() : window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
     }
 }
 

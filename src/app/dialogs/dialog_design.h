@@ -32,5 +32,7 @@ struct DesignEntry {
 void PlaceFromDesign(QWidget* window, std::span<const DesignEntry> design);
 // Captions and hints in the language (0 Russian, 1 English).
 void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::uint8_t language);
+// Centres the window on the screen of the window that owns it (its own screen when it has none).
+void CenterOnScreen(QWidget* window);
 
 } // namespace mv

@@ -3,12 +3,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "app/design_font.h"
@@ -205,12 +203,7 @@ void THtmlForm::FormShow() {
 
 void THtmlForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        // Centred on the screen.
-        if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CenterOnScreen(this);
         FormShow();
     }
     QDialog::showEvent(event);

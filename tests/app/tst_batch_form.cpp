@@ -193,11 +193,21 @@ void TestBatchForm::designSizesAnchorsColumnsAndHelp() {
     const QRect list = batch.FList->geometry();
     const QRect where = batch.WhereBtn->geometry();
     const QRect start = batch.Button1->geometry();
+    const QRect close = batch.Button2->geometry();
     batch.resize(528, 364);
     QCOMPARE(batch.FList->geometry(), list.adjusted(0, 0, 100, 100));
     QCOMPARE(batch.WhereBtn->geometry(), where.translated(100, 0));
     QCOMPARE(batch.Button1->geometry(), start.translated(100, 100));
-    QCOMPARE(batch.width() - batch.Button2->geometry().right(), 428 - 421);
+    QCOMPARE(batch.Button2->geometry(), close.translated(100, 100));
+    // Every caption fits its control in both languages.
+    for (const std::uint8_t language : {1, 0}) {
+        batch.SetLanguage(language);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 batch.FileBtn, batch.WhereBtn, batch.Label1, batch.Label2, batch.CheckBox1,
+                 batch.CheckBox2, batch.Button1, batch.Button2})
+            QVERIFY2(control->sizeHint().width() <= control->width(),
+                     qPrintable(control->objectName()));
+    }
 
     // Help context 80 has its own topic.
     QFile help(QStringLiteral(MORVENKAL_DATA_DIR "/morvenkal.hlp"));

@@ -3,50 +3,30 @@
 // buttons report through signals; the search itself is the window's.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
-#include <string>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "app/dialogs/search_dialog.h"
+
 class QRadioButton;
 class QGroupBox;
 
 namespace mv {
 
-// A one-line edit keeps a pasted line break; the search texts end at the first CR or LF.
-void KeepFirstLine(QLineEdit* edit);
-
-class TFindDialog : public QDialog {
+class TFindDialog : public TSearchDialog {
     Q_OBJECT
 public:
     explicit TFindDialog(QWidget* parent);
 
-    // The find text in Windows-1251, and the options.
-    std::string FindText() const;
     bool Down() const;
-    bool MatchCase() const;
-    bool WholeWord() const;
     void SetLanguage(std::uint8_t language);
 
-    QLineEdit* FindEdit = nullptr;
-    QCheckBox* WholeWordBox = nullptr;
-    QCheckBox* MatchCaseBox = nullptr;
     QGroupBox* DirectionBox = nullptr;
     QRadioButton* UpButton = nullptr;
     QRadioButton* DownButton = nullptr;
-    QPushButton* FindNextButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 signals:
-    void FindNext();
     // The find text changed (typed, pasted or set by the program).
     void FindTextChanged();
-
-private:
-    QLabel* FindLabel = nullptr;
 };
 
 } // namespace mv

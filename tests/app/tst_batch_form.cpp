@@ -71,6 +71,7 @@ private slots:
     void listSkipsWhatIsNoPlainFile();
     void listKeepsOldValuesOfAFileNoLongerReadable();
     void filesDoesNothingWhileAnotherCommandRuns();
+    void busyEngineNeverLabelsAFileUndecided();
     void headerSortsByNameCodeAndSize();
     void popupTicksAndForcesTheSourceEncoding();
     void openQueuesTheSelectedFiles();
@@ -306,6 +307,32 @@ void TestBatchForm::filesDoesNothingWhileAnotherCommandRuns() {
     QCOMPARE(batch.FList->topLevelItemCount(), 1);
     QCOMPARE(batch.FList->topLevelItem(0)->text(1),
              mv::FromAnsi(w->Form().RecognitionEngine.Tables.UpperShortNames[0]));
+}
+
+void TestBatchForm::busyEngineNeverLabelsAFileUndecided() {
+    // A recognition that runs outside any command: the engine refuses the detection, and the
+    // files are left as they were rather than listed as undecided.
+    const std::string a = w->FilePath("a.txt"), b = w->FilePath("b.txt");
+    Write(a, Koi(mvtest::RussianSample()));
+    Write(b, mvtest::RussianSample());
+    Add({a});
+    TBatchForm& batch = Open();
+    mv::Engine& engine = w->Form().RecognitionEngine;
+    const auto saved = engine.Hooks.DecodeInsertions;
+    bool ran = false;
+    engine.Hooks.DecodeInsertions = [&](std::string&, const mv::StatusFn&) {
+        ran = engine.IsBusy();
+        w->Dialogs().QueueFiles({a, b});
+        batch.FileBtnClick();
+    };
+    mv::EngineOptions options = w->Form().ReadEngineOptions();
+    options.CheckBox7 = true;
+    std::string text = mvtest::RussianSample();
+    engine.RecognizeText(text, options);
+    engine.Hooks.DecodeInsertions = saved;
+    QVERIFY(ran);
+    QCOMPARE(Column(batch, 0), QStringList({"a.txt"}));
+    QCOMPARE(Column(batch, 1), QStringList({"KOI"}));
 }
 
 void TestBatchForm::headerSortsByNameCodeAndSize() {

@@ -21,6 +21,7 @@
 
 #include "app/design_font.h"
 #include "app/dialogs/bank_pictures.h"
+#include "app/dialogs/dialog_design.h"
 #include "app/dialogs/symbol_grid.h"
 #include "encodings/char_bank.h"
 #include "encodings/texts.h"
@@ -37,18 +38,11 @@ constexpr int kHelpContext = 11;
 constexpr int kFlagsQuestion = 0x21; // OK and Cancel with the question icon
 constexpr int kAnswerOk = 1;
 
-// One control of the window: where it stands, its caption and its hint in both languages. The
-// layout and the language switch both read this table.
-struct DesignRow {
-    const char* name;
-    TextPair caption;
-    TextPair hint;
-    QRect place; // left, top, width, height; empty for what has no place of its own
-    int helpContext;
-};
-
+// The window's design: where each control stands, its caption and its hint in both languages. The
+// layout and the language switch both read this table; a control with no place of its own has an
+// empty one.
 // clang-format off
-const DesignRow kDesign[] = {
+constexpr DesignEntry kDesign[] = {
     {"CharForm", {"Описание кодировок"_ru, "Encodings description"}, {}, {0, 0, 528, 260},
      kHelpContext},
     {"Label3", {"Порядок следования"_ru, "Encodings order"}, {}, {4, 2, 134, 13}, 0},
@@ -84,14 +78,18 @@ constexpr TextPair kNewName{"Новая"_ru, "New"};
 constexpr TextPair kDeleteQuestion{"Удалить кодировку '"_ru, "Delete encodnig '"};
 // clang-format on
 
-const DesignRow& Design(const char* name) {
-    for (const DesignRow& row : kDesign)
-        if (std::string_view(row.name) == name) return row;
+QString ObjectName(const DesignEntry& row) {
+    return QString::fromLatin1(row.Name.data(), qsizetype(row.Name.size()));
+}
+
+const DesignEntry& Design(std::string_view name) {
+    for (const DesignEntry& row : kDesign)
+        if (row.Name == name) return row;
     return kDesign[0];
 }
 
 QString Caption(const char* name, uint8_t language) {
-    return FromAnsi(Design(name).caption.In(language));
+    return FromAnsi(Design(name).Caption.In(language));
 }
 
 QStringList TabCaptions(uint8_t language) {
@@ -209,21 +207,21 @@ TCharForm::~TCharForm() {
 }
 
 void TCharForm::CreateControls() {
-    const DesignRow& window = Design("CharForm");
-    setObjectName(QString::fromLatin1(window.name));
-    setProperty("helpContext", window.helpContext);
+    const DesignEntry& window = Design("CharForm");
+    setObjectName(ObjectName(window));
+    setProperty("helpContext", window.HelpContext);
     // Files handed to the program while the editor is open are still opened.
     setProperty("drainsPendingFiles", true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
     setFont(DesignFont());
-    setFixedSize(window.place.size());
+    setFixedSize(window.Place.size());
 
     auto place = [this](QWidget* w, const char* name) {
-        const DesignRow& row = Design(name);
-        w->setObjectName(QString::fromLatin1(row.name));
-        if (!row.place.isEmpty()) w->setGeometry(row.place);
-        if (row.helpContext) w->setProperty("helpContext", row.helpContext);
+        const DesignEntry& row = Design(name);
+        w->setObjectName(ObjectName(row));
+        if (!row.Place.isEmpty()) w->setGeometry(row.Place);
+        if (row.HelpContext) w->setProperty("helpContext", row.HelpContext);
     };
     auto label = [&](const char* name) {
         auto* l = new QLabel(this);
@@ -618,10 +616,10 @@ void TCharForm::CloseBtnClick() {
 
 void TCharForm::SetLanguage(uint8_t language) {
     if (language == Language) return;
-    for (const DesignRow& row : kDesign) {
-        const QString caption = FromAnsi(row.caption.In(language));
-        const QString hint = FromAnsi(row.hint.In(language));
-        const std::string_view name(row.name);
+    for (const DesignEntry& row : kDesign) {
+        const QString caption = FromAnsi(row.Caption.In(language));
+        const QString hint = FromAnsi(row.Hint.In(language));
+        const std::string_view name = row.Name;
         if (name == "CharForm") {
             setWindowTitle(caption);
         } else if (name == "CTab") {
@@ -630,7 +628,7 @@ void TCharForm::SetLanguage(uint8_t language) {
                 CTabTabs->setTabText(i, tabs[i]);
         } else if (name == "N1" || name == "N2") {
             (name == "N1" ? N1 : N2)->setText(caption);
-        } else if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(row.name))) {
+        } else if (QWidget* w = findChild<QWidget*>(ObjectName(row))) {
             if (auto* l = qobject_cast<QLabel*>(w)) l->setText(caption);
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(caption);
             w->setToolTip(hint);

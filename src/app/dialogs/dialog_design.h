@@ -16,7 +16,8 @@ class QWidget;
 namespace mv {
 
 struct DesignEntry {
-    // The control's object name; empty for the window itself.
+    // The control's object name; PlaceFromDesign and TextsFromDesign take an empty one for the
+    // window itself.
     std::string_view Name;
     // The caption (a window's title, a button's, label's or group box's text); an empty pair
     // leaves the control's text alone, as an edit keeps what was typed into it.

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using mv::bench::MakeShippedEngine;
-using mv::bench::ProseSample;
+using mv::bench::ProseOfSize;
 
 mv::Engine& SharedEngine() {
     static const auto engine = MakeShippedEngine();
@@ -37,9 +37,7 @@ fs::path Folder(const std::string& name) {
 
 // KOI8-R prose of the given size.
 std::string KoiText(size_t size) {
-    std::string text;
-    while (text.size() < size)
-        text += ProseSample();
+    std::string text = ProseOfSize(size);
     text.resize(size);
     SharedEngine().Tables.TranslateString(text, 'A', 'B');
     return text;
@@ -174,9 +172,7 @@ void BM_DetectSmallFile(benchmark::State& state) {
 
 // The judging alone, on a block of 1 KB in memory, for each of the five encodings.
 void BM_DetectBlock(benchmark::State& state) {
-    std::string text;
-    while (text.size() < 1024)
-        text += ProseSample();
+    std::string text = ProseOfSize(1024);
     text.resize(1024);
     const char letter = static_cast<char>('A' + state.range(0));
     SharedEngine().Tables.TranslateString(text, 'A', letter);

@@ -1,7 +1,9 @@
 // The shipped data for the benchmarks and the harness: the encoding list and the dictionary the
-// program reads, and a Russian prose sample.
+// program reads, a Russian prose sample and the timing the benchmarks share.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -55,6 +57,21 @@ inline std::string ProseSample() {
         "мною под шкафами и в кладовой, были вытвержены мною наизусть. Все сказки, которые "
         "только могла запомнить ключница, были мне пересказаны; песни баб наводили на меня "
         "тоску.\r\n");
+}
+
+// The prose sample over and over, until the text holds at least `size` bytes.
+inline std::string ProseOfSize(std::size_t size) {
+    const std::string sample = ProseSample();
+    std::string text;
+    text.reserve(size + sample.size());
+    while (text.size() < size)
+        text += sample;
+    return text;
+}
+
+// A duration in milliseconds.
+inline double Millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
 }
 
 } // namespace mv::bench

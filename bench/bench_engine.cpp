@@ -76,9 +76,7 @@ void BM_MegabyteOneStep(benchmark::State& state) {
         mv::WireConverters(*engine, html, lat, [] { return true; }, {});
     else
         options.CheckBox7 = options.AutoBox = options.CheckBox3 = false;
-    std::string original;
-    while (original.size() < (1u << 20))
-        original += ProseSample();
+    const std::string original = mv::bench::ProseOfSize(1u << 20);
     std::string garbled = original;
     engine->Tables.TranslateString(garbled, 'A', 'B');
     double translate = 0;
@@ -97,8 +95,8 @@ void BM_MegabyteOneStep(benchmark::State& state) {
         auto t3 = Clock::now();
         benchmark::DoNotOptimize(text);
         if (text != original) state.SkipWithError("decoded text differs");
-        translate += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        recognize += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        translate += mv::bench::Millis(t1 - t0);
+        recognize += mv::bench::Millis(t3 - t2);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["translate_ms"] = translate / n;

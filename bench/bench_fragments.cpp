@@ -81,12 +81,11 @@ void Run(benchmark::State& state, bool fragments) {
         engine->Callbacks.ShowProgress = [&] { shown = true; };
         engine->Callbacks.ShowStatus = [&](const std::string&) {
             if (stopped != Clock::time_point{})
-                stopToStatus =
-                    std::chrono::duration<double, std::milli>(Clock::now() - stopped).count();
+                stopToStatus = mv::bench::Millis(Clock::now() - stopped);
         };
         engine->Callbacks.PumpMessages = [&] {
             const auto now = Clock::now();
-            const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+            const double gap = mv::bench::Millis(now - last);
             longestGap = std::max(longestGap, gap);
             if (shown) longestGapShown = std::max(longestGapShown, gap);
             last = now;
@@ -101,8 +100,7 @@ void Run(benchmark::State& state, bool fragments) {
         engine->ClearStatus();
         engine->RecognizeText(text, options);
         if (stopped != Clock::time_point{})
-            stopToReturn =
-                std::chrono::duration<double, std::milli>(Clock::now() - stopped).count();
+            stopToReturn = mv::bench::Millis(Clock::now() - stopped);
         benchmark::DoNotOptimize(text);
     }
     rusage usage{};

@@ -17,10 +17,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using mv::bench::Millis;
+using mv::bench::ProseOfSize;
 
 // The process's resident peak in bytes since the last reset (VmHWM), or -1 when unreadable.
 long long PeakResident() {
@@ -45,15 +43,6 @@ bool ResetPeakResident() {
     clear << "5";
     clear.flush();
     return clear.good();
-}
-
-std::string ProseOfSize(std::size_t size) {
-    const std::string sample = mv::bench::ProseSample();
-    std::string text;
-    text.reserve(size + sample.size());
-    while (text.size() < size)
-        text += sample;
-    return text;
 }
 
 // A pre-pass hook that adds its running time to `total`.

@@ -72,6 +72,22 @@ void RecodeAll(benchmark::State& state, const std::vector<std::string>& paths, c
     }
 }
 
+// The files copied into `out` with nothing but the system's reads and writes, through `block`.
+void CopyPlainly(benchmark::State& state, const std::vector<std::string>& paths,
+                 const fs::path& out, std::vector<char>& block) {
+    for (const std::string& path : paths) {
+        const int src = ::open(path.c_str(), O_RDONLY);
+        const std::string target = (out / fs::path(path).filename()).string();
+        const int dst = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ssize_t n;
+        while ((n = ::read(src, block.data(), block.size())) > 0)
+            if (::write(dst, block.data(), static_cast<size_t>(n)) != n)
+                state.SkipWithError("write failed");
+        ::close(src);
+        ::close(dst);
+    }
+}
+
 // KOI to WIN into another folder: MB/s of source bytes.
 void BM_RecodeLargeFiles(benchmark::State& state) {
     const fs::path in = Folder("large-in");
@@ -91,19 +107,8 @@ void BM_PlainReadWrite(benchmark::State& state) {
     const fs::path out = Folder("plain-out");
     const auto paths = WriteFiles(in, kLargeFiles, kLargeSize);
     std::vector<char> block(1 << 16);
-    for (auto _ : state) {
-        for (const std::string& path : paths) {
-            const int src = ::open(path.c_str(), O_RDONLY);
-            const std::string target = (out / fs::path(path).filename()).string();
-            const int dst = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ssize_t n;
-            while ((n = ::read(src, block.data(), block.size())) > 0)
-                if (::write(dst, block.data(), static_cast<size_t>(n)) != n)
-                    state.SkipWithError("write failed");
-            ::close(src);
-            ::close(dst);
-        }
-    }
+    for (auto _ : state)
+        CopyPlainly(state, paths, out, block);
     state.SetBytesProcessed(state.iterations() * kLargeFiles * static_cast<int64_t>(kLargeSize));
     fs::remove_all(in);
     fs::remove_all(out);
@@ -142,19 +147,8 @@ void BM_PlainSmallFiles(benchmark::State& state) {
     const fs::path out = Folder("plain-small-out");
     const auto paths = WriteFiles(in, kCount, 1024);
     std::vector<char> block(1 << 16);
-    for (auto _ : state) {
-        for (const std::string& path : paths) {
-            const int src = ::open(path.c_str(), O_RDONLY);
-            const std::string target = (out / fs::path(path).filename()).string();
-            const int dst = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ssize_t n;
-            while ((n = ::read(src, block.data(), block.size())) > 0)
-                if (::write(dst, block.data(), static_cast<size_t>(n)) != n)
-                    state.SkipWithError("write failed");
-            ::close(src);
-            ::close(dst);
-        }
-    }
+    for (auto _ : state)
+        CopyPlainly(state, paths, out, block);
     state.SetItemsProcessed(state.iterations() * kCount);
     fs::remove_all(in);
     fs::remove_all(out);

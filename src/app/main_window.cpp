@@ -27,6 +27,7 @@
 #include "app/main_window_design.h"
 #include "app/program_icon.h"
 #include "app/status_bar.h"
+#include "app/view_commands.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
@@ -458,10 +459,9 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     addActions(PopupMenu1->actions());
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
-    // Printing, clearing the recent list and the view commands are not in this program: their
-    // items cannot be chosen. The attachments' menu and Undo wait for something to offer, find
-    // next for a text to find.
-    for (QAction* item : {print1, N13, N12, Optionpanel1, N3, WrdWrap})
+    // Printing is not in this program: its item cannot be chosen. The attachments' menu and Undo
+    // wait for something to offer, find next for a text to find.
+    for (QAction* item : {print1, N12})
         item->setEnabled(false);
     FilesMenu->menuAction()->setEnabled(false);
     N5->setEnabled(false);
@@ -489,6 +489,7 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.helpContext = 14;
     InstallCodingEditor(*this);
     InstallFindReplace(*this);
+    InstallViewCommands(*this);
     InstallBatchDialog(*this);
 }
 

@@ -394,11 +394,14 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item : {form->N10, form->N11})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(form->ManualBtn->isEnabled());
-    // Printing, the view toggles, the recent list and the other commands of the last page are not
-    // in the program: their controls stay disabled.
+    // The view toggles are there; clearing the recent list waits for a remembered chain.
+    for (QAction* item : {form->Optionpanel1, form->N3, form->WrdWrap})
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+    QVERIFY(!form->N13->isEnabled());
+    // Printing and the other commands of the last page are not in the program: their controls
+    // stay disabled.
     QVERIFY(!form->PrintBtn->isEnabled());
-    for (QAction* item :
-         {form->print1, form->N13, form->N12, form->Optionpanel1, form->N3, form->WrdWrap})
+    for (QAction* item : {form->print1, form->N12})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     for (QPushButton* button : {form->LangBtn, form->FontBtn})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "encodings/texts.h"
-
-class QWidget;
 
 namespace mv {
 
@@ -28,6 +28,13 @@ struct DesignEntry {
     // 0: the help of the window that holds the control.
     int HelpContext = 0;
 };
+
+// A control in its parent under its object name from the design; the design places it later.
+template <typename T> T* MakeControl(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
 
 // Places, sizes and help contexts of the window and its controls.
 void PlaceFromDesign(QWidget* window, std::span<const DesignEntry> design);

@@ -77,12 +77,6 @@ constexpr DesignEntry kDesign[] = {
     {"CancelBtn", {"Отмена"_ru, "Cancel"}, {}, {208, 219, 75, 25}},
 };
 
-template <typename T> T* Make(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 } // namespace
 
 std::span<const DesignEntry> THtmlForm::Design() {
@@ -98,33 +92,33 @@ THtmlForm::THtmlForm(HtmlOptionsModel& model, QWidget* parent) : QDialog(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // In tab order.
-    GroupBox1 = Make<QGroupBox>(this, "GroupBox1");
-    CheckBox1 = Make<QCheckBox>(GroupBox1, "CheckBox1");
-    CheckBox2 = Make<QCheckBox>(GroupBox1, "CheckBox2");
-    CheckBox3 = Make<QCheckBox>(GroupBox1, "CheckBox3");
-    GroupBox3 = Make<QGroupBox>(this, "GroupBox3");
+    GroupBox1 = MakeControl<QGroupBox>(this, "GroupBox1");
+    CheckBox1 = MakeControl<QCheckBox>(GroupBox1, "CheckBox1");
+    CheckBox2 = MakeControl<QCheckBox>(GroupBox1, "CheckBox2");
+    CheckBox3 = MakeControl<QCheckBox>(GroupBox1, "CheckBox3");
+    GroupBox3 = MakeControl<QGroupBox>(this, "GroupBox3");
     auto* numbers = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "RadioButton" + QByteArray::number(6 + i);
-        NumberButtons[i] = Make<QRadioButton>(GroupBox3, name.constData());
+        NumberButtons[i] = MakeControl<QRadioButton>(GroupBox3, name.constData());
         numbers->addButton(NumberButtons[i], i + 1);
     }
-    GroupBox4 = Make<QGroupBox>(this, "GroupBox4");
+    GroupBox4 = MakeControl<QGroupBox>(this, "GroupBox4");
     auto* bullets = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "RadioButton" + QByteArray::number(1 + i);
-        BulletButtons[i] = Make<QRadioButton>(GroupBox4, name.constData());
+        BulletButtons[i] = MakeControl<QRadioButton>(GroupBox4, name.constData());
         bullets->addButton(BulletButtons[i], i + 1);
     }
-    Edit1 = Make<QLineEdit>(GroupBox4, "Edit1");
-    GroupBox2 = Make<QGroupBox>(this, "GroupBox2");
-    ParaBox = Make<QCheckBox>(GroupBox2, "ParaBox");
-    CheckBox5 = Make<QCheckBox>(GroupBox2, "CheckBox5");
-    CheckBox6 = Make<QCheckBox>(GroupBox2, "CheckBox6");
-    Edit2 = Make<QLineEdit>(GroupBox2, "Edit2");
-    Label1 = Make<QLabel>(GroupBox2, "Label1");
-    OkBtn = Make<QPushButton>(this, "OkBtn");
-    CancelBtn = Make<QPushButton>(this, "CancelBtn");
+    Edit1 = MakeControl<QLineEdit>(GroupBox4, "Edit1");
+    GroupBox2 = MakeControl<QGroupBox>(this, "GroupBox2");
+    ParaBox = MakeControl<QCheckBox>(GroupBox2, "ParaBox");
+    CheckBox5 = MakeControl<QCheckBox>(GroupBox2, "CheckBox5");
+    CheckBox6 = MakeControl<QCheckBox>(GroupBox2, "CheckBox6");
+    Edit2 = MakeControl<QLineEdit>(GroupBox2, "Edit2");
+    Label1 = MakeControl<QLabel>(GroupBox2, "Label1");
+    OkBtn = MakeControl<QPushButton>(this, "OkBtn");
+    CancelBtn = MakeControl<QPushButton>(this, "CancelBtn");
     // OK is the one default button: Enter in a field confirms. Esc and the close box are Cancel.
     OkBtn->setDefault(true);
     CancelBtn->setAutoDefault(false);

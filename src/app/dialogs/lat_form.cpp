@@ -39,12 +39,6 @@ constexpr DesignEntry kDesign[] = {
      {8, 184, 180, 17}},
 };
 
-template <typename T> T* Make(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 // The memos hold the model's CR LF lines.
 QString MemoText(const std::string& text1251) {
     QString text = FromAnsi(text1251);
@@ -59,7 +53,7 @@ std::string ModelText(const QPlainTextEdit* memo) {
 }
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, bool horizontalBar) {
-    auto* memo = Make<QPlainTextEdit>(parent, name);
+    auto* memo = MakeControl<QPlainTextEdit>(parent, name);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(13);
@@ -107,16 +101,16 @@ TLatForm::TLatForm(SchemeStoreModel& model, QWidget* parent) : QDialog(parent), 
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // In tab order: the box, Conv, AutoCor, SaveBtn, CloseBtn, DelBtn, CheckBox1.
-    Label1 = Make<QLabel>(this, "Label1");
+    Label1 = MakeControl<QLabel>(this, "Label1");
     SchCombo = new SchemeBox(this);
     SchCombo->setObjectName(QStringLiteral("SchCombo"));
     Conv = MakeMemo(this, "Conv", true);
-    Label2 = Make<QLabel>(this, "Label2");
+    Label2 = MakeControl<QLabel>(this, "Label2");
     AutoCor = MakeMemo(this, "AutoCor", false);
-    SaveBtn = Make<QPushButton>(this, "SaveBtn");
-    CloseBtn = Make<QPushButton>(this, "CloseBtn");
-    DelBtn = Make<QPushButton>(this, "DelBtn");
-    CheckBox1 = Make<QCheckBox>(this, "CheckBox1");
+    SaveBtn = MakeControl<QPushButton>(this, "SaveBtn");
+    CloseBtn = MakeControl<QPushButton>(this, "CloseBtn");
+    DelBtn = MakeControl<QPushButton>(this, "DelBtn");
+    CheckBox1 = MakeControl<QCheckBox>(this, "CheckBox1");
     // No default button: Enter in the box or a memo presses nothing.
     for (QPushButton* button : {SaveBtn, CloseBtn, DelBtn})
         button->setAutoDefault(false);

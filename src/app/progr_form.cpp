@@ -57,10 +57,8 @@ TProgrForm::TProgrForm(QWidget* mainWindow) : MainWindow(mainWindow) {
     setObjectName(QStringLiteral("ProgrForm"));
     setFont(DesignFont());
     setModal(false);
-    // A dialog's frame: the caption with its system menu and close box, and nothing to minimise
-    // or maximise it with (minimised, it would leave only the disabled main window on the screen).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Minimised, it would leave only the disabled main window on the screen.
+    setWindowFlags(kDialogFrame);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

@@ -29,6 +29,12 @@ struct DesignEntry {
     int HelpContext = 0;
 };
 
+// A dialog's frame: the caption with its system menu and close box, and nothing to minimise or
+// maximise it with.
+inline constexpr Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                Qt::WindowCloseButtonHint;
+
 // A control in its parent under its object name from the design; the design places it later.
 template <typename T> T* MakeControl(QWidget* parent, const char* name) {
     auto* control = new T(parent);

@@ -87,9 +87,7 @@ THtmlForm::THtmlForm(HtmlOptionsModel& model, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("HtmlForm"));
     setFont(DesignFont());
     setModal(true);
-    // A dialog's frame: the caption with its system menu and close box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
 
     // In tab order.
     GroupBox1 = MakeControl<QGroupBox>(this, "GroupBox1");

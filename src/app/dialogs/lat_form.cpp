@@ -97,8 +97,7 @@ TLatForm::TLatForm(SchemeStoreModel& model, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("LatForm"));
     setFont(DesignFont());
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
 
     // In tab order: the box, Conv, AutoCor, SaveBtn, CloseBtn, DelBtn, CheckBox1.
     Label1 = MakeControl<QLabel>(this, "Label1");

@@ -364,9 +364,8 @@ void TMainMorvenkalForm::CreatePageOther() {
                                      HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
-    // These buttons have no command in this program: they cannot be pressed.
-    for (QPushButton* button : {LangBtn, FontBtn})
-        button->setEnabled(false);
+    // This button has no command in this program: it cannot be pressed.
+    LangBtn->setEnabled(false);
 }
 
 void TMainMorvenkalForm::CreateDocumentArea() {

@@ -2,13 +2,21 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
+#include "app/core/main_settings.h"
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "platform/qt/ansi_editor.h"
+#include "platform/qt/font_dialog.h"
+#include "platform/qt/qt_text.h"
 
 namespace mv {
 
@@ -19,10 +27,12 @@ TViewCommands::TViewCommands(TMainMorvenkalForm& form) : QObject(&form), Form(fo
     connect(Form.N3, &QAction::triggered, this, [this] { N3Click(); });
     connect(Form.Optionpanel1, &QAction::triggered, this, [this] { Panel1DblClick(); });
     connect(Form.N13, &QAction::triggered, this, [this] { N13Click(); });
+    connect(Form.FontBtn, &QPushButton::clicked, this, [this] { Font1Click(); });
     connect(Form.PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenuStates(); });
     Form.Panel1->installEventFilter(this);
     for (QAction* item : {Form.WrdWrap, Form.N3, Form.Optionpanel1, Form.N13})
         item->setEnabled(true);
+    Form.FontBtn->setEnabled(true);
     PopupMenuStates();
 }
 
@@ -68,6 +78,32 @@ void TViewCommands::N13Click() {
     if (Form.CommandRunning()) return;
     const TMainMorvenkalForm::CommandScope scope(Form);
     Form.RecognitionEngine.SetRecentChains(std::string());
+}
+
+void TViewCommands::Font1Click() {
+    if (Form.CommandRunning()) return;
+    const TMainMorvenkalForm::CommandScope scope(Form);
+    Form.SetCtrlMode(false);
+    // The editor's font is set in pixels over a list of fallback families; given as it is, the
+    // dialog would open on another font, and OK would change it unasked.
+    FontDescription description;
+    StrToFont(description, Form.EditorFontToStr());
+    QFont start(QFontInfo(Form.Editor->font()).family());
+    start.setPointSize(std::max<std::int32_t>(1, description.Size));
+    start.setBold(description.Bold);
+    start.setItalic(description.Italic);
+    start.setUnderline(description.Underline);
+    const FontDialogAnswer answer = GetFont({start, &Form});
+    if (answer.accepted) {
+        const QFont& chosen = answer.font;
+        description.Name = ToAnsi(chosen.family());
+        if (chosen.pointSizeF() > 0) description.Size = std::lround(chosen.pointSizeF());
+        description.Bold = chosen.bold();
+        description.Italic = chosen.italic();
+        description.Underline = chosen.underline();
+        Form.EditorStrToFont(FontToStr(description));
+    }
+    Form.Editor->setFocus();
 }
 
 void TViewCommands::PopupMenuStates() {

@@ -403,8 +403,8 @@ void TestMainWindow::laterCommandsAreDisabled() {
     QVERIFY(!form->PrintBtn->isEnabled());
     for (QAction* item : {form->print1, form->N12})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QPushButton* button : {form->LangBtn, form->FontBtn})
-        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    QVERIFY(!form->LangBtn->isEnabled());
+    QVERIFY(form->FontBtn->isEnabled());
     QVERIFY(form->UninstallBtn->isEnabled());
     // The batch window is built.
     QVERIFY(form->Button1->isEnabled());

@@ -1,19 +1,51 @@
 // The context menu's view commands on the started window: word wrap by the item's own check, the
 // status bar and the option panel by their visibility (the panel also by a double click on the
 // toolbar), clearing the recent chains, the states the menu shows as it opens, and the commands
-// refused while another one runs.
+// refused while another one runs; the font dialog's start and what its OK sets.
 #include <QAction>
+#include <QFontInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
+#include "app/core/main_settings.h"
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "helpers/started_window.h"
 #include "platform/qt/ansi_editor.h"
+#include "platform/qt/font_dialog.h"
+#include "platform/qt/qt_text.h"
 
+using mv::FontDescription;
 using mv::TMainMorvenkalForm;
+
+namespace {
+
+// Answers the font dialog with what the test says and keeps the fonts it was started from.
+class FontDialogAnswers {
+public:
+    explicit FontDialogAnswers(std::function<mv::FontDialogAnswer(const QFont&)> answer) {
+        mv::SetFontDialogHandler([this, answer](const mv::FontDialogRequest& request) {
+            starts.push_back(request.font);
+            return answer(request.font);
+        });
+    }
+    ~FontDialogAnswers() { mv::SetFontDialogHandler({}); }
+    FontDialogAnswers(const FontDialogAnswers&) = delete;
+    FontDialogAnswers& operator=(const FontDialogAnswers&) = delete;
+
+    std::vector<QFont> starts;
+};
+
+FontDescription EditorFont(const TMainMorvenkalForm& form) {
+    FontDescription description;
+    mv::StrToFont(description, form.EditorFontToStr());
+    return description;
+}
+
+} // namespace
 
 class TestViewCommands : public QObject {
     Q_OBJECT
@@ -27,8 +59,13 @@ private slots:
     void optionPanelByDoubleClick();
     void recentChainsCleared();
     void refusedWhileCommandRuns();
+    void fontDialogOkWithoutChange();
+    void fontDialogSetsChosenFont();
+    void fontDialogCancelled();
 
 private:
+    // A bold 12-point font of the editor in blue, with a character set of its own.
+    FontDescription SetBlueFont();
     void OpenMenu() { emit form->PopupMenu1->aboutToShow(); }
 
     std::unique_ptr<mvtest::StartedWindow> window;
@@ -137,6 +174,71 @@ void TestViewCommands::refusedWhileCommandRuns() {
     QCOMPARE(form->StatBar->isVisibleTo(form), status);
     QCOMPARE(form->PageC->isVisibleTo(form), panel);
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string("KW;"));
+
+    FontDialogAnswers fonts([](const QFont& font) { return mv::FontDialogAnswer{true, font}; });
+    const std::string font = form->EditorFontToStr();
+    {
+        const TMainMorvenkalForm::CommandScope busy(*form);
+        form->FontBtn->click();
+    }
+    QVERIFY(fonts.starts.empty());
+    QCOMPARE(form->EditorFontToStr(), font);
+}
+
+FontDescription TestViewCommands::SetBlueFont() {
+    FontDescription blue;
+    blue.Name = "Courier New";
+    blue.CharSet = 238;
+    blue.Color = 0x00FF0000;
+    blue.Size = 12;
+    blue.Bold = true;
+    form->EditorStrToFont(mv::FontToStr(blue));
+    blue.Name = mv::ToAnsi(QFontInfo(form->Editor->font()).family());
+    return blue;
+}
+
+void TestViewCommands::fontDialogOkWithoutChange() {
+    const FontDescription blue = SetBlueFont();
+    const int pixels = QFontInfo(form->Editor->font()).pixelSize();
+    FontDialogAnswers fonts([](const QFont& font) { return mv::FontDialogAnswer{true, font}; });
+    form->FontBtn->click();
+    QCOMPARE(fonts.starts.size(), std::size_t(1));
+    // The dialog starts from the family on the screen at the size in points.
+    QCOMPARE(mv::ToAnsi(fonts.starts[0].family()), blue.Name);
+    QCOMPARE(fonts.starts[0].pointSize(), 12);
+    QVERIFY(fonts.starts[0].bold());
+    QVERIFY(!fonts.starts[0].italic());
+    QVERIFY(EditorFont(*form) == blue);
+    QCOMPARE(QFontInfo(form->Editor->font()).pixelSize(), pixels);
+}
+
+void TestViewCommands::fontDialogSetsChosenFont() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->FontBtn->setFocus();
+    FontDescription expected = SetBlueFont();
+    FontDialogAnswers fonts([](const QFont& start) {
+        QFont chosen(start.family(), 16);
+        chosen.setItalic(true);
+        return mv::FontDialogAnswer{true, chosen};
+    });
+    form->FontBtn->click();
+    expected.Size = 16;
+    expected.Bold = false;
+    expected.Italic = true;
+    // The colour and the character set stay as they were.
+    QVERIFY(EditorFont(*form) == expected);
+    QCOMPARE(form->EditorFontToStr(), mv::FontToStr(expected));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Editor));
+}
+
+void TestViewCommands::fontDialogCancelled() {
+    SetBlueFont();
+    const std::string font = form->EditorFontToStr();
+    FontDialogAnswers fonts([](const QFont&) { return mv::FontDialogAnswer{}; });
+    form->FontBtn->click();
+    QCOMPARE(fonts.starts.size(), std::size_t(1));
+    QCOMPARE(form->EditorFontToStr(), font);
 }
 
 QTEST_MAIN(TestViewCommands)

@@ -364,8 +364,7 @@ void TMainMorvenkalForm::CreatePageOther() {
                                      HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
                 {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
-    // This button has no command in this program: it cannot be pressed.
-    LangBtn->setEnabled(false);
+    connect(LangBtn, &QPushButton::clicked, this, [this] { LangBtnClick(); });
 }
 
 void TMainMorvenkalForm::CreateDocumentArea() {

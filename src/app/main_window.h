@@ -46,6 +46,7 @@ class TIniForm;
 class TLatForm;
 class TProgrForm;
 class TStatusBar;
+struct MainControlDesign;
 
 // Design values of the dialogs the commands open.
 struct FontDialogDesign {
@@ -200,7 +201,8 @@ public:
     // The scheme editor, modal. Queued opens and clipboard notices wait until it closes: the
     // recognition's transliteration fallback would go through every scheme of the store it edits.
     void TransBtnClick();
-    // Popup hints of the HTML options and the scheme editor, on or off with the hint mode.
+    // Popup hints of the other windows (the scheme editor, the HTML options, the encoding editor
+    // and the batch window once made, the find dialogs), on or off with the hint mode.
     void ShowEditorHints(bool show);
     // The batch recoding window, modeless: made at the first use, raised when it is open.
     void Button1Click();
@@ -242,6 +244,14 @@ public:
     QString ApplicationHint;
     void AppHint();
     void PopupMenu1Popup();
+
+    // ---- the language (main_window_language.cpp) -------------------------------------------
+    // 0 Russian, 1 English: the window's captions and hints, its other texts and every other
+    // window; the language in force already changes nothing.
+    void SetLanguage(int language);
+    // The hints of the window's controls, menu items and encoding buttons in its language.
+    void SetHints();
+    void LangBtnClick();
 
     // ---- the encoding bar (main_window_encoding_bar.cpp) -----------------------------------
     // Reads the encoding list from its data file into CharForm, once for the program's life;
@@ -529,8 +539,10 @@ private:
     std::unique_ptr<QObject> EncodingBarKeys;
     void NoteDragKeys();
 
-    // The stored language, written back as it was read while the interface has one language.
-    bool StoredEnglish = false;
+    // The window's own controls of a design entry (a menu and its item share a name), and a
+    // caption set whatever kind of control it is.
+    std::vector<QObject*> DesignObjects(const MainControlDesign& design) const;
+    void SetDesignCaption(QObject* control, const QString& caption);
 };
 
 } // namespace mv

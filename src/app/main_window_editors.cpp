@@ -3,8 +3,13 @@
 #include <QAction>
 #include <QPushButton>
 
+#include "app/dialogs/batch_form.h"
+#include "app/dialogs/char_form.h"
+#include "app/dialogs/find_dialog.h"
 #include "app/dialogs/html_form.h"
 #include "app/dialogs/lat_form.h"
+#include "app/dialogs/replace_dialog.h"
+#include "app/find_replace.h"
 #include "app/main_window.h"
 #include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
@@ -36,8 +41,14 @@ void TMainMorvenkalForm::CreateEditorWindows() {
 }
 
 void TMainMorvenkalForm::ShowEditorHints(bool show) {
-    SetShowHint(HtmlWindow.get(), show);
     SetShowHint(LatWindow.get(), show);
+    SetShowHint(HtmlWindow.get(), show);
+    // The encoding editor and the batch window are made at their first use and take the mode
+    // then.
+    SetShowHint(findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly), show);
+    SetShowHint(findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly), show);
+    SetShowHint(FindReplaceOf(*this).FindDlg(), show);
+    SetShowHint(FindReplaceOf(*this).ReplaceDlg(), show);
 }
 
 void TMainMorvenkalForm::HtmlBtnClick() {

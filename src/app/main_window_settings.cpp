@@ -29,9 +29,6 @@ namespace mv {
 
 namespace {
 
-// The LAT button's hint before the scheme's name.
-constexpr TextPair LatHintPrefix{"Латинская транскрипция ("_ru, "LAT scheme ("};
-
 // The status of a start whose settings file is there but could not be read: the file's path
 // stands between the two.
 constexpr TextPair UnreadableSettingsText{"Не могу прочитать файл настроек "_ru,
@@ -190,15 +187,17 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     RegisteredTypes = s.RegisteredTypes;
     LatForm.SetCurrentScheme(s.LatScheme);
     LatForm.SetCheckBox1Checked(s.LatAddUniversal);
-    LatBtn->setToolTip(FromAnsi(LatHintPrefix.Str(Language) + LatForm.CurrentScheme() + ")"));
+    LatBtn->setToolTip(
+        FromAnsi(std::string(lat_texts::HintPrefix.In(static_cast<std::uint8_t>(Language))) +
+                 LatForm.CurrentScheme() + ")"));
 
     // 8.
     SetHintMode(s.Hints);
     ChangeHintDisplay();
     TrackChange();
 
-    // 9. The interface shows one language: the stored choice is kept and written back.
-    StoredEnglish = s.English;
+    // 9. A stored Russian leaves every design text in place.
+    SetLanguage(s.English ? 1 : 0);
 
     // A settings file that is there but could not be read is not saved over at the close, so that
     // its values are not lost; the user is told why this run has the defaults.
@@ -274,7 +273,7 @@ void TMainMorvenkalForm::FormClose() {
     s.Top = place.Top;
     s.Width = place.Width;
     s.Height = place.Height;
-    s.English = StoredEnglish;
+    s.English = Language == 1;
     s.Schemes = {CheckBox14->isChecked(), CheckBox15->isChecked(), CheckBox16->isChecked()};
 
     // Values of other names stay as they are; a store that cannot be written keeps its old file,

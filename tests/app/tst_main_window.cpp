@@ -398,13 +398,13 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item : {form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(!form->N13->isEnabled());
-    // Printing and the other commands of the last page are not in the program: their controls
-    // stay disabled.
+    // Printing is not in the program: its controls stay disabled; find next waits for a text.
     QVERIFY(!form->PrintBtn->isEnabled());
     for (QAction* item : {form->print1, form->N12})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    QVERIFY(!form->LangBtn->isEnabled());
-    QVERIFY(form->FontBtn->isEnabled());
+    // The language and the font of the last page are there.
+    for (QPushButton* button : {form->LangBtn, form->FontBtn})
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     QVERIFY(form->UninstallBtn->isEnabled());
     // The batch window is built.
     QVERIFY(form->Button1->isEnabled());

@@ -417,7 +417,7 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
            {"LineSize", ""},
            {"Last", "AB,CDE"}});
     Start();
-    QCOMPARE(form->Language, 0);
+    QCOMPARE(form->Language, 1);
     QCOMPARE(form->HtmlForm.Edit1, std::string("\x97;, "));
     // The size limit is taken as stored; only leaving the field turns it into a number.
     QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("abc"));

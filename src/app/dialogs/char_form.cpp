@@ -305,7 +305,7 @@ void TCharForm::CreateControls() {
     setTabOrder(CloseBtn, NewButton);
 
     // The texts of the language in force, from the same table the language switch reads.
-    const uint8_t language = Language;
+    const uint8_t language = Codings.Language;
     Language = language == 1 ? 0 : 1;
     SetLanguage(language);
 

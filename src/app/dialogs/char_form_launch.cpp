@@ -12,10 +12,13 @@ TCharForm& CodingEditor(TMainMorvenkalForm& form) {
         return *editor;
     // A child of the main window, so it lives as long as the window; its destructor touches
     // nothing of the encoding list, which the window's members already dropped by then.
-    return *new TCharForm(
+    auto* editor = new TCharForm(
         form.CharForm,
         [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); },
         &form);
+    // Made after a language switch or a change of the hint mode, it follows them from the start.
+    TMainMorvenkalForm::SetShowHint(editor, form.GetHintMode() == 0);
+    return *editor;
 }
 
 void InstallCodingEditor(TMainMorvenkalForm& form) {

@@ -1,0 +1,146 @@
+// The interface's language: the main window's captions and hints walked from its design table,
+// its other texts, and every other window switched through its own SetLanguage.
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/crazy_btn.h"
+#include "app/dialogs/batch_form.h"
+#include "app/dialogs/char_form.h"
+#include "app/dialogs/html_form.h"
+#include "app/dialogs/lat_form.h"
+#include "app/encoding_bar.h"
+#include "app/find_replace.h"
+#include "app/main_window.h"
+#include "app/main_window_design.h"
+#include "app/progr_form.h"
+#include "app/status_bar.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_translations.h"
+
+namespace mv {
+
+namespace {
+
+bool HasText(const TextPair& pair) {
+    return !pair.ru.empty() || !pair.en.empty();
+}
+
+QString NameOf(const MainControlDesign& design) {
+    return QString::fromLatin1(design.Name.data(), qsizetype(design.Name.size()));
+}
+
+} // namespace
+
+std::vector<QObject*> TMainMorvenkalForm::DesignObjects(const MainControlDesign& design) const {
+    // Only the window's own toolbar, option panel and menus: the dialogs are children of the
+    // window too, and some of their controls carry the same names.
+    std::vector<QObject*> found;
+    const QString name = NameOf(design);
+    for (QObject* root : {static_cast<QObject*>(Panel1), static_cast<QObject*>(PageC),
+                          static_cast<QObject*>(PopupMenu1), static_cast<QObject*>(LatMenu)}) {
+        if (root->objectName() == name) found.push_back(root);
+        for (QObject* child : root->findChildren<QObject*>(name))
+            found.push_back(child);
+    }
+    return found;
+}
+
+void TMainMorvenkalForm::SetDesignCaption(QObject* control, const QString& caption) {
+    if (auto* button = qobject_cast<TCrazyBtn*>(control)) {
+        button->SetCaption(caption);
+    } else if (auto* menu = qobject_cast<QMenu*>(control)) {
+        menu->setTitle(caption);
+    } else if (auto* action = qobject_cast<QAction*>(control)) {
+        action->setText(caption);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(caption);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(caption);
+    } else if (auto* page = qobject_cast<QWidget*>(control); page && PageC->indexOf(page) >= 0) {
+        PageC->setTabText(PageC->indexOf(page), caption);
+    }
+}
+
+void TMainMorvenkalForm::SetLanguage(int language) {
+    // 1.-2.
+    if (language == Language) return;
+    const QString oldProduct = ProductName();
+    Language = language;
+    const auto byte = static_cast<std::uint8_t>(language);
+
+    // 3. The captions, walked from the design; the window's own caption keeps its document's name
+    //    below, and the manual button's depends on the manual mode as well.
+    for (const MainControlDesign& design : MainWindowDesign()) {
+        if (design.Name == "MainMorvenkalForm" || design.Name == "ManualBtn") continue;
+        if (HasText(design.Caption)) {
+            const QString caption = FromAnsi(design.Caption.In(byte));
+            for (QObject* control : DesignObjects(design))
+                SetDesignCaption(control, caption);
+        }
+        if (design.Name == "Button1") FindReplaceOf(*this).UpdateManualCaption();
+    }
+
+    // 4.
+    SaveDec.title = kSaveDecTitle.Str(byte);
+    SaveDec.filter = kSaveDecFilter.Str(byte);
+    // 5. Whatever message stood there goes.
+    StatBar->SetPanelText(2, FromAnsi(kHelpLine.In(byte)));
+    // 6. The caption begins with the product name in the old language; the rest, such as the
+    //    document's name, stays.
+    QString caption = windowTitle();
+    if (caption.startsWith(oldProduct)) caption.remove(0, oldProduct.size());
+    setWindowTitle(ProductName() + caption);
+    // 7.
+    SetHints();
+
+    // The message boxes' captions and Qt's own dialogs speak the same language.
+    SetMessageBoxLanguage(language);
+    UseQtTranslations(language);
+
+    // 8. The other windows; the batch window, made at its first use, takes the language then.
+    HtmlWindow->SetLanguage(byte);
+    CharForm.Language = byte;
+    if (auto* editor = findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
+        editor->SetLanguage(byte);
+    LatWindow->SetLanguage(byte);
+    if (ProgrForm) ProgrForm->SetLanguage(language);
+    if (auto* batch = findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly))
+        batch->SetLanguage(byte);
+    FindReplaceOf(*this).SetLanguage(language);
+}
+
+void TMainMorvenkalForm::SetHints() {
+    const auto byte = static_cast<std::uint8_t>(Language);
+    // 1. A menu item's hint is its tool tip and the status tip the application's hint reads.
+    for (const MainControlDesign& design : MainWindowDesign()) {
+        if (!HasText(design.Hint)) continue;
+        const QString hint = FromAnsi(design.Hint.In(byte));
+        for (QObject* control : DesignObjects(design)) {
+            if (auto* action = qobject_cast<QAction*>(control)) {
+                action->setToolTip(hint);
+                action->setStatusTip(hint);
+            } else if (auto* widget = qobject_cast<QWidget*>(control);
+                       widget && !qobject_cast<QMenu*>(widget)) {
+                widget->setToolTip(hint);
+            }
+        }
+    }
+    // 2. "Кодировка KOI8-R" becomes "Encoding KOI8-R"; a hint without a blank stays.
+    const QString prefix = FromAnsi(EncodingHintPrefix(Language));
+    for (TCrazyBtn* button : EncodingButtons) {
+        const QString hint = button->toolTip();
+        const qsizetype blank = hint.indexOf(QLatin1Char(' '));
+        if (blank >= 0) button->setToolTip(prefix + hint.mid(blank + 1));
+    }
+}
+
+void TMainMorvenkalForm::LangBtnClick() {
+    SetLanguage(1 - Language);
+}
+
+} // namespace mv

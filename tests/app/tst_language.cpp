@@ -1,0 +1,194 @@
+// The interface's language on the started window: a switch to English and back re-captions the
+// main window and every other window, the same language twice changes nothing, and the language
+// stored in the settings is the one the window starts with and the close writes.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/crazy_btn.h"
+#include "app/dialogs/batch_form.h"
+#include "app/dialogs/batch_form_launch.h"
+#include "app/dialogs/char_form.h"
+#include "app/dialogs/char_form_launch.h"
+#include "app/dialogs/find_dialog.h"
+#include "app/dialogs/html_form.h"
+#include "app/dialogs/replace_dialog.h"
+#include "app/file_writing.h"
+#include "app/find_replace.h"
+#include "app/main_window.h"
+#include "app/progr_form.h"
+#include "app/program_main.h"
+#include "app/status_bar.h"
+#include "helpers/config_folder.h"
+#include "helpers/platform_seams.h"
+#include "helpers/started_window.h"
+#include "platform/core/settings_store.h"
+#include "platform/qt/qt_text.h"
+
+using mv::TMainMorvenkalForm;
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void sameLanguageChangesNothing();
+    void hintModeReachesEveryWindow();
+    void storedEnglishAtStartAndClose();
+};
+
+namespace {
+
+QString Ru(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString CancelButtonText() {
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Cancel)->text();
+}
+
+// The language byte of every other window, in the order the switch reaches them.
+QList<int> WindowLanguages(TMainMorvenkalForm& form) {
+    return {form.HtmlWindow->Language, mv::CodingEditor(form).Language,
+            form.CharForm.Language,    form.LatForm.Language(),
+            form.ProgrForm->Language,  mv::BatchDialog(form).Language};
+}
+
+} // namespace
+
+void TestLanguage::roundTrip() {
+    mvtest::StartedWindow w;
+    TMainMorvenkalForm& form = w.Form();
+    const std::string path = w.FilePath("notes.txt");
+    QVERIFY(mv::WriteWholeFile(path, mvtest::RussianSample()));
+    w.Dialogs().QueueFiles({path});
+    form.Load1Click(form.LoadBtn);
+    QCOMPARE(form.windowTitle(), Ru("Морвель: notes.txt"));
+    // An encoding button's hint, whatever the encoding's name.
+    TCrazyBtn* button = form.EncodingButtons.at(1);
+    const QString prefix = Ru("Кодировка ");
+    QVERIFY(button->toolTip().startsWith(prefix));
+    const QString codingName = button->toolTip().mid(prefix.size());
+    // The manual mode on: its button offers to cancel it.
+    mv::FindReplaceOf(form).ManualBtnClick();
+    // The batch window made before the switch is switched with the rest.
+    mv::BatchDialog(form);
+
+    QVERIFY(form.LangBtn->isEnabled());
+    QTest::mouseClick(form.LangBtn, Qt::LeftButton);
+    QCOMPARE(form.Language, 1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Morvenkal: notes.txt"));
+    QCOMPARE(form.CheckBox16->text(), QStringLiteral("Strain schemes"));
+    QCOMPARE(form.CheckBox2->text(), QStringLiteral("LAT transliteratinos"));
+    QCOMPARE(form.PageC->tabText(3), QStringLiteral("Other options"));
+    QCOMPARE(form.LangBtn->text(), QStringLiteral("Russian"));
+    QCOMPARE(form.LoadBtn->toolTip(), QStringLiteral("Load from file"));
+    QCOMPARE(form.LatBtn->toolTip(), QStringLiteral("Lat transliterarion"));
+    QCOMPARE(form.Load1->text(), QStringLiteral("Load"));
+    QCOMPARE(form.Load1->statusTip(), QStringLiteral("Load from file"));
+    QCOMPARE(form.Load1->toolTip(), QStringLiteral("Load from file"));
+    QCOMPARE(form.FilesMenu->title(), QStringLiteral("Save file"));
+    QCOMPARE(button->toolTip(), QStringLiteral("Encoding ") + codingName);
+    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Cancel"));
+    QVERIFY(form.StatBar->PanelText(2).startsWith(QStringLiteral("F1 - Help, F10 - Menu")));
+    QCOMPARE(form.SaveDec.title, std::string("Save file as..."));
+    QCOMPARE(form.SaveDec.filter, std::string("All files|*.*"));
+    form.ShowMessage("?", 0x30);
+    QCOMPARE(w.Boxes().Calls().back().caption, std::string("Warning"));
+    QCOMPARE(WindowLanguages(form), QList<int>({1, 1, 1, 1, 1, 1}));
+    QCOMPARE(mv::FindReplaceOf(form).FindDlg()->windowTitle(), QStringLiteral("Find"));
+    QCOMPARE(CancelButtonText(), QStringLiteral("Cancel"));
+
+    // Back: the Russian of the switch, which for some controls is not the design's wording.
+    QTest::mouseClick(form.LangBtn, Qt::LeftButton);
+    QCOMPARE(form.Language, 0);
+    QCOMPARE(form.windowTitle(), Ru("Морвель: notes.txt"));
+    QCOMPARE(form.CheckBox16->text(), Ru("Странные схемы"));
+    QCOMPARE(form.LangBtn->text(), QStringLiteral("English"));
+    QCOMPARE(form.Load1->statusTip(), Ru("Загрузить из файлов"));
+    QCOMPARE(button->toolTip(), prefix + codingName);
+    QCOMPARE(form.ManualBtn->text(), Ru("Отмена"));
+    QVERIFY(form.StatBar->PanelText(2).startsWith(Ru("F1 - помощь, F10 - меню,  Alt+O")));
+    form.ShowMessage("?", 0x30);
+    QCOMPARE(mv::FromAnsi(w.Boxes().Calls().back().caption), Ru("Предупреждение"));
+    QCOMPARE(WindowLanguages(form), QList<int>({0, 0, 0, 0, 0, 0}));
+    QCOMPARE(mv::FindReplaceOf(form).FindDlg()->windowTitle(), Ru("Найти"));
+    QCOMPARE(CancelButtonText(), Ru("Отмена"));
+    mv::FindReplaceOf(form).ManualBtnClick();
+}
+
+void TestLanguage::sameLanguageChangesNothing() {
+    mvtest::StartedWindow w;
+    TMainMorvenkalForm& form = w.Form();
+    // Without a document the caption is the product name alone.
+    QCOMPARE(form.windowTitle(), Ru("Морвель"));
+    for (const int language : {0, 1}) {
+        form.SetLanguage(language);
+        form.ShowStatus("status");
+        form.LatBtn->setToolTip(QStringLiteral("hint"));
+        const QString title = form.windowTitle();
+        form.SetLanguage(language);
+        QCOMPARE(form.StatBar->PanelText(2), QStringLiteral("status"));
+        QCOMPARE(form.LatBtn->toolTip(), QStringLiteral("hint"));
+        QCOMPARE(form.windowTitle(), title);
+    }
+    QCOMPARE(form.windowTitle(), QStringLiteral("Morvenkal"));
+}
+
+void TestLanguage::hintModeReachesEveryWindow() {
+    mvtest::StartedWindow w;
+    TMainMorvenkalForm& form = w.Form();
+    // The encoding editor and the batch window made before the change, the find dialogs with the
+    // window.
+    const QList<QWidget*> windows = {static_cast<QWidget*>(&mv::CodingEditor(form)),
+                                     &mv::BatchDialog(form), mv::FindReplaceOf(form).FindDlg(),
+                                     mv::FindReplaceOf(form).ReplaceDlg()};
+    for (QRadioButton* mode : {form.RadioButton3, form.RadioButton1}) {
+        QTest::mouseClick(mode, Qt::LeftButton);
+        const bool show = mode == form.RadioButton1;
+        for (QWidget* window : windows)
+            QVERIFY2(TMainMorvenkalForm::ShowHintOf(window) == show,
+                     qPrintable(window->objectName()));
+    }
+}
+
+void TestLanguage::storedEnglishAtStartAndClose() {
+    QTemporaryDir config;
+    QVERIFY(mvtest::UseConfigFolder(config.path()));
+    mvtest::MessageBoxAnswers boxes;
+    mv::SetProcessCommandLine("\"/usr/bin/morvenkal\" ");
+    {
+        mv::SettingsStore store = mv::SettingsStore::Load();
+        store.SetValue("English", "1");
+        QVERIFY(store.Save());
+    }
+    auto form = std::make_unique<TMainMorvenkalForm>();
+    auto progress = std::make_unique<mv::TProgrForm>(form.get());
+    form->AttachProgressDialog(progress.get());
+    form->show();
+    QCOMPARE(form->Language, 1);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Morvenkal"));
+    QCOMPARE(form->CheckBox1->text(), QStringLiteral("Auto Detect"));
+    // The encoding editor made only now and the batch window opened now come up in English too.
+    QCOMPARE(mv::CodingEditor(*form).windowTitle(), QStringLiteral("Encodings description"));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(mv::BatchDialog(*form).windowTitle(), QStringLiteral("Batch recoding"));
+    mv::BatchDialog(*form).close();
+    QCOMPARE(WindowLanguages(*form), QList<int>({1, 1, 1, 1, 1, 1}));
+
+    // The close writes the language in force.
+    QVERIFY(form->close());
+    QCOMPARE(mv::SettingsStore::Load().Value("English").value_or(""), std::string("1"));
+    form->AttachProgressDialog(nullptr);
+    form.reset();
+    progress.reset();
+}
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"

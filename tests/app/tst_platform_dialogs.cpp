@@ -9,33 +9,44 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 namespace {
 
-// Clicks the button with the given role in the first message box that appears; gives up quietly
-// after a few seconds so a broken box fails the test instead of hanging it.
-void ClickWhenShown(QMessageBox::StandardButton which, QString* caption, QString* text,
-                    int* buttons) {
-    auto tries = std::make_shared<int>(0);
-    auto timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [=] {
+// Hands the first visible window of type T to `act`, polling every 10 ms; after about three
+// seconds without one it closes the top-level windows, so a broken window fails the test instead
+// of hanging it. The polling ends when the returned timer goes.
+template <typename T>
+[[nodiscard]] std::unique_ptr<QTimer> WhenShown(const std::function<void(T*)>& act) {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [poll = timer.get(), act, tries = 0]() mutable {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible()) continue;
-            *caption = box->windowTitle();
-            *text = box->text();
-            *buttons = static_cast<int>(box->buttons().size());
-            if (QAbstractButton* b = box->button(which)) b->click();
-            timer->deleteLater();
+            auto window = qobject_cast<T*>(w);
+            if (!window || !window->isVisible()) continue;
+            poll->stop();
+            act(window);
             return;
         }
-        if (++*tries > 300) {
+        if (++tries > 300) {
+            poll->stop();
             for (QWidget* w : QApplication::topLevelWidgets())
                 w->close();
-            timer->deleteLater();
         }
     });
     timer->start(10);
+    return timer;
+}
+
+// Clicks the button with the given role in the first message box that appears.
+[[nodiscard]] std::unique_ptr<QTimer>
+ClickWhenShown(QMessageBox::StandardButton which, QString* caption, QString* text, int* buttons) {
+    return WhenShown<QMessageBox>([=](QMessageBox* box) {
+        *caption = box->windowTitle();
+        *text = box->text();
+        *buttons = static_cast<int>(box->buttons().size());
+        if (QAbstractButton* b = box->button(which)) b->click();
+    });
 }
 
 } // namespace
@@ -135,7 +146,8 @@ void TestPlatformDialogs::realBoxShowsAndAnswers() {
     QFETCH(QString, caption);
     QString shownCaption, shownText;
     int shownButtons = 0;
-    ClickWhenShown(QMessageBox::StandardButton(click), &shownCaption, &shownText, &shownButtons);
+    const auto poll = ClickWhenShown(QMessageBox::StandardButton(click), &shownCaption, &shownText,
+                                     &shownButtons);
     QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer); // "Текст"
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownText, QStringLiteral("Текст"));
@@ -162,28 +174,14 @@ void TestPlatformDialogs::escapeAnswersOnlyCancelOrOkAlone() {
     QFETCH(int, fallback);
     QFETCH(int, answer);
     bool closedByEscape = true;
-    int tries = 0;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible()) continue;
-            timer.stop();
-            QTest::keyClick(box, Qt::Key_Escape);
-            if (!box->isVisible()) return;
-            closedByEscape = false;
-            box->close();
-            if (!box->isVisible()) return;
-            box->button(QMessageBox::StandardButton(fallback))->click();
-            return;
-        }
-        if (++tries > 300) {
-            timer.stop();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->close();
-        }
+    const auto poll = WhenShown<QMessageBox>([&](QMessageBox* box) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (!box->isVisible()) return;
+        closedByEscape = false;
+        box->close();
+        if (!box->isVisible()) return;
+        box->button(QMessageBox::StandardButton(fallback))->click();
     });
-    timer.start(10);
     QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer);
     QCOMPARE(closedByEscape, escapeCloses);
 }
@@ -202,23 +200,8 @@ void TestPlatformDialogs::enterPressesTheDefaultButton_data() {
 void TestPlatformDialogs::enterPressesTheDefaultButton() {
     QFETCH(unsigned, flags);
     QFETCH(int, answer);
-    int tries = 0;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible()) continue;
-            timer.stop();
-            QTest::keyClick(box, Qt::Key_Return);
-            return;
-        }
-        if (++tries > 300) {
-            timer.stop();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->close();
-        }
-    });
-    timer.start(10);
+    const auto poll =
+        WhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     QCOMPARE(mv::ShowMessageBox("\xD2\xE5\xEA\xF1\xF2", flags), answer);
 }
 
@@ -269,20 +252,10 @@ void TestPlatformDialogs::fileDialogSeam() {
 
 void TestPlatformDialogs::realFileDialogCancelled() {
     QString title;
-    auto timer = new QTimer(this);
-    int tries = 0;
-    connect(timer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                title = d->windowTitle();
-                d->reject();
-                timer->stop();
-                return;
-            }
-        }
-        if (++tries > 300) timer->stop();
+    const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        d->reject();
     });
-    timer->start(10);
     mv::FileDialogRequest r;
     r.title = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC"; // "Открыть"
     r.filter = "All|*.*";
@@ -290,7 +263,6 @@ void TestPlatformDialogs::realFileDialogCancelled() {
     const auto a = mv::GetOpenFileNames(r);
     QVERIFY(!a.accepted);
     QCOMPARE(title, QStringLiteral("Открыть"));
-    delete timer;
 }
 
 void TestPlatformDialogs::realSaveDialogKeepsAnEntryWithoutPatterns() {
@@ -298,21 +270,11 @@ void TestPlatformDialogs::realSaveDialogKeepsAnEntryWithoutPatterns() {
     // patterns and stands last.
     QStringList filters;
     QString selected;
-    auto timer = new QTimer(this);
-    int tries = 0;
-    connect(timer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                filters = d->nameFilters();
-                selected = d->selectedNameFilter();
-                d->reject();
-                timer->stop();
-                return;
-            }
-        }
-        if (++tries > 300) timer->stop();
+    const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+        filters = d->nameFilters();
+        selected = d->selectedNameFilter();
+        d->reject();
     });
-    timer->start(10);
     mv::FileDialogRequest r;
     r.title = "Save";
     r.filter = "All files (*.*)|*.*|Text in Unicode format|";
@@ -323,7 +285,6 @@ void TestPlatformDialogs::realSaveDialogKeepsAnEntryWithoutPatterns() {
     QCOMPARE(filters, QStringList({QStringLiteral("All files (*.*)"),
                                    QStringLiteral("Text in Unicode format (*)")}));
     QCOMPARE(selected, QStringLiteral("Text in Unicode format (*)"));
-    delete timer;
 }
 
 QTEST_MAIN(TestPlatformDialogs)

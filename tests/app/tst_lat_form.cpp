@@ -51,6 +51,16 @@ QStringList Items(const QComboBox* box) {
     return items;
 }
 
+// Closes the editor by its Close button, by Esc, or by the close box (any other way).
+void CloseTheWay(mv::TLatForm* editor, const QString& way) {
+    if (way == QLatin1String("CloseBtn"))
+        editor->CloseBtn->click();
+    else if (way == QLatin1String("Esc"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else
+        editor->close();
+}
+
 } // namespace
 
 class TestLatForm : public QObject {
@@ -199,12 +209,7 @@ void TestLatForm::showThenCloseAsksNothing() {
     // The showing fills the box and the memos; none of it counts as an edit.
     InEditor([&] {
         QCOMPARE(editor->Conv->toPlainText(), QString::fromLatin1("a=") + QChar(0x0430));
-        if (way == QLatin1String("CloseBtn"))
-            editor->CloseBtn->click();
-        else if (way == QLatin1String("Esc"))
-            QTest::keyClick(editor, Qt::Key_Escape);
-        else
-            editor->close();
+        CloseTheWay(editor, way);
         QVERIFY(!editor->isVisible());
     });
     QCOMPARE(w->Boxes().Count(), 0);
@@ -231,12 +236,7 @@ void TestLatForm::editThenCloseAsks() {
     InEditor([&] {
         QTest::keyClicks(editor->AutoCor, QStringLiteral("x=y"));
         w->Boxes().Queue(answer);
-        if (way == QLatin1String("CloseBtn"))
-            editor->CloseBtn->click();
-        else if (way == QLatin1String("Esc"))
-            QTest::keyClick(editor, Qt::Key_Escape);
-        else
-            editor->close();
+        CloseTheWay(editor, way);
         QCOMPARE(w->Boxes().Count(), 1);
         QCOMPARE(w->Boxes().LastText(), Ansi("Сохранить исправления?"));
         QCOMPARE(editor->isVisible(), staysOpen);

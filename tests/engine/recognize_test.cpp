@@ -37,15 +37,18 @@ TEST_F(RecognizeTest, ReadableTextStaysAsItIs) {
     EXPECT_EQ(recorded.status, "No convertions.");
 }
 
+// The sample dictionary and the words of the sentence about the novel.
+std::string NovelDictionary() {
+    return SampleDictionary() + W("великая\nвойна\nкнига\nмир\nроман\n");
+}
+
 TEST(QuotedText, ReadableTextStaysAsItIs) {
     // Quotes glued to the words of a readable sentence are no reason to decode it: it passes as
     // it is, and no chain is found or remembered. (At the strictest level every byte of the words
     // must be a letter, so a quoted text cannot pass as it is there.)
     TempFiles files;
     Recorded recorded;
-    auto engine = MakeEngine(
-        files.Write("d.vcb", SampleDictionary() + W("великая\nвойна\nкнига\nмир\nроман\n")),
-        &recorded);
+    auto engine = MakeEngine(files.Write("d.vcb", NovelDictionary()), &recorded);
     for (const std::string& original : {W("Роман «Война и мир» — великая книга."), QuotedText()})
         for (int level : {0, 1, 2, 3}) {
             EngineOptions options;
@@ -67,9 +70,7 @@ TEST(QuotedText, HtmlPageWithQuoteEntitiesStaysReadable) {
     // The HTML pass turns &laquo; and &raquo; into the quote bytes before the words are judged.
     TempFiles files;
     Recorded recorded;
-    auto engine = MakeEngine(
-        files.Write("d.vcb", SampleDictionary() + W("великая\nвойна\nкнига\nмир\nроман\n")),
-        &recorded);
+    auto engine = MakeEngine(files.Write("d.vcb", NovelDictionary()), &recorded);
     HtmlOptionsModel html;
     engine->Hooks.HtmlToText = [&html](std::string& text, const StatusFn& addStatus) {
         text = html.HtmlToText(text, addStatus);

@@ -2,10 +2,13 @@
 // its other texts, and every other window switched through its own SetLanguage.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "app/crazy_btn.h"
 #include "app/dialogs/batch_form.h"
@@ -32,6 +35,18 @@ bool HasText(const TextPair& pair) {
 
 QString NameOf(const MainControlDesign& design) {
     return QString::fromLatin1(design.Name.data(), qsizetype(design.Name.size()));
+}
+
+// The option panel's places were made for the Russian captions: a check box, radio button or
+// label is widened to what its caption in the new language needs, never narrower than designed,
+// so no caption is clipped.
+void FitCaption(QObject* control, const MainControlDesign& design) {
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget || !design.Place.isValid()) return;
+    if (!qobject_cast<QCheckBox*>(widget) && !qobject_cast<QRadioButton*>(widget) &&
+        !qobject_cast<QLabel*>(widget))
+        return;
+    widget->resize(std::max(design.Place.width(), widget->sizeHint().width()), widget->height());
 }
 
 } // namespace
@@ -79,8 +94,10 @@ void TMainMorvenkalForm::SetLanguage(int language) {
         if (design.Name == "MainMorvenkalForm" || design.Name == "ManualBtn") continue;
         if (HasText(design.Caption)) {
             const QString caption = FromAnsi(design.Caption.In(byte));
-            for (QObject* control : DesignObjects(design))
+            for (QObject* control : DesignObjects(design)) {
                 SetDesignCaption(control, caption);
+                FitCaption(control, design);
+            }
         }
         if (design.Name == "Button1") FindReplaceOf(*this).UpdateManualCaption();
     }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,13 +30,17 @@
 #include "helpers/platform_seams.h"
 #include "helpers/started_window.h"
 #include "platform/core/settings_store.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_translations.h"
 
 using mv::TMainMorvenkalForm;
 
 class TestLanguage : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
+
     void roundTrip();
     void sameLanguageChangesNothing();
     void hintModeReachesEveryWindow();
@@ -61,6 +66,12 @@ QList<int> WindowLanguages(TMainMorvenkalForm& form) {
 }
 
 } // namespace
+
+void TestLanguage::cleanup() {
+    // The message boxes and Qt's texts are the process's: the next window starts in Russian.
+    mv::SetMessageBoxLanguage(0);
+    mv::UseQtTranslations(0);
+}
 
 void TestLanguage::roundTrip() {
     mvtest::StartedWindow w;
@@ -104,6 +115,13 @@ void TestLanguage::roundTrip() {
     QCOMPARE(WindowLanguages(form), QList<int>({1, 1, 1, 1, 1, 1}));
     QCOMPARE(mv::FindReplaceOf(form).FindDlg()->windowTitle(), QStringLiteral("Find"));
     QCOMPARE(CancelButtonText(), QStringLiteral("Cancel"));
+    // The option panel was laid out for the Russian captions; the English ones are not clipped.
+    for (QWidget* control : form.PageC->findChildren<QWidget*>()) {
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control) ||
+            qobject_cast<QLabel*>(control))
+            QVERIFY2(control->width() >= control->sizeHint().width(),
+                     qPrintable(control->objectName()));
+    }
 
     // Back: the Russian of the switch, which for some controls is not the design's wording.
     QTest::mouseClick(form.LangBtn, Qt::LeftButton);

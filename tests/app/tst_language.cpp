@@ -105,6 +105,7 @@ void TestLanguage::roundTrip() {
     QCOMPARE(form.Load1->statusTip(), QStringLiteral("Load from file"));
     QCOMPARE(form.Load1->toolTip(), QStringLiteral("Load from file"));
     QCOMPARE(form.FilesMenu->title(), QStringLiteral("Save file"));
+    QCOMPARE(form.FilesMenu->menuAction()->statusTip(), QStringLiteral("Save decoded file as..."));
     QCOMPARE(button->toolTip(), QStringLiteral("Encoding ") + codingName);
     QCOMPARE(form.ManualBtn->text(), QStringLiteral("Cancel"));
     QVERIFY(form.StatBar->PanelText(2).startsWith(QStringLiteral("F1 - Help, F10 - Menu")));

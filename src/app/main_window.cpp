@@ -53,6 +53,14 @@ QString HintOf(const MainControlDesign& design) {
     return FromAnsi(design.StartHint());
 }
 
+// A control's object name, hint, place and help context from its design entry.
+void PlaceByDesign(QWidget* control, const MainControlDesign& design, const QRect& place) {
+    control->setObjectName(NameOf(design));
+    control->setToolTip(HintOf(design));
+    control->setGeometry(place);
+    SetHelpContext(control, design.HelpContext);
+}
+
 // The design's widths were made for a narrower face than this platform's: a check box or radio
 // button is widened to what its whole caption needs, never clipped.
 int CaptionWidth(const QAbstractButton* button, QStyle::SubElement contents) {
@@ -68,12 +76,9 @@ template <class Box>
 Box* MakeOption(QWidget* page, std::string_view name, QStyle::SubElement contents) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* box = new Box(CaptionOf(design), page);
-    box->setObjectName(NameOf(design));
-    box->setToolTip(HintOf(design));
     QRect place = design.Place;
     place.setWidth(std::max(place.width(), CaptionWidth(box, contents)));
-    box->setGeometry(place);
-    SetHelpContext(box, design.HelpContext);
+    PlaceByDesign(box, design, place);
     return box;
 }
 
@@ -122,36 +127,27 @@ void KeepRightOf(std::initializer_list<QWidget*> left, std::initializer_list<QWi
 QSlider* MakeTrack(QWidget* page, std::string_view name, int minimum, int maximum, int position) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* track = new QSlider(Qt::Horizontal, page);
-    track->setObjectName(NameOf(design));
     track->setRange(minimum, maximum);
     track->setValue(position);
     track->setTickPosition(QSlider::TicksBelow);
     track->setTickInterval(1);
     track->setPageStep(1);
-    track->setToolTip(HintOf(design));
-    track->setGeometry(design.Place);
-    SetHelpContext(track, design.HelpContext);
+    PlaceByDesign(track, design, design.Place);
     return track;
 }
 
 QLineEdit* MakeEdit(QWidget* page, std::string_view name) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* edit = new QLineEdit(page);
-    edit->setObjectName(NameOf(design));
-    edit->setGeometry(design.Place);
-    edit->setToolTip(HintOf(design));
-    SetHelpContext(edit, design.HelpContext);
+    PlaceByDesign(edit, design, design.Place);
     return edit;
 }
 
 QPushButton* MakeButton(QWidget* page, std::string_view name) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* button = new QPushButton(CaptionOf(design), page);
-    button->setObjectName(NameOf(design));
-    button->setToolTip(HintOf(design));
-    button->setGeometry(design.Place);
     button->setAutoDefault(false);
-    SetHelpContext(button, design.HelpContext);
+    PlaceByDesign(button, design, design.Place);
     return button;
 }
 

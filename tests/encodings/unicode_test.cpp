@@ -80,6 +80,17 @@ struct RepairCase {
     std::vector<std::string> statuses;
 };
 
+using RepairFn = std::string (*)(std::string, bool, const StatusFn&);
+
+// The case repaired with the repair on: its result and the status words it added.
+void ExpectRepaired(RepairFn repair, const RepairCase& c) {
+    std::vector<std::string> statuses;
+    const std::string result =
+        repair(c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); });
+    EXPECT_EQ(result, c.output) << c.what;
+    EXPECT_EQ(statuses, c.statuses) << c.what;
+}
+
 TEST(FixUnicodeAndLineEndsTest, Cases) {
     const RepairCase cases[] = {
         {"byte-order mark and two letters",
@@ -120,13 +131,8 @@ TEST(FixUnicodeAndLineEndsTest, Cases) {
     };
     // A loaded file is repaired the same way: none of these is UTF-8 of Russian text.
     for (const auto repair : {FixUnicodeAndLineEnds, RepairLoadedFile})
-        for (const RepairCase& c : cases) {
-            std::vector<std::string> statuses;
-            const std::string result = repair(
-                c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); });
-            EXPECT_EQ(result, c.output) << c.what;
-            EXPECT_EQ(statuses, c.statuses) << c.what;
-        }
+        for (const RepairCase& c : cases)
+            ExpectRepaired(repair, c);
 }
 
 TEST(RepairLoadedFileTest, Utf8) {
@@ -164,13 +170,8 @@ TEST(RepairLoadedFileTest, Utf8) {
          W("П\r\n"),
          {"unicode"}},
     };
-    for (const RepairCase& c : cases) {
-        std::vector<std::string> statuses;
-        const std::string result = RepairLoadedFile(
-            c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); });
-        EXPECT_EQ(result, c.output) << c.what;
-        EXPECT_EQ(statuses, c.statuses) << c.what;
-    }
+    for (const RepairCase& c : cases)
+        ExpectRepaired(RepairLoadedFile, c);
 }
 
 TEST(RepairLoadedFileTest, OffConvertsNothing) {

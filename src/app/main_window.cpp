@@ -25,6 +25,7 @@
 #include "app/find_replace.h"
 #include "app/ini_form.h"
 #include "app/main_window_design.h"
+#include "app/printing.h"
 #include "app/program_icon.h"
 #include "app/status_bar.h"
 #include "app/view_commands.h"
@@ -242,9 +243,9 @@ void TMainMorvenkalForm::CreateToolbar() {
     LatBtn->SetCanDrag(true);
     LatBtn->SetDragCursor(Qt::ArrowCursor);
 
-    // The program does not print. The LAT button waits for the encoding bar, which the first
-    // showing builds, and Undo for something to undo.
-    for (TCrazyBtn* button : {PrintBtn, LatBtn, UndoBtn})
+    // The LAT button waits for the encoding bar, which the first showing builds, and Undo for
+    // something to undo.
+    for (TCrazyBtn* button : {LatBtn, UndoBtn})
         button->setEnabled(false);
     UndoBtn->OnClick = [this](TCrazyBtn*) { UndoBtnClick(); };
 }
@@ -453,10 +454,8 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     addActions(PopupMenu1->actions());
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
-    // Printing is not in this program: its item cannot be chosen. The attachments' menu and Undo
-    // wait for something to offer, find next for a text to find.
-    for (QAction* item : {print1, N12})
-        item->setEnabled(false);
+    // The attachments' menu and Undo wait for something to offer, find next for a text to find.
+    N12->setEnabled(false);
     FilesMenu->menuAction()->setEnabled(false);
     N5->setEnabled(false);
     Editor->SetPopupMenu(PopupMenu1);
@@ -484,6 +483,7 @@ void TMainMorvenkalForm::CreateDialogs() {
     InstallCodingEditor(*this);
     InstallFindReplace(*this);
     InstallViewCommands(*this);
+    InstallPrinting(*this);
     InstallBatchDialog(*this);
 }
 

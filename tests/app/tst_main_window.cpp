@@ -398,10 +398,10 @@ void TestMainWindow::laterCommandsAreDisabled() {
     for (QAction* item : {form->Optionpanel1, form->N3, form->WrdWrap})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QVERIFY(!form->N13->isEnabled());
-    // Printing is not in the program: its controls stay disabled; find next waits for a text.
-    QVERIFY(!form->PrintBtn->isEnabled());
-    for (QAction* item : {form->print1, form->N12})
-        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+    // Printing is there; find next waits for a text.
+    QVERIFY(form->PrintBtn->isEnabled());
+    QVERIFY(form->print1->isEnabled());
+    QVERIFY(!form->N12->isEnabled());
     // The language and the font of the last page are there.
     for (QPushButton* button : {form->LangBtn, form->FontBtn})
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));

@@ -182,11 +182,13 @@ public:
     void AttachProgressDialog(TProgrForm* form);
     TProgrForm* ProgrForm = nullptr;
 
-    // The other windows' state that lives as long as the program: the encoding list, the HTML
-    // options and the transliteration schemes. The settings fill them at the first show.
-    CodingStore CharForm;
-    HtmlOptionsModel HtmlForm;
-    SchemeStoreModel LatForm{DataFileForReading(".lat"), DataFileForWriting(".lat")};
+    // The other windows' state that lives as long as the program: the encoding list that the
+    // encoding editor (TCharForm) edits, the options of the HTML options window (THtmlForm) and
+    // the transliteration schemes of the scheme editor (TLatForm). The settings fill them at the
+    // first show.
+    CodingStore CodingModel;
+    HtmlOptionsModel HtmlModel;
+    SchemeStoreModel SchemeModel{DataFileForReading(".lat"), DataFileForWriting(".lat")};
     // Their windows, made with the main window and kept as long as it lives; they go before the
     // state they show.
     struct EditorWindowDeleter {
@@ -254,11 +256,11 @@ public:
     void LangBtnClick();
 
     // ---- the encoding bar (main_window_encoding_bar.cpp) -----------------------------------
-    // Reads the encoding list from its data file into CharForm, once for the program's life;
+    // Reads the encoding list from its data file into CodingModel, once for the program's life;
     // ApplyCodings does it on first need.
     void LoadCodings();
     bool CodingsLoaded = false;
-    // TCharForm.ApplyCodings: the conversion tables from CharForm's list and the encoding bar
+    // TCharForm.ApplyCodings: the conversion tables from CodingModel's list and the encoding bar
     // made anew, its first button pressed.
     void ApplyCodings();
     // Raised by every ApplyCodings: what was numbered by an older encoding list is out of date.

@@ -49,12 +49,12 @@ void TMainMorvenkalForm::WireAttachments() {
     // its non-text blocks to the window. The HTML converter measures the editor for its default
     // line width.
     WireConverters(
-        RecognitionEngine, HtmlForm, LatForm, [this] { return CheckBox12->isChecked(); },
+        RecognitionEngine, HtmlModel, SchemeModel, [this] { return CheckBox12->isChecked(); },
         [this](std::string data, std::string name) { AddFileBuffer(std::move(data), name); });
-    HtmlForm.EditorTextWidth = [this](const std::string& text) {
+    HtmlModel.EditorTextWidth = [this](const std::string& text) {
         return QFontMetrics(Editor->font()).horizontalAdvance(FromAnsi(text));
     };
-    HtmlForm.EditorWidth = [this] { return Editor->viewport()->width(); };
+    HtmlModel.EditorWidth = [this] { return Editor->viewport()->width(); };
 }
 
 void TMainMorvenkalForm::AddFileBuffer(std::string data, const std::string& name1251) {

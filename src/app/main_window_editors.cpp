@@ -32,8 +32,8 @@ void TMainMorvenkalForm::EditorWindowDeleter::operator()(TLatForm* window) const
 }
 
 void TMainMorvenkalForm::CreateEditorWindows() {
-    LatWindow.reset(new TLatForm(LatForm, this));
-    HtmlWindow.reset(new THtmlForm(HtmlForm, this));
+    LatWindow.reset(new TLatForm(SchemeModel, this));
+    HtmlWindow.reset(new THtmlForm(HtmlModel, this));
     connect(TransBtn, &QPushButton::clicked, this, [this] { TransBtnClick(); });
     connect(N8, &QAction::triggered, this, [this] { TransBtnClick(); });
     connect(HtmlBtn, &QPushButton::clicked, this, [this] { HtmlBtnClick(); });
@@ -59,7 +59,7 @@ void TMainMorvenkalForm::HtmlBtnClick() {
     SetCtrlMode(false);
     if (HtmlWindow->exec() != QDialog::Accepted || !CurrentDocument) return;
     const std::string text = Editor->Text();
-    const std::string result = HtmlForm.HtmlToText(text, nullptr);
+    const std::string result = HtmlModel.HtmlToText(text, nullptr);
     const auto language = static_cast<std::uint8_t>(Language);
     if (result == text) {
         ShowStatus(kHtmlNotConverted.Str(language));

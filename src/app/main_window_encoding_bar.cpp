@@ -233,7 +233,7 @@ bool TMainMorvenkalForm::ShowHintOf(const QWidget* control) {
 void TMainMorvenkalForm::LoadCodings() {
     if (CodingsLoaded) return;
     CodingsLoaded = true;
-    CharForm.Load(
+    CodingModel.Load(
         DataFileForReading(".ncd"), DataFileForWriting(".ncd"),
         [this](const std::string& text, unsigned flags) { return ShowMessage(text, flags); });
 }
@@ -250,9 +250,10 @@ void TMainMorvenkalForm::ApplyCodings() {
         LatBtn->OnDragDrop = [this](TCrazyBtn* b, QWidget* s, int, int) { EncBtnDragDrop(b, s); };
         LatBtn->OnEndDrag = [this](TCrazyBtn* b, QWidget*, int, int) { EncBtnEndDrag(b); };
         connect(LatMenu, &QMenu::aboutToShow, this, [this] { LatMenuPopup(); });
-        LatForm.SetMessageBox(
+        SchemeModel.SetMessageBox(
             [this](const std::string& text, unsigned flags) { return ShowMessage(text, flags); });
-        LatForm.SetLatHint([this](const std::string& hint) { LatBtn->setToolTip(FromAnsi(hint)); });
+        SchemeModel.SetLatHint(
+            [this](const std::string& hint) { LatBtn->setToolTip(FromAnsi(hint)); });
     }
     LoadCodings();
 
@@ -261,9 +262,9 @@ void TMainMorvenkalForm::ApplyCodings() {
     EncodingButtons.clear();
     CurrentButton = nullptr;
 
-    RecognitionEngine.Tables.ApplyCodings(CharForm.CodeList);
+    RecognitionEngine.Tables.ApplyCodings(CodingModel.CodeList);
     ++CodingsGeneration;
-    const std::vector<const TCoding*> sorted = SortCodings(CharForm.CodeList);
+    const std::vector<const TCoding*> sorted = SortCodings(CodingModel.CodeList);
     const int active = RecognitionEngine.Tables.ActiveCodingCount;
     int x = PrintBtn->x() + PrintBtn->width() + 20;
     for (int position = 0; position < static_cast<int>(sorted.size()); ++position) {
@@ -281,7 +282,7 @@ void TMainMorvenkalForm::ApplyCodings() {
         button->SetFontColor(Qt::black);
         button->SetGroupIndex(1);
         button->SetHiColor(QColor(0x00, 0x00, 0xFF));
-        button->setToolTip(FromAnsi(EncodingHintPrefix(CharForm.Language) + coding.Name));
+        button->setToolTip(FromAnsi(EncodingHintPrefix(CodingModel.Language) + coding.Name));
         button->setGeometry(x, PrintBtn->y(), PrintBtn->width(), PrintBtn->height());
         x += button->width() + 1;
         button->SetRaised(false);
@@ -428,7 +429,7 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
     if (!lat) RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
     std::string part = TakeDraggedRange(text, start, length);
     if (lat)
-        LatForm.Transliterate(part, target == LatBtn);
+        SchemeModel.Transliterate(part, target == LatBtn);
     else
         RecognitionEngine.Tables.TranslateString(part, DragTableLetter(dragged->Tag(), lettersOnly),
                                                  DragTableLetter(target->Tag(), lettersOnly));
@@ -578,11 +579,11 @@ void TMainMorvenkalForm::LatMenuPopup() {
         LatMenu->removeAction(item);
         item->deleteLater();
     }
-    const std::vector<std::string> names = LatForm.GetSchemeNames();
+    const std::vector<std::string> names = SchemeModel.GetSchemeNames();
     for (const std::string& name : names) {
         auto* item = new QAction(FromAnsi(name), this);
         item->setCheckable(true);
-        item->setChecked(name == LatForm.SchComboText());
+        item->setChecked(name == SchemeModel.SchComboText());
         connect(item, &QAction::triggered, this, [this, item] { LatSchemeClick(item); });
         LatMenu->insertAction(N7, item);
     }
@@ -590,8 +591,8 @@ void TMainMorvenkalForm::LatMenuPopup() {
 }
 
 void TMainMorvenkalForm::LatSchemeClick(QAction* item) {
-    LatForm.SetSchComboText(ToAnsi(item->text()));
-    LatForm.SchComboClick();
+    SchemeModel.SetSchComboText(ToAnsi(item->text()));
+    SchemeModel.SchComboClick();
 }
 
 // ---- the encoding editor's re-mapping ----------------------------------------------------------

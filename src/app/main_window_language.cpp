@@ -121,7 +121,7 @@ void TMainMorvenkalForm::SetLanguage(int language) {
 
     // 8. The other windows; the batch window, made at its first use, takes the language then.
     HtmlWindow->SetLanguage(byte);
-    CharForm.Language = byte;
+    CodingModel.Language = byte;
     if (auto* editor = findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
         editor->SetLanguage(byte);
     LatWindow->SetLanguage(byte);

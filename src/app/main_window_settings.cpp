@@ -181,15 +181,15 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     Track->setValue(TrackPosition(s.Grade));
     Edit2->setText(FromAnsi(s.Edit2));
     RecognitionEngine.SetRecentChains(s.Last);
-    HtmlForm.Edit1 = s.HtmlBullet;
-    HtmlForm.Edit2 = s.LineSize;
-    HtmlForm.SetOptions(s.HtmlOptions);
+    HtmlModel.Edit1 = s.HtmlBullet;
+    HtmlModel.Edit2 = s.LineSize;
+    HtmlModel.SetOptions(s.HtmlOptions);
     RegisteredTypes = s.RegisteredTypes;
-    LatForm.SetCurrentScheme(s.LatScheme);
-    LatForm.SetCheckBox1Checked(s.LatAddUniversal);
+    SchemeModel.SetCurrentScheme(s.LatScheme);
+    SchemeModel.SetCheckBox1Checked(s.LatAddUniversal);
     LatBtn->setToolTip(
         FromAnsi(std::string(lat_texts::HintPrefix.In(static_cast<std::uint8_t>(Language))) +
-                 LatForm.CurrentScheme() + ")"));
+                 SchemeModel.CurrentScheme() + ")"));
 
     // 8.
     SetHintMode(s.Hints);
@@ -239,10 +239,10 @@ void TMainMorvenkalForm::FormClose() {
     MainSettings s;
     s.Font = EditorFontToStr();
     s.RegisteredTypes = RegisteredTypes;
-    s.LatScheme = LatForm.CurrentScheme();
-    s.HtmlBullet = HtmlForm.Edit1;
-    s.LineSize = HtmlForm.Edit2;
-    s.HtmlOptions = HtmlForm.GetOptions();
+    s.LatScheme = SchemeModel.CurrentScheme();
+    s.HtmlBullet = HtmlModel.Edit1;
+    s.LineSize = HtmlModel.Edit2;
+    s.HtmlOptions = HtmlModel.GetOptions();
     s.Last = RecognitionEngine.GetRecentChains();
     s.Autodetect = CheckBox1->isChecked();
     s.AutoLat = CheckBox2->isChecked();
@@ -261,7 +261,7 @@ void TMainMorvenkalForm::FormClose() {
     s.OneLineTabs = CheckBox11->isChecked();
     s.TryAsText = CheckBox12->isChecked();
     s.Unicode = CheckBox13->isChecked();
-    s.LatAddUniversal = LatForm.CheckBox1Checked();
+    s.LatAddUniversal = SchemeModel.CheckBox1Checked();
     s.WarnSize = ToAnsi(MaxSizeEdit->text());
     s.Depth = DepthTrack->value();
     s.Grade = Track->value();

@@ -688,7 +688,7 @@ void TestBatchForm::changedEncodingListIsFollowed() {
     QCOMPARE(batch.ItemNumber(batch.FList->topLevelItem(0)), oldKoi);
 
     // KOI leaves recognition, so it moves behind the encodings that take part.
-    mv::CodingList& list = w->Form().CharForm.CodeList;
+    mv::CodingList& list = w->Form().CodingModel.CodeList;
     for (mv::TCoding& coding : list)
         if (mv::AnsiUpperCase(coding.ShortName) == "KOI") coding.Detect = 0;
     w->Form().ApplyCodings();

@@ -120,7 +120,7 @@ private slots:
 
 private:
     TCharForm* Open();
-    mv::CodingList& List() { return w->Form().CharForm.CodeList; }
+    mv::CodingList& List() { return w->Form().CodingModel.CodeList; }
     void Select(int row);
     std::unique_ptr<StartedWindow> w;
     TCharForm* editor = nullptr;
@@ -128,7 +128,7 @@ private:
 
 void TestCharForm::init() {
     w = std::make_unique<StartedWindow>();
-    mv::CodingStore& store = w->Form().CharForm;
+    mv::CodingStore& store = w->Form().CodingModel;
     QVERIFY(store.CodeList.size() >= 5);
     store.CodeList.resize(5);
     store.SavedText = store.CodingsToText();
@@ -674,7 +674,7 @@ void TestCharForm::tableDrags() {
     Select(1);
     mv::SymbolGrid* bank = editor->CGrid;
     mv::SymbolGrid* table = editor->CurGrid;
-    const std::string saved = w->Form().CharForm.SavedText;
+    const std::string saved = w->Form().CodingModel.SavedText;
 
     // Bank 0x21 onto the cell of code 0xE1.
     DragAndDrop(bank, CellCentre(bank, 1, 2), table, CellCentre(table, 2, 7));
@@ -712,7 +712,7 @@ void TestCharForm::undefinedCellDrawsAsRedQuestion() {
     // A hand-edited file may hold any two characters in a cell: only two hexadecimal digits
     // name a symbol, any other cell is drawn undefined and copied as its text.
     List()[2].Table.replace(0, 4, "ZZ5g");
-    w->Form().CharForm.SavedText = w->Form().CharForm.CodingsToText();
+    w->Form().CodingModel.SavedText = w->Form().CodingModel.CodingsToText();
     Open();
     Select(2);
     QCOMPARE(editor->CellText(1, 1), std::string("ZZ"));
@@ -810,7 +810,7 @@ void TestCharForm::codeButtonOpensTheEditor() {
     for (TCrazyBtn* button : w->Form().EncodingButtons)
         captions << button->Caption();
     QVERIFY(captions.contains(QStringLiteral("KOI8")));
-    QCOMPARE(w->Form().CharForm.SavedText, w->Form().CharForm.CodingsToText());
+    QCOMPARE(w->Form().CodingModel.SavedText, w->Form().CodingModel.CodingsToText());
 }
 
 void TestCharForm::failedSaveStillClosesWithOkAndApplies() {
@@ -819,7 +819,7 @@ void TestCharForm::failedSaveStillClosesWithOkAndApplies() {
     mv::TMainMorvenkalForm& form = w->Form();
     // A folder stands where the file should go.
     QVERIFY(QDir(w->Folder()).mkdir(QStringLiteral("morvenkal.ncd")));
-    form.CharForm.Path = w->FilePath("morvenkal.ncd");
+    form.CodingModel.Path = w->FilePath("morvenkal.ncd");
     TCharForm& editorForm = mv::CodingEditor(form);
     QTimer::singleShot(0, &editorForm, [&] {
         editorForm.Codings.CodeList[2].ShortName = "CP866";

@@ -201,7 +201,7 @@ void TestEncodingBar::barIsMadeFromTheList() {
 void TestEncodingBar::tagIsTheSortedPosition() {
     // KOI recognizes without a button; DOS has a button but does not recognize, so it sorts
     // behind the recognizing encodings and its button stands for its own position there.
-    mv::CodingList& list = form->CharForm.CodeList;
+    mv::CodingList& list = form->CodingModel.CodeList;
     list[1].Button = 0;
     list[2].Detect = 0;
     form->ApplyCodings();
@@ -227,7 +227,7 @@ void TestEncodingBar::tagIsTheSortedPosition() {
 }
 
 void TestEncodingBar::listWithoutButtons() {
-    for (mv::TCoding& coding : form->CharForm.CodeList)
+    for (mv::TCoding& coding : form->CodingModel.CodeList)
         coding.Button = 0;
     form->ApplyCodings();
     QVERIFY(form->EncodingButtons.empty());
@@ -607,7 +607,7 @@ void TestEncodingBar::encodingButtonOntoLat() {
     TCrazyBtn* iso = Btn("ISO");
     Drag(iso, form->LatBtn);
     std::string expected = text;
-    form->LatForm.Transliterate(expected, true);
+    form->SchemeModel.Transliterate(expected, true);
     QCOMPARE(form->Editor->Text(), expected);
     QVERIFY(expected.find('\xD9') == std::string::npos);
     QVERIFY(iso->Down());
@@ -626,7 +626,7 @@ void TestEncodingBar::latMenuListsSchemes() {
     QTRY_VERIFY(form->LatMenu->isVisible());
     form->LatMenu->hide();
 
-    const std::vector<std::string> names = form->LatForm.GetSchemeNames();
+    const std::vector<std::string> names = form->SchemeModel.GetSchemeNames();
     QCOMPARE(names.size(), size_t(4));
     const QList<QAction*> items = form->LatMenu->actions();
     QCOMPARE(items.size(), qsizetype(names.size() + 2));
@@ -638,7 +638,7 @@ void TestEncodingBar::latMenuListsSchemes() {
         QCOMPARE(mv::ToAnsi(items[i]->text()), names[i]);
         if (items[i]->isChecked()) {
             ++checked;
-            QCOMPARE(names[i], form->LatForm.SchComboText());
+            QCOMPARE(names[i], form->SchemeModel.SchComboText());
         }
     }
     QCOMPARE(checked, 1);
@@ -647,7 +647,7 @@ void TestEncodingBar::latMenuListsSchemes() {
     QAction* gost = items[0];
     QCOMPARE(gost->text(), Q("ГОСТ 7.79-2000, система Б"));
     gost->trigger();
-    QCOMPARE(form->LatForm.SchComboText(), mv::ToAnsi(gost->text()));
+    QCOMPARE(form->SchemeModel.SchComboText(), mv::ToAnsi(gost->text()));
     QVERIFY(form->LatBtn->toolTip().contains(gost->text()));
     form->LatMenuPopup();
     QVERIFY(form->LatMenu->actions()[0]->isChecked());
@@ -703,7 +703,7 @@ void TestEncodingBar::remapByCaption() {
     bool ctrlModeInEditor = true;
     form->ShowCodingEditor = [&] {
         ctrlModeInEditor = form->InCtrlMode();
-        mv::CodingList& list = form->CharForm.CodeList;
+        mv::CodingList& list = form->CodingModel.CodeList;
         list[1].ShortName = "Koi8";
         std::swap(list[1], list[2]);
         return true;
@@ -747,7 +747,7 @@ void TestEncodingBar::remapFollowsDocumentsNotPositions() {
         form->SaveDocumentState();
         form->NewDocument("/tmp/four.txt");
         form->CurrentDocument->Encoding = 'E';
-        form->CharForm.CodeList[2].ShortName = "CP866";
+        form->CodingModel.CodeList[2].ShortName = "CP866";
         return true;
     };
     form->CodeBtnClick();

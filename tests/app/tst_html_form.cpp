@@ -122,12 +122,12 @@ void TestHtmlForm::changesSurviveEveryWayOfClosing() {
             QVERIFY(!options->isVisible());
         }));
     // What the converter and the settings read.
-    QCOMPARE(QString::fromStdString(form.HtmlForm.GetOptions()),
+    QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
              QStringLiteral("10001100001001000"));
-    QCOMPARE(form.HtmlForm.NumberStyle, 3);
-    QCOMPARE(form.HtmlForm.BulletStyle, 5);
-    QCOMPARE(form.HtmlForm.Edit1, std::string("+"));
-    QCOMPARE(form.HtmlForm.Edit2, std::string("72"));
+    QCOMPARE(form.HtmlModel.NumberStyle, 3);
+    QCOMPARE(form.HtmlModel.BulletStyle, 5);
+    QCOMPARE(form.HtmlModel.Edit1, std::string("+"));
+    QCOMPARE(form.HtmlModel.Edit2, std::string("72"));
     // Only OK converts.
     const bool converted = way == QLatin1String("OkBtn");
     QCOMPARE(form.Editor->Text() != page, converted);
@@ -143,13 +143,13 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
             QVERIFY(options->NumberButtons[0]->isChecked());
             QVERIFY(options->BulletButtons[0]->isChecked());
             // Nothing stored yet: the settings leave the width empty, the converter's default.
-            QCOMPARE(options->Edit2->text(), mv::FromAnsi(form.HtmlForm.Edit2));
+            QCOMPARE(options->Edit2->text(), mv::FromAnsi(form.HtmlModel.Edit2));
             options->CancelBtn->click();
         }));
     // The settings (or anything else) change the state while the window is hidden.
-    form.HtmlForm.SetOptions("11100000010000001");
-    form.HtmlForm.Edit1 = std::string(1, '#');
-    form.HtmlForm.Edit2.clear();
+    form.HtmlModel.SetOptions("11100000010000001");
+    form.HtmlModel.Edit1 = std::string(1, '#');
+    form.HtmlModel.Edit2.clear();
     QVERIFY(WhileModal(
         options, [&] { form.HtmlBtn->click(); },
         [&] {
@@ -166,9 +166,9 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
             options->CancelBtn->click();
         }));
     // Showing wrote nothing back.
-    QCOMPARE(form.HtmlForm.GetOptions(), std::string("11100000010000001"));
-    QCOMPARE(form.HtmlForm.BulletStyle, 4);
-    QCOMPARE(form.HtmlForm.NumberStyle, 6);
+    QCOMPARE(form.HtmlModel.GetOptions(), std::string("11100000010000001"));
+    QCOMPARE(form.HtmlModel.BulletStyle, 4);
+    QCOMPARE(form.HtmlModel.NumberStyle, 6);
 }
 
 void TestHtmlForm::okConvertsWithUndoAndStatus() {
@@ -181,7 +181,7 @@ void TestHtmlForm::okConvertsWithUndoAndStatus() {
     QVERIFY(WhileModal(
         options, [&] { QTest::keyClick(form.Editor, Qt::Key_H, Qt::AltModifier); },
         [&] { QTest::keyClick(options->Edit2, Qt::Key_Return); }));
-    const std::string expected = form.HtmlForm.HtmlToText(page, nullptr);
+    const std::string expected = form.HtmlModel.HtmlToText(page, nullptr);
     QVERIFY(expected != page);
     QCOMPARE(Bytes(form.Editor->Text()), Bytes(expected));
     QCOMPARE(form.Editor->SelStart(), 0);
@@ -248,9 +248,9 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
         }
     }
     // The scheme editor's messages follow its language.
-    QCOMPARE(form.LatForm.Language(), std::uint8_t(0));
+    QCOMPARE(form.SchemeModel.Language(), std::uint8_t(0));
     form.LatWindow->SetLanguage(1);
-    QCOMPARE(form.LatForm.Language(), std::uint8_t(1));
+    QCOMPARE(form.SchemeModel.Language(), std::uint8_t(1));
     QCOMPARE(form.LatWindow->SaveBtn->text(), QStringLiteral("Save"));
 }
 

@@ -61,7 +61,7 @@ QString CancelButtonText() {
 // The language byte of every other window, in the order the switch reaches them.
 QList<int> WindowLanguages(TMainMorvenkalForm& form) {
     return {form.HtmlWindow->Language, mv::CodingEditor(form).Language,
-            form.CharForm.Language,    form.LatForm.Language(),
+            form.CodingModel.Language, form.SchemeModel.Language(),
             form.ProgrForm->Language,  mv::BatchDialog(form).Language};
 }
 

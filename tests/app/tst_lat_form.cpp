@@ -94,12 +94,12 @@ void TestLatForm::init() {
     QVERIFY(mv::WriteFileAtomically(file, kFixture));
     mv::TMainMorvenkalForm& form = w->Form();
     // The store reads and writes the test's file; the window shows the same object.
-    form.LatForm = mv::SchemeStoreModel(file, file);
-    form.LatForm.SetMessageBox(
+    form.SchemeModel = mv::SchemeStoreModel(file, file);
+    form.SchemeModel.SetMessageBox(
         [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); });
-    form.LatForm.SetLatHint(
+    form.SchemeModel.SetLatHint(
         [&form](const std::string& hint) { form.LatBtn->setToolTip(mv::FromAnsi(hint)); });
-    form.LatForm.SetCurrentScheme("Universal");
+    form.SchemeModel.SetCurrentScheme("Universal");
     editor = form.LatWindow.get();
     QVERIFY(editor);
 }
@@ -138,7 +138,7 @@ void TestLatForm::typedPrefixOfANameIsSavedAsTyped() {
     QVERIFY2(written.find(":Universal\r\n a=\xE0\r\n") != std::string::npos, written.c_str());
     QVERIFY2(written.find(":Uni\r\n") != std::string::npos, written.c_str());
     QVERIFY(written.find(":Uni\r\n") < written.find("@ "));
-    QCOMPARE(w->Form().LatForm.CurrentScheme(), std::string("Uni"));
+    QCOMPARE(w->Form().SchemeModel.CurrentScheme(), std::string("Uni"));
 }
 
 void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
@@ -152,7 +152,7 @@ void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
             QCOMPARE(editor->SchCombo->count(), 2);
             QVERIFY(editor->isVisible());
         }
-        QCOMPARE(w->Form().LatForm.SchComboText(), std::string("oth"));
+        QCOMPARE(w->Form().SchemeModel.SchComboText(), std::string("oth"));
         // The wheel over the box, both ways: neither the name nor the scheme shown changes.
         const QString conv = editor->Conv->toPlainText();
         for (const int delta : {120, -120}) {
@@ -163,9 +163,9 @@ void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
             QCOMPARE(name->text(), QStringLiteral("oth"));
             QCOMPARE(editor->Conv->toPlainText(), conv);
         }
-        QCOMPARE(w->Form().LatForm.SchComboText(), std::string("oth"));
-        QCOMPARE(w->Form().LatForm.CurrentScheme(), std::string("Universal"));
-        QVERIFY(!w->Form().LatForm.ConvModified());
+        QCOMPARE(w->Form().SchemeModel.SchComboText(), std::string("oth"));
+        QCOMPARE(w->Form().SchemeModel.CurrentScheme(), std::string("Universal"));
+        QVERIFY(!w->Form().SchemeModel.ConvModified());
     });
     QCOMPARE(w->Boxes().Count(), 0);
     QCOMPARE(Bytes(ReadFile(file)), Bytes(kFixture));
@@ -266,7 +266,7 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
         // Nothing was pasted and the recognition did not go through the schemes being edited.
         QCOMPARE(Bytes(form.Editor->Text()), Bytes(before));
         QCOMPARE(form.PendingFiles.size(), size_t(1));
-        QVERIFY(form.LatForm.ConvModified());
+        QVERIFY(form.SchemeModel.ConvModified());
         QCOMPARE(editor->SchCombo->currentText(), QStringLiteral("Universal"));
         QVERIFY(editor->Conv->toPlainText().endsWith(QStringLiteral("c=c")));
         w->Boxes().Queue(IdYes);

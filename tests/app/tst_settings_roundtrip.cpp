@@ -124,7 +124,7 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
     for (QCheckBox* box : {form->FragBox, form->CheckBox6, form->CheckBox8, form->CheckBox9,
                            form->CheckBox10, form->CheckBox16})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
-    QVERIFY(form->LatForm.CheckBox1Checked());
+    QVERIFY(form->SchemeModel.CheckBox1Checked());
     QVERIFY(form->StatBar->isVisible());
     QVERIFY(form->PageC->isVisible());
     QVERIFY(!form->WrdWrap->isChecked());
@@ -134,13 +134,13 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
     QCOMPARE(form->Track->value(), 2);
     QCOMPARE(form->Edit2->text(), QStringLiteral("txt"));
     QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("100"));
-    QCOMPARE(form->LatForm.CurrentScheme(), std::string(kUniversal));
+    QCOMPARE(form->SchemeModel.CurrentScheme(), std::string(kUniversal));
     QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (Универсальная)"));
     QVERIFY(form->RadioButton1->isChecked());
     QCOMPARE(form->GetHintMode(), 0);
     QCOMPARE(form->Language, 0);
-    QCOMPARE(form->HtmlForm.Edit2, std::string());
-    QCOMPARE(form->HtmlForm.GetOptions(), std::string("00011110000100000"));
+    QCOMPARE(form->HtmlModel.Edit2, std::string());
+    QCOMPARE(form->HtmlModel.GetOptions(), std::string("00011110000100000"));
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string());
     QVERIFY(form->RegisteredTypes.empty());
     // The greeting stays, the design's bounds stay, the progress dialog goes to 20, 110.
@@ -227,13 +227,13 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     form->Edit2->setText(QStringLiteral("txt, htm"));
     form->RegisteredTypes = "txt";
     form->RecognitionEngine.SetRecentChains("AB");
-    form->HtmlForm.Edit1 = std::string("*");
-    form->HtmlForm.Edit2 = "72";
-    form->HtmlForm.SetOptions("11100010000010000");
-    form->LatForm.SetCurrentScheme("GOST");
-    form->LatForm.SetCheckBox1Checked(false);
+    form->HtmlModel.Edit1 = std::string("*");
+    form->HtmlModel.Edit2 = "72";
+    form->HtmlModel.SetOptions("11100010000010000");
+    form->SchemeModel.SetCurrentScheme("GOST");
+    form->SchemeModel.SetCheckBox1Checked(false);
     form->setGeometry(40, 50, 700, 400);
-    const std::string options = form->HtmlForm.GetOptions();
+    const std::string options = form->HtmlModel.GetOptions();
     const std::string chains = form->RecognitionEngine.GetRecentChains();
     Close();
     QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("011"));
@@ -271,12 +271,12 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     QCOMPARE(form->Edit2->text(), QStringLiteral("txt, htm"));
     QCOMPARE(form->RegisteredTypes, std::string("txt, htm"));
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), chains);
-    QCOMPARE(form->HtmlForm.Edit1, std::string("*"));
-    QCOMPARE(form->HtmlForm.Edit2, std::string("72"));
-    QCOMPARE(form->HtmlForm.GetOptions(), options);
-    QCOMPARE(form->LatForm.CurrentScheme(), std::string("GOST"));
+    QCOMPARE(form->HtmlModel.Edit1, std::string("*"));
+    QCOMPARE(form->HtmlModel.Edit2, std::string("72"));
+    QCOMPARE(form->HtmlModel.GetOptions(), options);
+    QCOMPARE(form->SchemeModel.CurrentScheme(), std::string("GOST"));
     QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (GOST)"));
-    QVERIFY(!form->LatForm.CheckBox1Checked());
+    QVERIFY(!form->SchemeModel.CheckBox1Checked());
     QCOMPARE(form->geometry(), QRect(40, 50, 700, 400));
     QCOMPARE(progress->pos(), QPoint(60, 160));
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
@@ -418,7 +418,7 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
            {"Last", "AB,CDE"}});
     Start();
     QCOMPARE(form->Language, 1);
-    QCOMPARE(form->HtmlForm.Edit1, std::string("\x97;, "));
+    QCOMPARE(form->HtmlModel.Edit1, std::string("\x97;, "));
     // The size limit is taken as stored; only leaving the field turns it into a number.
     QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("abc"));
     Close();

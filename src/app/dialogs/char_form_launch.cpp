@@ -13,7 +13,7 @@ TCharForm& CodingEditor(TMainMorvenkalForm& form) {
     // A child of the main window, so it lives as long as the window; its destructor touches
     // nothing of the encoding list, which the window's members already dropped by then.
     auto* editor = new TCharForm(
-        form.CharForm,
+        form.CodingModel,
         [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); },
         &form);
     // Made after a language switch or a change of the hint mode, it follows them from the start.

@@ -1,6 +1,9 @@
 // The main window's layout: components, places, captions, hints, shortcuts and help contexts.
 #include "app/main_window.h"
 
+#include <utility>
+#include <vector>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -62,29 +65,18 @@ void PlaceByDesign(QWidget* control, const MainControlDesign& design, const QRec
     SetHelpContext(control, design.HelpContext);
 }
 
-// The design's widths were made for a narrower face than this platform's: a check box or radio
-// button is widened to what its whole caption needs, never clipped.
-int CaptionWidth(const QAbstractButton* button, QStyle::SubElement contents) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    const QRect caption = button->style()->subElementRect(contents, &option, button);
-    return caption.left() + button->fontMetrics().horizontalAdvance(button->text());
-}
-
 // A check box or radio button at its design place, widened to its caption.
-template <class Box>
-Box* MakeOption(QWidget* page, std::string_view name, QStyle::SubElement contents) {
+template <class Box> Box* MakeOption(QWidget* page, std::string_view name) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* box = new Box(CaptionOf(design), page);
     QRect place = design.Place;
-    place.setWidth(std::max(place.width(), CaptionWidth(box, contents)));
+    place.setWidth(std::max(place.width(), OptionCaptionWidth(box)));
     PlaceByDesign(box, design, place);
     return box;
 }
 
 QCheckBox* MakeCheckBox(QWidget* page, std::string_view name, bool checked) {
-    auto* box = MakeOption<QCheckBox>(page, name, QStyle::SE_CheckBoxContents);
+    auto* box = MakeOption<QCheckBox>(page, name);
     box->setChecked(checked);
     return box;
 }
@@ -95,9 +87,10 @@ QLabel* MakeLabel(QWidget* page, std::string_view name, Qt::Alignment alignment 
     auto* label = new QLabel(CaptionOf(design), page);
     label->setObjectName(NameOf(design));
     label->setAlignment(alignment | Qt::AlignTop);
-    // Without a width of its own a label takes the width of its caption.
+    // A label is at least as wide as its caption, and one without a width of its own takes just
+    // that.
     QRect place = design.Place;
-    if (place.width() <= 0) place.setWidth(label->sizeHint().width());
+    place.setWidth(std::max(place.width(), label->sizeHint().width()));
     label->setGeometry(place);
     if (navy) {
         QPalette palette = label->palette();
@@ -109,7 +102,7 @@ QLabel* MakeLabel(QWidget* page, std::string_view name, Qt::Alignment alignment 
 
 // A widened caption could run under its right-hand neighbour: the controls of `right` move right
 // together, as far as the widest control of `left` that shares rows with one of them needs.
-void KeepRightOf(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right,
+void KeepRightOf(const std::vector<QWidget*>& left, const std::vector<QWidget*>& right,
                  int gap = 3) {
     int shift = 0;
     for (const QWidget* l : left) {
@@ -278,7 +271,36 @@ void TMainMorvenkalForm::CreateOptionPanel() {
     CreatePageDetection();
     CreatePageFiles();
     CreatePageOther();
+    ArrangeOptionPages();
     PageC->hide();
+}
+
+void TMainMorvenkalForm::ArrangeOptionPages() {
+    // On each page, the controls that a widened caption to their left pushes aside, in the order
+    // they are moved.
+    const std::pair<std::vector<QWidget*>, std::vector<QWidget*>> pushes[] = {
+        {{CheckBox1, FragBox, CheckBox5, Label10},
+         {Label3, DepthTrack, Label5, Label8, Label6, Label4, Track, Label9, Label7, CheckBox14,
+          CheckBox15, CheckBox16}},
+        {{Label4, Track, Label9, Label7}, {CheckBox14, CheckBox15, CheckBox16}},
+        {{CheckBox2, AutoBox, CheckBox3}, {CheckBox13, CheckBox7, CheckBox12}},
+        {{CheckBox9, CheckBox10, CheckBox8},
+         {CheckBox11, CheckBox6, CheckBox4, Label1, Edit2, MaxSizeEdit, Label12}},
+        // The ">" of CheckBox4 points at the size field beside it.
+        {{CheckBox11, CheckBox6, CheckBox4}, {Label1, Edit2, MaxSizeEdit, Label12}},
+        {{Label13, LangBtn},
+         {RadioButton1, RadioButton2, RadioButton3, CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn,
+          Button1, UninstallBtn}},
+        {{RadioButton1, RadioButton2, RadioButton3},
+         {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn}},
+    };
+    // Back to the design's places first, so that a caption grown shorter gives its room back.
+    for (const auto& push : pushes)
+        for (QWidget* control : push.second)
+            control->move(MainDesignOf(control->objectName().toStdString()).Place.x(),
+                          control->y());
+    for (const auto& push : pushes)
+        KeepRightOf(push.first, push.second);
 }
 
 void TMainMorvenkalForm::CreatePageGeneral() {
@@ -300,10 +322,6 @@ void TMainMorvenkalForm::CreatePageGeneral() {
     CheckBox14 = MakeCheckBox(page, "CheckBox14", true);
     CheckBox15 = MakeCheckBox(page, "CheckBox15", true);
     CheckBox16 = MakeCheckBox(page, "CheckBox16", false);
-    KeepRightOf({CheckBox1, FragBox, CheckBox5, Label10},
-                {Label3, DepthTrack, Label5, Label8, Label6, Label4, Track, Label9, Label7,
-                 CheckBox14, CheckBox15, CheckBox16});
-    KeepRightOf({Label4, Track, Label9, Label7}, {CheckBox14, CheckBox15, CheckBox16});
 }
 
 void TMainMorvenkalForm::CreatePageDetection() {
@@ -314,7 +332,6 @@ void TMainMorvenkalForm::CreatePageDetection() {
     CheckBox13 = MakeCheckBox(page, "CheckBox13", true);
     CheckBox7 = MakeCheckBox(page, "CheckBox7", true);
     CheckBox12 = MakeCheckBox(page, "CheckBox12", true);
-    KeepRightOf({CheckBox2, AutoBox, CheckBox3}, {CheckBox13, CheckBox7, CheckBox12});
 }
 
 void TMainMorvenkalForm::CreatePageFiles() {
@@ -331,17 +348,13 @@ void TMainMorvenkalForm::CreatePageFiles() {
     MaxSizeEdit = MakeEdit(page, "MaxSizeEdit");
     MaxSizeEdit->setText(QStringLiteral("100"));
     Label12 = MakeLabel(page, "Label12");
-    KeepRightOf({CheckBox9, CheckBox10, CheckBox8},
-                {CheckBox11, CheckBox6, CheckBox4, Label1, Edit2, MaxSizeEdit, Label12});
-    // The ">" of CheckBox4 points at the size field beside it.
-    KeepRightOf({CheckBox11, CheckBox6, CheckBox4}, {Label1, Edit2, MaxSizeEdit, Label12});
 }
 
 void TMainMorvenkalForm::CreatePageOther() {
     QWidget* page = TabSheet3;
     Label13 = MakeLabel(page, "Label13", Qt::AlignRight);
     auto makeRadio = [page](std::string_view name) {
-        auto* radio = MakeOption<QRadioButton>(page, name, QStyle::SE_RadioButtonContents);
+        auto* radio = MakeOption<QRadioButton>(page, name);
         return radio;
     };
     RadioButton1 = makeRadio("RadioButton1");
@@ -357,10 +370,6 @@ void TMainMorvenkalForm::CreatePageOther() {
     FontBtn = MakeButton(page, "FontBtn");
     Button1 = MakeButton(page, "Button1");
     UninstallBtn = MakeButton(page, "UninstallBtn");
-    KeepRightOf({Label13, LangBtn}, {RadioButton1, RadioButton2, RadioButton3, CodeBtn, TransBtn,
-                                     HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
-    KeepRightOf({RadioButton1, RadioButton2, RadioButton3},
-                {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn});
     connect(LangBtn, &QPushButton::clicked, this, [this] { LangBtnClick(); });
 }
 

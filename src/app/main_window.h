@@ -481,6 +481,9 @@ private:
     void CreatePageDetection();
     void CreatePageFiles();
     void CreatePageOther();
+    // Moves the option pages' controls aside where a caption to their left needs the room; run
+    // after the pages are made and after every change of the captions' language.
+    void ArrangeOptionPages();
     void CreateDocumentArea();
     void CreateStatusBar();
     void CreatePopupMenu();

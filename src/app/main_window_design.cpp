@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 namespace mv {
 
 namespace {
@@ -515,6 +519,17 @@ const MainControlDesign& MainDesignOf(std::string_view name) {
         std::find_if(std::begin(kMainDesign), std::end(kMainDesign),
                      [name](const MainControlDesign& entry) { return entry.Name == name; });
     return found == std::end(kMainDesign) ? kNone : *found;
+}
+
+int OptionCaptionWidth(const QAbstractButton* button) {
+    const QStyle::SubElement contents = qobject_cast<const QCheckBox*>(button)
+                                            ? QStyle::SE_CheckBoxContents
+                                            : QStyle::SE_RadioButtonContents;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect caption = button->style()->subElementRect(contents, &option, button);
+    return caption.left() + button->fontMetrics().horizontalAdvance(button->text());
 }
 
 } // namespace mv

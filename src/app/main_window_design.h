@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QRect>
+
+class QAbstractButton;
 #include <span>
 #include <string_view>
 
@@ -38,6 +40,10 @@ struct MainControlDesign {
 std::span<const MainControlDesign> MainWindowDesign();
 // The entry of the control named `name`; an entry with an empty name when there is none.
 const MainControlDesign& MainDesignOf(std::string_view name);
+
+// The design's widths were made for a narrower face than this platform's: the width a check box or
+// radio button needs for its whole caption, so that it is widened to it rather than clipped.
+int OptionCaptionWidth(const QAbstractButton* button);
 
 // The window's other texts in both languages.
 inline constexpr TextPair kProductName{"Морвель"_ru, "Morvenkal"};

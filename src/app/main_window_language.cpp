@@ -43,10 +43,14 @@ QString NameOf(const MainControlDesign& design) {
 void FitCaption(QObject* control, const MainControlDesign& design) {
     auto* widget = qobject_cast<QWidget*>(control);
     if (!widget || !design.Place.isValid()) return;
-    if (!qobject_cast<QCheckBox*>(widget) && !qobject_cast<QRadioButton*>(widget) &&
-        !qobject_cast<QLabel*>(widget))
+    int needed = 0;
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
+        needed = OptionCaptionWidth(static_cast<QAbstractButton*>(widget));
+    else if (qobject_cast<QLabel*>(widget))
+        needed = widget->sizeHint().width();
+    else
         return;
-    widget->resize(std::max(design.Place.width(), widget->sizeHint().width()), widget->height());
+    widget->resize(std::max(design.Place.width(), needed), widget->height());
 }
 
 } // namespace
@@ -101,6 +105,7 @@ void TMainMorvenkalForm::SetLanguage(int language) {
         }
         if (design.Name == "Button1") FindReplaceOf(*this).UpdateManualCaption();
     }
+    ArrangeOptionPages();
 
     // 4.
     SaveDec.title = kSaveDecTitle.Str(byte);

@@ -23,6 +23,7 @@
 #include "app/file_writing.h"
 #include "app/find_replace.h"
 #include "app/main_window.h"
+#include "app/main_window_design.h"
 #include "app/progr_form.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
@@ -45,6 +46,7 @@ private slots:
     void sameLanguageChangesNothing();
     void hintModeReachesEveryWindow();
     void storedEnglishAtStartAndClose();
+    void optionPagesMakeRoomAndComeBack();
 };
 
 namespace {
@@ -118,8 +120,11 @@ void TestLanguage::roundTrip() {
     QCOMPARE(CancelButtonText(), QStringLiteral("Cancel"));
     // The option panel was laid out for the Russian captions; the English ones are not clipped.
     for (QWidget* control : form.PageC->findChildren<QWidget*>()) {
-        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control) ||
-            qobject_cast<QLabel*>(control))
+        if (auto* option = qobject_cast<QAbstractButton*>(control);
+            qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
+            QVERIFY2(control->width() >= mv::OptionCaptionWidth(option),
+                     qPrintable(control->objectName()));
+        else if (qobject_cast<QLabel*>(control))
             QVERIFY2(control->width() >= control->sizeHint().width(),
                      qPrintable(control->objectName()));
     }
@@ -207,6 +212,47 @@ void TestLanguage::storedEnglishAtStartAndClose() {
     form->AttachProgressDialog(nullptr);
     form.reset();
     progress.reset();
+}
+
+namespace {
+
+// The pairs of controls on the option pages whose places overlap, with every control's place.
+struct PageLayout {
+    QSet<QString> overlaps;
+    QMap<QString, QRect> places;
+};
+
+PageLayout LayoutOf(TMainMorvenkalForm& form) {
+    PageLayout layout;
+    for (QWidget* page : {form.TabSheet1, form.TabSheet4, form.TabSheet2, form.TabSheet3}) {
+        const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls)
+            layout.places.insert(control->objectName(), control->geometry());
+        for (QWidget* a : controls)
+            for (QWidget* b : controls)
+                if (a != b && a->objectName() < b->objectName() &&
+                    a->geometry().intersects(b->geometry()))
+                    layout.overlaps.insert(a->objectName() + QLatin1Char('/') + b->objectName());
+    }
+    return layout;
+}
+
+} // namespace
+
+// English captions push their neighbours aside rather than run under them, and the switch back
+// gives every control of the option pages its place at the start again.
+void TestLanguage::optionPagesMakeRoomAndComeBack() {
+    mvtest::StartedWindow w;
+    TMainMorvenkalForm& form = w.Form();
+    const PageLayout russian = LayoutOf(form);
+    form.SetLanguage(1);
+    const PageLayout english = LayoutOf(form);
+    for (const QString& pair : english.overlaps)
+        QVERIFY2(russian.overlaps.contains(pair), qPrintable(pair));
+    form.SetLanguage(0);
+    const PageLayout back = LayoutOf(form);
+    for (auto it = russian.places.cbegin(); it != russian.places.cend(); ++it)
+        QVERIFY2(back.places.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 QTEST_MAIN(TestLanguage)

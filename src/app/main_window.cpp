@@ -44,10 +44,6 @@ void SetHelpContext(QObject* object, int context) {
     object->setProperty("helpContext", context);
 }
 
-QString NameOf(const MainControlDesign& design) {
-    return QString::fromLatin1(design.Name.data(), qsizetype(design.Name.size()));
-}
-
 // The design's texts are in the form's language, Russian, until the language is switched.
 QString CaptionOf(const MainControlDesign& design) {
     return FromAnsi(design.Caption.ru);
@@ -59,7 +55,7 @@ QString HintOf(const MainControlDesign& design) {
 
 // A control's object name, hint, place and help context from its design entry.
 void PlaceByDesign(QWidget* control, const MainControlDesign& design, const QRect& place) {
-    control->setObjectName(NameOf(design));
+    control->setObjectName(design.ObjectName());
     control->setToolTip(HintOf(design));
     control->setGeometry(place);
     SetHelpContext(control, design.HelpContext);
@@ -85,7 +81,7 @@ QLabel* MakeLabel(QWidget* page, std::string_view name, Qt::Alignment alignment 
                   bool navy = false) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* label = new QLabel(CaptionOf(design), page);
-    label->setObjectName(NameOf(design));
+    label->setObjectName(design.ObjectName());
     label->setAlignment(alignment | Qt::AlignTop);
     // A label is at least as wide as its caption, and one without a width of its own takes just
     // that.
@@ -148,7 +144,7 @@ QPushButton* MakeButton(QWidget* page, std::string_view name) {
 QAction* MakeItem(QMenu* menu, std::string_view name) {
     const MainControlDesign& design = MainDesignOf(name);
     auto* action = new QAction(CaptionOf(design), menu);
-    action->setObjectName(NameOf(design));
+    action->setObjectName(design.ObjectName());
     if (!design.Shortcut.empty())
         action->setShortcut(QKeySequence(
             QString::fromLatin1(design.Shortcut.data(), qsizetype(design.Shortcut.size()))));
@@ -169,7 +165,7 @@ QAction* MakeSeparator(QMenu* menu, const char* name) {
 
 TMainMorvenkalForm::TMainMorvenkalForm(QWidget* parent) : QWidget(parent) {
     const MainControlDesign& design = MainDesignOf("MainMorvenkalForm");
-    setObjectName(NameOf(design));
+    setObjectName(design.ObjectName());
     setWindowTitle(CaptionOf(design));
     setWindowIcon(ProgramIcon());
     setFont(DesignFont());
@@ -224,7 +220,7 @@ void TMainMorvenkalForm::CreateToolbar() {
     for (const auto& [field, name] : buttons) {
         const MainControlDesign& design = MainDesignOf(name);
         auto* button = new TCrazyBtn(Panel1, this);
-        button->setObjectName(NameOf(design));
+        button->setObjectName(design.ObjectName());
         button->SetCaption(CaptionOf(design));
         button->SetRaised(false);
         button->SetAcceptFocus(false);
@@ -258,7 +254,7 @@ void TMainMorvenkalForm::CreateOptionPanel() {
     auto makePage = [this](std::string_view name) {
         const MainControlDesign& design = MainDesignOf(name);
         auto* page = new QWidget(PageC);
-        page->setObjectName(NameOf(design));
+        page->setObjectName(design.ObjectName());
         if (design.HelpContext != 0) SetHelpContext(page, design.HelpContext);
         PageC->addTab(page, CaptionOf(design));
         return page;
@@ -436,8 +432,8 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     print1 = MakeItem(m, "print1");
     const MainControlDesign& filesMenu = MainDesignOf("FilesMenu");
     FilesMenu = m->addMenu(CaptionOf(filesMenu));
-    FilesMenu->setObjectName(NameOf(filesMenu));
-    FilesMenu->menuAction()->setObjectName(NameOf(filesMenu));
+    FilesMenu->setObjectName(filesMenu.ObjectName());
+    FilesMenu->menuAction()->setObjectName(filesMenu.ObjectName());
     FilesMenu->menuAction()->setToolTip(HintOf(filesMenu));
     FilesMenu->menuAction()->setStatusTip(HintOf(filesMenu));
     N15 = MakeItem(FilesMenu, "N15");

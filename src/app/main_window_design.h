@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QAbstractButton;
 #include <span>
@@ -34,6 +35,8 @@ struct MainControlDesign {
     std::string_view Shortcut;
 
     std::string_view StartHint() const { return DesignHint.empty() ? Hint.ru : DesignHint; }
+    // `Name` as the Qt object name the control is made and found with.
+    QString ObjectName() const { return QString::fromLatin1(Name.data(), qsizetype(Name.size())); }
 };
 
 // Every control of the main window's design, the window itself first.

@@ -33,10 +33,6 @@ bool HasText(const TextPair& pair) {
     return !pair.ru.empty() || !pair.en.empty();
 }
 
-QString NameOf(const MainControlDesign& design) {
-    return QString::fromLatin1(design.Name.data(), qsizetype(design.Name.size()));
-}
-
 // The option panel's places were made for the Russian captions: a check box, radio button or
 // label is widened to what its caption in the new language needs, never narrower than designed,
 // so no caption is clipped.
@@ -59,7 +55,7 @@ std::vector<QObject*> TMainMorvenkalForm::DesignObjects(const MainControlDesign&
     // Only the window's own toolbar, option panel and menus: the dialogs are children of the
     // window too, and some of their controls carry the same names.
     std::vector<QObject*> found;
-    const QString name = NameOf(design);
+    const QString name = design.ObjectName();
     for (QObject* root : {static_cast<QObject*>(Panel1), static_cast<QObject*>(PageC),
                           static_cast<QObject*>(PopupMenu1), static_cast<QObject*>(LatMenu)}) {
         if (root->objectName() == name) found.push_back(root);

@@ -167,27 +167,22 @@ std::span<const DesignEntry> TBatchForm::Design() {
 TBatchForm::TBatchForm(TMainMorvenkalForm& main) : QWidget(&main, Qt::Dialog), Main(main) {
     setObjectName(QStringLiteral("BatchForm"));
     setFont(DesignFont());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
 
-    const auto make = [this]<typename T>(T* control, const char* name) {
-        control->setObjectName(QString::fromLatin1(name));
-        return control;
-    };
     // In tab order.
-    FList = make(new QTreeWidget(this), "FList");
-    FileBtn = make(new QPushButton(this), "FileBtn");
-    WhereBtn = make(new QPushButton(this), "WhereBtn");
-    PathEdit = make(new QLineEdit(this), "PathEdit");
-    Label1 = make(new QLabel(this), "Label1");
-    MaskEdit = make(new QLineEdit(this), "MaskEdit");
-    Label2 = make(new QLabel(this), "Label2");
-    EncBox = make(new QComboBox(this), "EncBox");
-    CheckBox1 = make(new QCheckBox(this), "CheckBox1");
-    CheckBox2 = make(new QCheckBox(this), "CheckBox2");
-    PB = make(new QProgressBar(this), "PB");
-    Button1 = make(new QPushButton(this), "Button1");
-    Button2 = make(new QPushButton(this), "Button2");
+    FList = MakeControl<QTreeWidget>(this, "FList");
+    FileBtn = MakeControl<QPushButton>(this, "FileBtn");
+    WhereBtn = MakeControl<QPushButton>(this, "WhereBtn");
+    PathEdit = MakeControl<QLineEdit>(this, "PathEdit");
+    Label1 = MakeControl<QLabel>(this, "Label1");
+    MaskEdit = MakeControl<QLineEdit>(this, "MaskEdit");
+    Label2 = MakeControl<QLabel>(this, "Label2");
+    EncBox = MakeControl<QComboBox>(this, "EncBox");
+    CheckBox1 = MakeControl<QCheckBox>(this, "CheckBox1");
+    CheckBox2 = MakeControl<QCheckBox>(this, "CheckBox2");
+    PB = MakeControl<QProgressBar>(this, "PB");
+    Button1 = MakeControl<QPushButton>(this, "Button1");
+    Button2 = MakeControl<QPushButton>(this, "Button2");
     Label1->setBuddy(MaskEdit);
     Label2->setBuddy(EncBox);
     MaskEdit->setText(QStringLiteral("*.*"));

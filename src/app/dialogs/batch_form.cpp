@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,10 +12,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -269,10 +266,7 @@ TBatchForm::TBatchForm(TMainMorvenkalForm& main) : QWidget(&main, Qt::Dialog), M
     setMinimumSize(kMinimumSize);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(kStartSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kStartSize.width() / 2, kStartSize.height() / 2));
-    }
+    CenterOnScreen(this);
     Language = 0xFF;
     SetLanguage(0);
 

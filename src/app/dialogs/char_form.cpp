@@ -104,12 +104,6 @@ const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kFuchsia(0xFF, 0x00, 0xFF);
 const QColor kBlue(0x00, 0x00, 0xFF);
 
-// Only these modifiers count where a key wants "only Ctrl" or "no Shift, Ctrl or Alt": the
-// keypad's own flag is no key held.
-Qt::KeyboardModifiers Held(const QKeyEvent* e) {
-    return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
-
 // The owner drawing of the encoding list.
 class CodeListDelegate : public QStyledItemDelegate {
 public:
@@ -522,6 +516,10 @@ void TCharForm::CheckBox1Click() {
     coding.Detect = CheckBox1->isChecked() ? 1 : 0;
     coding.Button = CheckBox2->isChecked() ? 1 : 0;
     CodeList->viewport()->update();
+}
+
+Qt::KeyboardModifiers TCharForm::Held(const QKeyEvent* e) {
+    return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 // ---- reordering --------------------------------------------------------------------------------

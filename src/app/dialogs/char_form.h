@@ -131,6 +131,9 @@ public slots:
 
 private:
     friend class CodeListBox;
+    // The Shift, Ctrl and Alt of a key, the only modifiers that count where a key wants "only
+    // Ctrl" or "no Shift, Ctrl or Alt": the keypad's own flag is no key held.
+    static Qt::KeyboardModifiers Held(const QKeyEvent* e);
     void CreateControls();
     void Exchange(int a, int b);
     void SelectQuietly(int row);

@@ -21,10 +21,6 @@ const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kRed(0xFF, 0x00, 0x00);
 const std::string kCrLf = "\r\n";
 
-Qt::KeyboardModifiers Held(const QKeyEvent* e) {
-    return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
-
 bool IsInsert(const QKeyEvent* e) {
     return e->key() == Qt::Key_Insert;
 }

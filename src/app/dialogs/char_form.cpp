@@ -78,10 +78,6 @@ constexpr TextPair kNewName{"Новая"_ru, "New"};
 constexpr TextPair kDeleteQuestion{"Удалить кодировку '"_ru, "Delete encodnig '"};
 // clang-format on
 
-QString ObjectName(const DesignEntry& row) {
-    return QString::fromLatin1(row.Name.data(), qsizetype(row.Name.size()));
-}
-
 const DesignEntry& Design(std::string_view name) {
     for (const DesignEntry& row : kDesign)
         if (row.Name == name) return row;
@@ -202,7 +198,7 @@ TCharForm::~TCharForm() {
 
 void TCharForm::CreateControls() {
     const DesignEntry& window = Design("CharForm");
-    setObjectName(ObjectName(window));
+    setObjectName(window.ObjectName());
     setProperty("helpContext", window.HelpContext);
     // Files handed to the program while the editor is open are still opened.
     setProperty("drainsPendingFiles", true);
@@ -213,7 +209,7 @@ void TCharForm::CreateControls() {
 
     auto place = [this](QWidget* w, const char* name) {
         const DesignEntry& row = Design(name);
-        w->setObjectName(ObjectName(row));
+        w->setObjectName(row.ObjectName());
         if (!row.Place.isEmpty()) w->setGeometry(row.Place);
         if (row.HelpContext) w->setProperty("helpContext", row.HelpContext);
     };
@@ -626,7 +622,7 @@ void TCharForm::SetLanguage(uint8_t language) {
                 CTabTabs->setTabText(i, tabs[i]);
         } else if (name == "N1" || name == "N2") {
             (name == "N1" ? N1 : N2)->setText(caption);
-        } else if (QWidget* w = findChild<QWidget*>(ObjectName(row))) {
+        } else if (QWidget* w = findChild<QWidget*>(row.ObjectName())) {
             if (auto* l = qobject_cast<QLabel*>(w)) l->setText(caption);
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(caption);
             w->setToolTip(hint);

@@ -13,16 +13,16 @@ namespace mv {
 
 namespace {
 
-QWidget* ControlOf(QWidget* window, std::string_view name) {
-    if (name.empty()) return window;
-    return window->findChild<QWidget*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
+QWidget* ControlOf(QWidget* window, const DesignEntry& entry) {
+    if (entry.Name.empty()) return window;
+    return window->findChild<QWidget*>(entry.ObjectName());
 }
 
 } // namespace
 
 void PlaceFromDesign(QWidget* window, std::span<const DesignEntry> design) {
     for (const DesignEntry& entry : design) {
-        QWidget* control = ControlOf(window, entry.Name);
+        QWidget* control = ControlOf(window, entry);
         if (!control) continue;
         if (control == window)
             window->setFixedSize(entry.Place.size());
@@ -34,7 +34,7 @@ void PlaceFromDesign(QWidget* window, std::span<const DesignEntry> design) {
 
 void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::uint8_t language) {
     for (const DesignEntry& entry : design) {
-        QWidget* control = ControlOf(window, entry.Name);
+        QWidget* control = ControlOf(window, entry);
         if (!control) continue;
         control->setToolTip(FromAnsi(entry.Hint.In(language)));
         const std::string_view caption = entry.Caption.In(language);

@@ -27,6 +27,8 @@ struct DesignEntry {
     QRect Place;
     // 0: the help of the window that holds the control.
     int HelpContext = 0;
+
+    QString ObjectName() const { return QString::fromLatin1(Name.data(), qsizetype(Name.size())); }
 };
 
 // A dialog's frame: the caption with its system menu and close box, and nothing to minimise or

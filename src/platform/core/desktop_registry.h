@@ -70,7 +70,6 @@ private:
         std::vector<std::string> Globs;                         // Windows-1251 types
         std::vector<std::string> CreatedGroups;                 // of mimeapps.list
         bool CreatedList = false;
-        bool AddedLineEnd = false;
     };
     State ReadState() const;
     bool WriteState(const State& state) const;

@@ -290,6 +290,13 @@ bool DesktopRegistry::WriteEntry() const {
     return WriteFileAtomically(EntryPath(), entry);
 }
 
+// The desktop entry lists the classes it opens, so it follows every change of them; one that was
+// never written (or was deleted) is not brought back by such a change.
+void DesktopRegistry::RefreshEntry() const {
+    std::error_code ec;
+    if (fs::exists(EntryPath(), ec)) WriteEntry();
+}
+
 bool DesktopRegistry::WriteOurClass() {
     if (ExecLine(ExecutablePath).empty()) return false;
     const bool icon = IconPng.empty() || WriteFileAtomically(IconPath(), IconPng);
@@ -339,8 +346,7 @@ bool DesktopRegistry::AddOurExtension(const std::string& type) {
     state.Globs.push_back(type);
     if (!WriteState(state)) return false;
     if (!WritePackage(state)) return false;
-    std::error_code ec;
-    if (fs::exists(EntryPath(), ec)) WriteEntry();
+    RefreshEntry();
     return true;
 }
 
@@ -352,8 +358,7 @@ void DesktopRegistry::RemoveOurExtension(const std::string& type) {
     state.Globs.erase(end, state.Globs.end());
     if (!WriteState(state)) return;
     WritePackage(state);
-    std::error_code ec;
-    if (fs::exists(EntryPath(), ec)) WriteEntry();
+    RefreshEntry();
 }
 
 bool DesktopRegistry::ClassExists(const std::string& typeClass) {
@@ -409,8 +414,7 @@ bool DesktopRegistry::AddToList(const std::string& group, const std::string& typ
     if (!text) state.CreatedList = true;
     // The state first: a list whose additions are not recorded could not be undone exactly.
     if (!WriteState(state) || !WriteFileAtomically(MimeAppsPath(), list.Text())) return false;
-    std::error_code ec;
-    if (fs::exists(EntryPath(), ec)) WriteEntry();
+    RefreshEntry();
     return true;
 }
 
@@ -452,8 +456,7 @@ void DesktopRegistry::RemoveFromList(const std::string& group, const std::string
         return;
     }
     WriteState(state);
-    std::error_code ec;
-    if (fs::exists(EntryPath(), ec)) WriteEntry();
+    RefreshEntry();
 }
 
 bool DesktopRegistry::AddOurVerb(const std::string& typeClass) {

@@ -75,6 +75,8 @@ private:
     bool WriteState(const State& state) const;
     bool WritePackage(const State& state) const;
     bool WriteEntry() const;
+    // Writes the desktop entry again when there is one.
+    void RefreshEntry() const;
     // Our id added to (or taken from) the value of the class in a group of mimeapps.list.
     bool AddToList(const std::string& group, const std::string& typeClass, bool first);
     void RemoveFromList(const std::string& group, const std::string& typeClass,

@@ -18,6 +18,11 @@ std::string Fold(const std::string& name) {
     return AnsiUpperCase(name);
 }
 
+// The folded key is the other folded key or one below it.
+bool AtOrBelow(const std::string& key, const std::string& above) {
+    return key == above || key.compare(0, above.size() + 1, above + '\\') == 0;
+}
+
 } // namespace
 
 MemoryRegistry::MemoryRegistry(std::string executable) : ExecutablePath(std::move(executable)) {}
@@ -37,8 +42,7 @@ bool MemoryRegistry::KeyExists(const std::string& root, const std::string& key) 
     // A key exists once it or a key below it was written.
     const std::string folded = Fold(key);
     const auto it = keys->lower_bound(folded);
-    return it != keys->end() &&
-           (it->first == folded || it->first.compare(0, folded.size() + 1, folded + '\\') == 0);
+    return it != keys->end() && AtOrBelow(it->first, folded);
 }
 
 std::optional<std::string> MemoryRegistry::Read(const std::string& root, const std::string& key,
@@ -56,9 +60,7 @@ bool MemoryRegistry::Write(const std::string& root, const std::string& key, cons
                            const std::string& value) {
     const std::string folded = Fold(key);
     for (const auto& [failRoot, failKey] : Failing)
-        if (failRoot == Fold(root) &&
-            (folded == failKey || folded.compare(0, failKey.size() + 1, failKey + '\\') == 0))
-            return false;
+        if (failRoot == Fold(root) && AtOrBelow(folded, failKey)) return false;
     Key& entry = RootOf(root)[folded];
     if (entry.Name.empty()) entry.Name = key;
     auto& slot = entry.Values[Fold(name)];
@@ -72,8 +74,7 @@ void MemoryRegistry::DeleteTree(const std::string& root, const std::string& key)
     Root& keys = RootOf(root);
     const std::string folded = Fold(key);
     for (auto it = keys.lower_bound(folded); it != keys.end();) {
-        if (it->first != folded && it->first.compare(0, folded.size() + 1, folded + '\\') != 0)
-            break;
+        if (!AtOrBelow(it->first, folded)) break;
         it = keys.erase(it);
         ++ChangeCount;
     }

@@ -257,56 +257,44 @@ bool IsCyrillicUtf8(std::string_view data) {
 
 namespace {
 
-struct Repaired {
-    std::string text;
+// The repair both entry points share; `utf8Allowed` adds the UTF-8 test of a loaded file.
+std::string Repair(std::string data, bool enabled, bool utf8Allowed, const StatusFn& addStatus) {
+    if (!enabled) {
+        CutAtFirstNul(data);
+        return data;
+    }
     bool unicode = false;
     bool utf8 = false;
     bool lineEnds = false;
-};
-
-Repaired Repair(std::string data, bool utf8Allowed) {
-    Repaired result;
     const std::size_t count = CountUnits(data);
     if (count != data.size()) {
-        data = ConvertUnits(data, count, result.unicode);
+        data = ConvertUnits(data, count, unicode);
     } else {
         if (utf8Allowed && IsCyrillicUtf8(data)) {
             const std::string_view text(data);
             const bool mark = text.substr(0, 3) == "\xEF\xBB\xBF";
             data = Utf8ToWin1251(mark ? text.substr(3) : text);
-            result.utf8 = true;
+            utf8 = true;
         }
         CutAtFirstNul(data);
     }
-    result.text = RepairLineEnds(data, result.lineEnds);
-    return result;
-}
-
-std::string Report(Repaired repaired, const StatusFn& addStatus) {
+    std::string text = RepairLineEnds(data, lineEnds);
     if (addStatus) {
-        if (repaired.unicode) addStatus("unicode");
-        if (repaired.utf8) addStatus("utf8");
-        if (repaired.lineEnds) addStatus("eol");
+        if (unicode) addStatus("unicode");
+        if (utf8) addStatus("utf8");
+        if (lineEnds) addStatus("eol");
     }
-    return std::move(repaired.text);
+    return text;
 }
 
 } // namespace
 
 std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus) {
-    if (!enabled) {
-        CutAtFirstNul(data);
-        return data;
-    }
-    return Report(Repair(std::move(data), false), addStatus);
+    return Repair(std::move(data), enabled, false, addStatus);
 }
 
 std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus) {
-    if (!enabled) {
-        CutAtFirstNul(data);
-        return data;
-    }
-    return Report(Repair(std::move(data), true), addStatus);
+    return Repair(std::move(data), enabled, true, addStatus);
 }
 
 } // namespace mv

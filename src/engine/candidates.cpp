@@ -33,6 +33,32 @@ bool Engine::RunAcceptable(const std::string& digits, int from, int to) const {
            known * 100 >= static_cast<int64_t>(DictPercent) * all;
 }
 
+bool Engine::ClaimRuns(const std::string& digits, int number, int level, bool keepDigits) {
+    bool gained = false;
+    // Paragraph by paragraph: a run of these levels never goes past the end of one.
+    for (size_t p = 0, first = 1; p < ParagraphEnds.size(); first = ParagraphEnds[p++] + 1) {
+        if (ParagraphOpenWords[p] == 0) continue;
+        for (int w = static_cast<int>(first); w <= ParagraphEnds[p];) {
+            if (WordFragments[w] != 0) {
+                ++w;
+                continue;
+            }
+            const int to = RunEnd(w, level);
+            if (RunAcceptable(digits, w, to)) {
+                gained = true;
+                for (int k = w; k <= to; ++k) {
+                    if (WordFragments[k] != 0) continue;
+                    if (keepDigits) BestDigits[k - 1] = digits[k - 1];
+                    WordFragments[k] = number;
+                    --ParagraphOpenWords[p];
+                }
+            }
+            w = to + 1;
+        }
+    }
+    return gained;
+}
+
 std::string Engine::DigitsByDistinctWord() const {
     // Every occurrence of a word in a paragraph no fragment holds decodes alike; the post-pass
     // may have dropped some of them, and it drops them again when the digits are expanded.
@@ -71,27 +97,7 @@ void Engine::AddCandidate(int32_t total, int32_t dict, std::string_view chain) {
     if (FragmentMode) {
         CandidateEntry entry{std::string(chain), TTextDescr{total, dict, DigitsByDistinctWord()}};
         const int fragmentNumber = static_cast<int>(Fragments.size()) + 1;
-        bool accepted = false;
-        // Paragraph by paragraph: a run at this level never goes past the end of one.
-        for (size_t p = 0, first = 1; p < ParagraphEnds.size(); first = ParagraphEnds[p++] + 1) {
-            for (int w = static_cast<int>(first); w <= ParagraphEnds[p];) {
-                if (WordFragments[w] != 0) {
-                    ++w;
-                    continue;
-                }
-                const int to = RunEnd(w, 16);
-                if (RunAcceptable(CurrentDigits, w, to)) {
-                    accepted = true;
-                    for (int k = w; k <= to; ++k) {
-                        if (WordFragments[k] != 0) continue;
-                        BestDigits[k - 1] = CurrentDigits[k - 1];
-                        WordFragments[k] = fragmentNumber;
-                        --ParagraphOpenWords[p];
-                    }
-                }
-                w = to + 1;
-            }
-        }
+        const bool accepted = ClaimRuns(CurrentDigits, fragmentNumber, 16, true);
         if (accepted) {
             Fragments.push_back(std::move(entry));
         } else {
@@ -180,31 +186,6 @@ void Engine::ApplyFragments(std::string& text) {
         for (int w = static_cast<int>(first); w <= ParagraphEnds[p]; ++w)
             ParagraphOpenWords[p] += WordFragments[w] == 0;
 
-    // Gives the entry's acceptable runs at this level the fragment number; true when any. The
-    // runs of these levels never go past the end of a paragraph.
-    auto claimRuns = [&](const std::string& digits, int number, int level) {
-        bool gained = false;
-        for (size_t p = 0, first = 1; p < ParagraphEnds.size(); first = ParagraphEnds[p++] + 1) {
-            if (ParagraphOpenWords[p] == 0) continue;
-            for (int w = static_cast<int>(first); w <= ParagraphEnds[p];) {
-                if (WordFragments[w] != 0) {
-                    ++w;
-                    continue;
-                }
-                const int to = RunEnd(w, level);
-                if (RunAcceptable(digits, w, to)) {
-                    gained = true;
-                    for (int k = w; k <= to; ++k)
-                        if (WordFragments[k] == 0) {
-                            WordFragments[k] = number;
-                            --ParagraphOpenWords[p];
-                        }
-                }
-                w = to + 1;
-            }
-        }
-        return gained;
-    };
     auto allHaveFragments = [&] {
         return std::all_of(ParagraphOpenWords.begin(), ParagraphOpenWords.end(),
                            [](int32_t open) { return open == 0; });
@@ -212,10 +193,10 @@ void Engine::ApplyFragments(std::string& text) {
 
     for (int level = 8;; level /= 2) {
         for (size_t f = 0; f < Fragments.size(); ++f)
-            claimRuns(ExpandDigits(Fragments[f].Descr), static_cast<int>(f) + 1, level);
+            ClaimRuns(ExpandDigits(Fragments[f].Descr), static_cast<int>(f) + 1, level, false);
         for (size_t c = 0; c < Candidates.size();) {
             const int number = static_cast<int>(Fragments.size()) + 1;
-            if (claimRuns(ExpandDigits(Candidates[c].Descr), number, level)) {
+            if (ClaimRuns(ExpandDigits(Candidates[c].Descr), number, level, false)) {
                 Fragments.push_back(std::move(Candidates[c]));
                 Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(c));
             } else {

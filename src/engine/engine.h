@@ -384,6 +384,9 @@ private:
     void BuildFragmentArrays(std::string_view text);
     bool RunAcceptable(const std::string& digits, int from, int to) const;
     int RunEnd(int from, int level) const;
+    // Gives the acceptable runs of `digits` at `level` that no fragment holds yet the fragment
+    // `number` (and, with `keepDigits`, their digits to BestDigits); true when any.
+    bool ClaimRuns(const std::string& digits, int number, int level, bool keepDigits);
     void RecognizeWords(std::string& text);
     void TransliterationFallback(std::string& text);
     void FinishRecognition();

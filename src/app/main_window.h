@@ -212,8 +212,9 @@ public:
     // ---- settings and the option panel ---------------------------------------------------------
     // Writes the settings; nothing after an uninstall.
     void FormClose();
-    // The editor's font as the font string keeps it. A Qt font has no character set or colour,
-    // so the window keeps those two fields beside it.
+    // The editor's font, as fields and as the font string keeps it. A Qt font has no character
+    // set or colour, so the window keeps those two fields beside it.
+    FontDescription EditorFontDescription() const;
     std::string EditorFontToStr() const;
     void EditorStrToFont(const std::string& text);
     std::uint8_t EditorFontCharSet = kRussianCharSet;

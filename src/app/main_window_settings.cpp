@@ -75,7 +75,7 @@ int ScreenDpi(const QWidget* widget) {
 
 // ---- the font string ----------------------------------------------------------------------------
 
-std::string TMainMorvenkalForm::EditorFontToStr() const {
+FontDescription TMainMorvenkalForm::EditorFontDescription() const {
     const QFont font = Editor->font();
     FontDescription description;
     description.Name = ToAnsi(font.family());
@@ -86,7 +86,11 @@ std::string TMainMorvenkalForm::EditorFontToStr() const {
     description.Bold = font.bold();
     description.Italic = font.italic();
     description.Underline = font.underline();
-    return FontToStr(description);
+    return description;
+}
+
+std::string TMainMorvenkalForm::EditorFontToStr() const {
+    return FontToStr(EditorFontDescription());
 }
 
 void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {

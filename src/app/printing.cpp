@@ -87,8 +87,7 @@ void TPrinting::PrintBtnClick() {
     TrimTrailingBlankLines(lines);
 
     // The editor's font is set in pixels for the screen; on paper it keeps its size in points.
-    FontDescription description;
-    StrToFont(description, Form.EditorFontToStr());
+    const FontDescription description = Form.EditorFontDescription();
     QFont font = Form.Editor->font();
     font.setPointSize(std::max<std::int32_t>(1, description.Size));
     const QFontMetrics metrics(font, &printer);

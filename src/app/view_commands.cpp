@@ -86,8 +86,7 @@ void TViewCommands::Font1Click() {
     Form.SetCtrlMode(false);
     // The editor's font is set in pixels over a list of fallback families; given as it is, the
     // dialog would open on another font, and OK would change it unasked.
-    FontDescription description;
-    StrToFont(description, Form.EditorFontToStr());
+    FontDescription description = Form.EditorFontDescription();
     QFont start(QFontInfo(Form.Editor->font()).family());
     start.setPointSize(std::max<std::int32_t>(1, description.Size));
     start.setBold(description.Bold);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/documents.h"
 #include "app/core/main_settings.h"
 #include "app/core/print_layout.h"
 #include "app/crazy_btn.h"
@@ -44,12 +45,6 @@ private:
     const QFontMetrics& Metrics;
 };
 
-// The name part of a document's file name ("<Clipboard>" stays as it is).
-std::string NamePart(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-}
-
 } // namespace
 
 TPrinting::TPrinting(TMainMorvenkalForm& form) : QObject(&form), Form(form) {
@@ -80,8 +75,9 @@ void TPrinting::PrintBtnClick() {
     const PrintDialogAnswer answer = GetPrintOptions({&printer, selection, &Form});
     if (!answer.accepted) return;
 
-    const std::string name =
-        NamePart(Form.CurrentDocument ? Form.CurrentDocument->FileName : std::string());
+    // A document's name without its folder ("<Clipboard>" stays as it is).
+    const std::string name = FileNameWithoutFolder(
+        Form.CurrentDocument ? Form.CurrentDocument->FileName : std::string());
     std::vector<std::string> lines = SplitPrintLines(
         answer.selection && selection ? Form.Editor->SelText() : Form.Editor->Text());
     TrimTrailingBlankLines(lines);

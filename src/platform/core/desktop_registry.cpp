@@ -71,11 +71,16 @@ struct ListLines {
             ++i;
         return i;
     }
-    static bool IsKeyLine(const std::string& line, const std::string& key) {
+    // The key of a key line; nothing for a comment or a line without "=".
+    static std::optional<std::string> KeyOf(const std::string& line) {
         const std::string t = Trim(line);
-        if (t.empty() || t[0] == '#') return false;
+        if (t.empty() || t[0] == '#') return std::nullopt;
         const auto equals = line.find('=');
-        return equals != std::string::npos && Trim(line.substr(0, equals)) == key;
+        if (equals == std::string::npos) return std::nullopt;
+        return Trim(line.substr(0, equals));
+    }
+    static bool IsKeyLine(const std::string& line, const std::string& key) {
+        return KeyOf(line) == key;
     }
     std::optional<std::size_t> KeyLine(const std::string& group, const std::string& key) const {
         const auto header = Header(group);
@@ -272,10 +277,8 @@ bool DesktopRegistry::WriteEntry() const {
                 continue;
             }
             if (group != kAdded && group != kDefaults) continue;
-            const auto equals = line.find('=');
-            if (equals == std::string::npos || Trim(line).rfind('#', 0) == 0) continue;
-            const std::string typeClass = Trim(line.substr(0, equals));
-            if (HasOurId(ListLines::PartsOf(line).Value)) classes.insert(typeClass);
+            const std::optional<std::string> typeClass = ListLines::KeyOf(line);
+            if (typeClass && HasOurId(ListLines::PartsOf(line).Value)) classes.insert(*typeClass);
         }
     }
     std::string types;

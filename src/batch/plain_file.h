@@ -3,9 +3,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "util/safe_file.h"
@@ -15,19 +13,7 @@ namespace mv::batch_detail {
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::filesystem::path& path, FileOps& ops = SystemFileOps())
-        : Ops(ops) {
-        // Looked at before the open, so a device is not even opened; the open does not wait for
-        // a pipe's writer, and what was opened is looked at again, since the name may have
-        // changed hands in between.
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-        Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (Fd >= 0 && (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(Fd);
-            Fd = -1;
-        }
-        Size = static_cast<uint64_t>(st.st_size);
-    }
+        : Ops(ops), Fd(OpenPlainFileForReading(path, &Size)) {}
     ~ReadOnlyFile() {
         if (Fd >= 0) ::close(Fd);
     }
@@ -51,8 +37,8 @@ public:
 
 private:
     FileOps& Ops;
-    int Fd = -1;
     uint64_t Size = 0;
+    int Fd = -1;
 };
 
 } // namespace mv::batch_detail

@@ -3,6 +3,7 @@
 // save never leaves half a file and never destroys the old one.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ public:
 
 // The calls as the system makes them (the object keeps no state).
 FileOps& SystemFileOps();
+
+// A descriptor open for reading on the file, or -1 when it cannot be opened or is no plain file
+// (a pipe, a device, a folder), which is never waited for; `size` gets its size in bytes.
+int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size = nullptr);
 
 // The file's bytes, or nothing when it cannot be read or is no plain file (a pipe, a device, a
 // folder), which is never waited for.

@@ -117,8 +117,8 @@ RecodeAttempt AttemptRecode(const RecodeJob& job, const ConversionTables& tables
 
     std::error_code ec;
     const bool sameFile = fs::equivalent(job.source, job.target.path, ec) && !ec;
-    const ByteRecoder probe(tables, job.from, job.to);
-    if (sameFile && probe.Copies()) {
+    ByteRecoder recoder(tables, job.from, job.to);
+    if (sameFile && recoder.Copies()) {
         attempt.nothingToDo = true;
         return attempt;
     }
@@ -128,7 +128,6 @@ RecodeAttempt AttemptRecode(const RecodeJob& job, const ConversionTables& tables
     FileReplacement out(ops);
     if (!out.Begin(job.target.path, false)) return fail(RecodeStage::Write, job.target.path);
 
-    ByteRecoder recoder(tables, job.from, job.to);
     const size_t blockSize = std::max<size_t>(job.blockSize, 1);
     std::vector<char> block(blockSize);
     std::string converted;

@@ -594,9 +594,8 @@ void TBatchForm::PMenuPopup() {
         if (ItemNumber(item) != number) common = false;
     UnicItem->setChecked(common && number == kUtf16);
 
-    const QList<QAction*> items = PMenu->actions();
-    for (qsizetype k = 8; k < items.size(); ++k)
-        delete items[k];
+    for (QAction* action : PMenu->actions())
+        if (action->property("encodingItem").toBool()) delete action;
     const ConversionTables& tables = Main.RecognitionEngine.Tables;
     for (int i = 0; i < tables.ActiveCodingCount; ++i) {
         auto* action =

@@ -237,5 +237,18 @@ TEST(RegistrationProgram, RegisteredListIsCutAtEachComma) {
     EXPECT_THAT(RegisteredTypeList("txt"), ElementsAreArray({"txt"}));
 }
 
+// A key's siblings ("Morvenkal.old", "Morvenkal 2") sort between it and the keys below it: a key
+// with only keys below it still exists, and deleting its tree leaves the siblings.
+TEST(MemoryRegistryKeys, SiblingsSortedBetweenAKeyAndItsTree) {
+    MemoryRegistry registry(kExe);
+    registry.Set("HKLM", "Morvenkal.old", "", "a");
+    registry.Set("HKLM", "Morvenkal 2", "", "b");
+    registry.Set("HKLM", "Morvenkal\\DefaultIcon", "", "c");
+    EXPECT_TRUE(registry.ClassExists("Morvenkal"));
+    registry.DeleteOurClass();
+    EXPECT_FALSE(registry.ClassExists("Morvenkal"));
+    EXPECT_THAT(registry.Dump("HKLM"), ::testing::ElementsAre("Morvenkal 2=b", "Morvenkal.old=a"));
+}
+
 } // namespace
 } // namespace mv

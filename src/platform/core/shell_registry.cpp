@@ -39,10 +39,12 @@ const MemoryRegistry::Root* MemoryRegistry::FindRoot(const std::string& root) co
 bool MemoryRegistry::KeyExists(const std::string& root, const std::string& key) const {
     const Root* keys = FindRoot(root);
     if (!keys) return false;
-    // A key exists once it or a key below it was written.
+    // A key exists once it or a key below it was written. The keys below it are the ones that
+    // begin with its path and a backslash; siblings such as "key.x" sort between the two.
     const std::string folded = Fold(key);
-    const auto it = keys->lower_bound(folded);
-    return it != keys->end() && AtOrBelow(it->first, folded);
+    if (keys->count(folded) != 0) return true;
+    const auto below = keys->lower_bound(folded + '\\');
+    return below != keys->end() && AtOrBelow(below->first, folded);
 }
 
 std::optional<std::string> MemoryRegistry::Read(const std::string& root, const std::string& key,
@@ -73,7 +75,8 @@ bool MemoryRegistry::Write(const std::string& root, const std::string& key, cons
 void MemoryRegistry::DeleteTree(const std::string& root, const std::string& key) {
     Root& keys = RootOf(root);
     const std::string folded = Fold(key);
-    for (auto it = keys.lower_bound(folded); it != keys.end();) {
+    if (keys.erase(folded) != 0) ++ChangeCount;
+    for (auto it = keys.lower_bound(folded + '\\'); it != keys.end();) {
         if (!AtOrBelow(it->first, folded)) break;
         it = keys.erase(it);
         ++ChangeCount;

@@ -85,13 +85,17 @@ void TViewCommands::Font1Click() {
     const TMainMorvenkalForm::CommandScope scope(Form);
     Form.SetCtrlMode(false);
     // The editor's font is set in pixels over a list of fallback families; given as it is, the
-    // dialog would open on another font, and OK would change it unasked.
+    // dialog would open on another font, and OK would change it unasked. The style goes by its
+    // own name too: a face whose upright style is not called "Regular" or "Normal" ("Book")
+    // would have the dialog fall back to the first style it lists, an oblique one.
     FontDescription description = Form.EditorFontDescription();
-    QFont start(QFontInfo(Form.Editor->font()).family());
+    const QFontInfo shown(Form.Editor->font());
+    QFont start(shown.family());
     start.setPointSize(std::max<std::int32_t>(1, description.Size));
     start.setBold(description.Bold);
     start.setItalic(description.Italic);
     start.setUnderline(description.Underline);
+    start.setStyleName(shown.styleName());
     const FontDialogAnswer answer = GetFont({start, &Form});
     if (answer.accepted) {
         const QFont& chosen = answer.font;

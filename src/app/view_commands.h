@@ -20,8 +20,9 @@ public:
     void N3Click();
     void Panel1DblClick();
     void N13Click();
-    // The font dialog starts from the family the editor really shows, at its size in points; OK
-    // sets the editor's font as the font string would, keeping its colour and character set.
+    // The font dialog starts from the family and style the editor really shows, at its size in
+    // points; OK sets the editor's font as the font string would, keeping its colour and
+    // character set.
     void Font1Click();
     // The states the context menu shows, computed as it opens.
     void PopupMenuStates();

@@ -3,6 +3,7 @@
 // toolbar), clearing the recent chains, the states the menu shows as it opens, and the commands
 // refused while another one runs; the font dialog's start and what its OK sets.
 #include <QAction>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -62,6 +63,8 @@ private slots:
     void fontDialogOkWithoutChange();
     void fontDialogSetsChosenFont();
     void fontDialogCancelled();
+    void fontDialogOkKeepsTheStyle_data();
+    void fontDialogOkKeepsTheStyle();
 
 private:
     // A bold 12-point font of the editor in blue, with a character set of its own.
@@ -239,6 +242,43 @@ void TestViewCommands::fontDialogCancelled() {
     form->FontBtn->click();
     QCOMPARE(fonts.starts.size(), std::size_t(1));
     QCOMPARE(form->EditorFontToStr(), font);
+}
+
+void TestViewCommands::fontDialogOkKeepsTheStyle_data() {
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("newSize"); // 0: OK without a change
+    QTest::newRow("plain, OK") << false << false << 0;
+    QTest::newRow("plain, another size") << false << false << 14;
+    QTest::newRow("bold, OK") << true << false << 0;
+    QTest::newRow("italic, OK") << false << true << 0;
+    QTest::newRow("bold italic, another size") << true << true << 9;
+}
+
+// The real dialog, started from what the program hands it and confirmed at once: the font OK
+// would give back, with only the size changed when the row asks for it.
+void TestViewCommands::fontDialogOkKeepsTheStyle() {
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(int, newSize);
+    FontDescription font;
+    font.Size = 11;
+    font.Bold = bold;
+    font.Italic = italic;
+    form->EditorStrToFont(mv::FontToStr(font));
+    FontDescription expected = EditorFont(*form);
+    // The dialog names the family the editor really shows.
+    expected.Name = mv::ToAnsi(QFontInfo(form->Editor->font()).family());
+    FontDialogAnswers fonts([newSize](const QFont& start) {
+        QFontDialog dialog(start);
+        QFont chosen = dialog.currentFont();
+        if (newSize > 0) chosen.setPointSize(newSize); // the size list changes nothing else
+        return mv::FontDialogAnswer{true, chosen};
+    });
+    form->FontBtn->click();
+    QCOMPARE(fonts.starts.size(), std::size_t(1));
+    if (newSize > 0) expected.Size = newSize;
+    QCOMPARE(mv::FromAnsi(form->EditorFontToStr()), mv::FromAnsi(mv::FontToStr(expected)));
 }
 
 QTEST_MAIN(TestViewCommands)

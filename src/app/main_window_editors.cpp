@@ -1,9 +1,10 @@
-// The windows of the HTML options and of the transliteration schemes, and the two commands that
-// open them.
+// The windows of the HTML options and of the transliteration schemes, the two commands that open
+// them, and the command that opens the batch window.
 #include <QAction>
 #include <QPushButton>
 
 #include "app/dialogs/batch_form.h"
+#include "app/dialogs/batch_form_launch.h"
 #include "app/dialogs/char_form.h"
 #include "app/dialogs/find_dialog.h"
 #include "app/dialogs/html_form.h"
@@ -81,6 +82,19 @@ void TMainMorvenkalForm::TransBtnClick() {
     SetCtrlMode(false);
     const CommandScope scope(*this);
     LatWindow->exec();
+}
+
+void TMainMorvenkalForm::Button1Click() {
+    TBatchForm& batch = BatchDialog(*this);
+    batch.SetLanguage(static_cast<std::uint8_t>(Language));
+    // Pop-up hints only in the pop-up hint mode.
+    SetShowHint(&batch, GetHintMode() == 0);
+    if (batch.isVisible()) {
+        batch.raise();
+        batch.activateWindow();
+    } else {
+        batch.show();
+    }
 }
 
 } // namespace mv

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "app/ini_form.h"
+#include "app/dialogs/ini_form.h"
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "platform/core/data_files.h"

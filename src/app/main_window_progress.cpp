@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
-#include "app/progr_form.h"
 
 namespace mv {
 

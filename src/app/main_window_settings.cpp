@@ -17,8 +17,8 @@
 
 #include "app/core/window_place.h"
 #include "app/crazy_btn.h"
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
-#include "app/progr_form.h"
 #include "app/status_bar.h"
 #include "encodings/texts.h"
 #include "platform/core/settings_store.h"

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/ini_form.h"
+#include "app/dialogs/ini_form.h"
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
-#include "app/progr_form.h"
 #include "app/program_icon.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_translations.h"

@@ -15,10 +15,10 @@
 #include <filesystem>
 
 #include "app/crazy_btn.h"
-#include "app/ini_form.h"
+#include "app/dialogs/ini_form.h"
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
 #include "app/main_window_design.h"
-#include "app/progr_form.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
 #include "platform/core/settings_store.h"

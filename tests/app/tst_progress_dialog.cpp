@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/progr_form.h"
+#include "app/dialogs/progr_form.h"
 
 using mv::TProgrForm;
 

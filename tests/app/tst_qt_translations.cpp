@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ini_form.h"
+#include "app/dialogs/ini_form.h"
 #include "app/program_main.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_translations.h"

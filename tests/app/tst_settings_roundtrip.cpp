@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "app/crazy_btn.h"
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
-#include "app/progr_form.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
 #include "helpers/config_folder.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
-#include "app/progr_form.h"
 #include "app/program_main.h"
 #include "helpers/config_folder.h"
 #include "helpers/platform_seams.h"

@@ -20,17 +20,4 @@ void InstallBatchDialog(TMainMorvenkalForm& form) {
     form.Button1->setEnabled(true);
 }
 
-void TMainMorvenkalForm::Button1Click() {
-    TBatchForm& batch = BatchDialog(*this);
-    batch.SetLanguage(static_cast<std::uint8_t>(Language));
-    // Pop-up hints only in the pop-up hint mode.
-    SetShowHint(&batch, GetHintMode() == 0);
-    if (batch.isVisible()) {
-        batch.raise();
-        batch.activateWindow();
-    } else {
-        batch.show();
-    }
-}
-
 } // namespace mv

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "app/crazy_btn.h"
+#include "app/dialogs/progr_form.h"
 #include "app/main_window.h"
-#include "app/progr_form.h"
 #include "app/program_main.h"
 #include "encodings/cp1251.h"
 #include "helpers/config_folder.h"

@@ -1,4 +1,4 @@
-#include "app/ini_form.h"
+#include "app/dialogs/ini_form.h"
 
 #include <QFrame>
 #include <QGuiApplication>

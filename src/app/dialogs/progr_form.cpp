@@ -1,4 +1,4 @@
-#include "app/progr_form.h"
+#include "app/dialogs/progr_form.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

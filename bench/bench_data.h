@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "encodings/coding_list.h"
 #include "encodings/cp1251.h"
@@ -16,13 +17,20 @@
 
 namespace mv::bench {
 
+// Whether a file is there; a folder that cannot be read counts as holding nothing, as it does for
+// the program, instead of ending the tool.
+inline bool FileIsThere(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 // The dictionary as the program finds it, or the one the build unpacked in the build folder.
 inline std::filesystem::path ShippedDictionaryPath() {
     const auto path = DataFileForReading(".vcb");
-    if (std::filesystem::exists(path)) return path;
+    if (FileIsThere(path)) return path;
     for (auto dir = ExecutableDir(); !dir.empty() && dir != dir.root_path();
          dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "morvenkal.vcb")) return dir / "morvenkal.vcb";
+        if (FileIsThere(dir / "morvenkal.vcb")) return dir / "morvenkal.vcb";
     return path;
 }
 

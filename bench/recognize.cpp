@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     auto engine = mv::bench::MakeShippedEngine();
     const auto dataDir = std::filesystem::path(MORVENKAL_DATA_DIR);
-    const auto latPath = std::filesystem::exists(mv::DataFileForReading(".lat"))
+    const auto latPath = mv::bench::FileIsThere(mv::DataFileForReading(".lat"))
                              ? mv::DataFileForReading(".lat")
                              : dataDir / "morvenkal.lat";
     mv::HtmlOptionsModel html;

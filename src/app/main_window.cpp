@@ -336,7 +336,7 @@ void TMainMorvenkalForm::CreatePageFiles() {
     CheckBox10 = MakeCheckBox(page, "CheckBox10", false);
     CheckBox8 = MakeCheckBox(page, "CheckBox8", false);
     CheckBox11 = MakeCheckBox(page, "CheckBox11", false);
-    connect(CheckBox11, &QCheckBox::clicked, this, [this] { CheckBox11Click(); });
+    connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
     CheckBox6 = MakeCheckBox(page, "CheckBox6", false);
     CheckBox4 = MakeCheckBox(page, "CheckBox4", false);
     Label1 = MakeLabel(page, "Label1");

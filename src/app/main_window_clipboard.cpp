@@ -29,8 +29,10 @@ std::string ClipboardToAnsi(const QString& text) {
 } // namespace
 
 void TMainMorvenkalForm::WireClipboard() {
-    connect(CheckBox9, &QCheckBox::clicked, this, [this] { CBStatusChange(); });
-    connect(CheckBox10, &QCheckBox::clicked, this, [this] { CBStatusChange(); });
+    // Whatever turns a box on or off (a click, the settings, assistive technology) starts or
+    // stops the watching.
+    connect(CheckBox9, &QCheckBox::toggled, this, [this] { CBStatusChange(); });
+    connect(CheckBox10, &QCheckBox::toggled, this, [this] { CBStatusChange(); });
     // The notice comes for every change; it does nothing while watching is off.
     if (QClipboard* clipboard = Clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] {

@@ -84,8 +84,11 @@ private:
 void TMainMorvenkalForm::WireOptionPanel() {
     connect(DepthTrack, &QSlider::valueChanged, this, [this] { DepthTrackChange(); });
     connect(Track, &QSlider::valueChanged, this, [this] { TrackChange(); });
+    // The mode applies whatever checks a button: a click, the settings, assistive technology.
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
-        connect(radio, &QRadioButton::clicked, this, [this] { ChangeHintDisplay(); });
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) ChangeHintDisplay();
+        });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 
     auto* filter = new OptionEventFilter(*this);

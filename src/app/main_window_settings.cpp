@@ -166,10 +166,11 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     CheckBox14->setChecked(s.Schemes[0]);
     CheckBox15->setChecked(s.Schemes[1]);
     CheckBox16->setChecked(s.Schemes[2]);
-    // Only now: the rule that keeps one step family checked is for the user's clicks, and
-    // "000" from the settings stays as stored.
+    // Only now: the rule that keeps one step family checked is for the changes made after the
+    // settings were read (a click or assistive technology), and "000" from the settings stays as
+    // stored.
     for (QCheckBox* box : {CheckBox14, CheckBox15, CheckBox16})
-        connect(box, &QCheckBox::clicked, this, [this, box] { CheckBox14Click(box); });
+        connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox14Click(box); });
     CBStatusChange();
     CheckBox11Click();
 

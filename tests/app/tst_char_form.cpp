@@ -26,6 +26,7 @@
 #include "app/dialogs/symbol_grid.h"
 #include "app/main_window.h"
 #include "encodings/cp1251.h"
+#include "helpers/control_changes.h"
 #include "helpers/started_window.h"
 #include "platform/qt/drag_manager.h"
 #include "platform/qt/help_window.h"
@@ -98,7 +99,9 @@ private slots:
     void answerNoRebuildsAndSelectsFirst();
     void escDoesNothingCloseBoxAsks();
     void enterPressesNoButton();
-    void flagsFollowOnlyClicks();
+    void flagsFollowTheUserNotTheFill();
+    void changesMadeAnyWayReachTheEntry_data();
+    void changesMadeAnyWayReachTheEntry();
     void fixedEntryDisablesEditing();
     void menuKeysActOnlyInTheList();
     void newAtTheEdges();
@@ -360,7 +363,7 @@ void TestCharForm::enterPressesNoButton() {
     }
 }
 
-void TestCharForm::flagsFollowOnlyClicks() {
+void TestCharForm::flagsFollowTheUserNotTheFill() {
     Open();
     List()[2].Detect = 0;
     List()[2].Button = 1;
@@ -379,6 +382,44 @@ void TestCharForm::flagsFollowOnlyClicks() {
     Key(editor->CheckBox2, Qt::Key_Space);
     QCOMPARE(int(List()[1].Button), 0);
     QCOMPARE(int(List()[2].Button), 1);
+}
+
+void TestCharForm::changesMadeAnyWayReachTheEntry_data() {
+    QTest::addColumn<int>("way");
+    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible,
+                                  mvtest::ChangeWay::AccessibleValue})
+        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+}
+
+// Not only clicks and keystrokes: a change of the controls' state made by their setters or by
+// assistive technology goes into the shown entry, and the fill for another entry still does not.
+void TestCharForm::changesMadeAnyWayReachTheEntry() {
+    QFETCH(int, way);
+    const auto by = static_cast<mvtest::ChangeWay>(way);
+    Open();
+    List()[2].Detect = 0;
+    List()[2].Button = 1;
+    const mv::TCoding other = List()[1];
+    Select(1);
+    Select(2);
+    mvtest::SetChecked(editor->CheckBox1, true, by);
+    QCOMPARE(int(List()[2].Detect), 1);
+    mvtest::SetChecked(editor->CheckBox2, false, by);
+    QCOMPARE(int(List()[2].Button), 0);
+    mvtest::SetText(editor->Edit1, QString::fromUtf8("Моя"), by);
+    QCOMPARE(List()[2].Name, Ansi("Моя"));
+    mvtest::SetText(editor->Edit2, QStringLiteral("MY"), by);
+    QCOMPARE(List()[2].ShortName, std::string("MY"));
+    const std::string changed = TextOf(List());
+    QVERIFY(changed != w->Form().CodingModel.SavedText);
+    Select(1);
+    Select(2);
+    QCOMPARE(TextOf(List()), changed);
+    QCOMPARE(List()[1].Name, other.Name);
+    QCOMPARE(List()[1].ShortName, other.ShortName);
+    QCOMPARE(editor->Edit1->text(), QString::fromUtf8("Моя"));
+    QVERIFY(editor->CheckBox1->isChecked());
+    QVERIFY(!editor->CheckBox2->isChecked());
 }
 
 void TestCharForm::fixedEntryDisablesEditing() {

@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
+#include "helpers/control_changes.h"
 #include "helpers/started_window.h"
 #include "helpers/while_modal.h"
 #include "platform/qt/ansi_editor.h"
@@ -55,6 +56,8 @@ private slots:
     void changesSurviveEveryWayOfClosing_data();
     void changesSurviveEveryWayOfClosing();
     void stateSetWhileHiddenShowsAtTheNextShow();
+    void changesMadeAnyWayReachTheOptions_data();
+    void changesMadeAnyWayReachTheOptions();
     void okConvertsWithUndoAndStatus();
     void designTablesPlaceAndCaptionBothWindows();
     void hintModeReachesBothWindows();
@@ -169,6 +172,40 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
     QCOMPARE(form.HtmlModel.GetOptions(), std::string("11100000010000001"));
     QCOMPARE(form.HtmlModel.BulletStyle, 4);
     QCOMPARE(form.HtmlModel.NumberStyle, 6);
+}
+
+void TestHtmlForm::changesMadeAnyWayReachTheOptions_data() {
+    QTest::addColumn<int>("way");
+    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible,
+                                  mvtest::ChangeWay::AccessibleValue})
+        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+}
+
+// A check box or an edit changed by its setter or by assistive technology changes the options
+// the converter and the settings read, as a click does.
+void TestHtmlForm::changesMadeAnyWayReachTheOptions() {
+    QFETCH(int, way);
+    const auto by = static_cast<mvtest::ChangeWay>(way);
+    mv::TMainMorvenkalForm& form = w->Form();
+    QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+             QStringLiteral("00011110000100000"));
+    QVERIFY(WhileModal(
+        options, [&] { form.HtmlBtn->click(); },
+        [&] {
+            for (QCheckBox* box : {options->CheckBox1, options->CheckBox2, options->CheckBox3})
+                mvtest::SetChecked(box, true, by);
+            for (QCheckBox* box : {options->ParaBox, options->CheckBox5, options->CheckBox6})
+                mvtest::SetChecked(box, false, by);
+            mvtest::SetText(options->Edit1, QStringLiteral("+"), by);
+            mvtest::SetText(options->Edit2, QStringLiteral("72"), by);
+            QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+                     QStringLiteral("11100010000100000"));
+            QCOMPARE(form.HtmlModel.Edit1, std::string("+"));
+            QCOMPARE(form.HtmlModel.Edit2, std::string("72"));
+            options->CancelBtn->click();
+        }));
+    QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+             QStringLiteral("11100010000100000"));
 }
 
 void TestHtmlForm::okConvertsWithUndoAndStatus() {

@@ -14,6 +14,7 @@
 #include "app/dialogs/lat_form.h"
 #include "app/main_window.h"
 #include "encodings/cp1251.h"
+#include "helpers/control_changes.h"
 #include "helpers/started_window.h"
 #include "helpers/while_modal.h"
 #include "platform/qt/ansi_editor.h"
@@ -77,6 +78,8 @@ private slots:
     void editThenCloseAsks_data();
     void editThenCloseAsks();
     void queuedWorkWaitsUntilTheEditorCloses();
+    void standardSchemeBoxFollowsEveryChange_data();
+    void standardSchemeBoxFollowsEveryChange();
     void opensFromTheButtonAndTheMenuItem();
 
 private:
@@ -245,6 +248,37 @@ void TestLatForm::editThenCloseAsks() {
     });
     const std::string written = ReadFile(file);
     QCOMPARE(written.find("x=y") != std::string::npos, saved);
+}
+
+void TestLatForm::standardSchemeBoxFollowsEveryChange_data() {
+    QTest::addColumn<int>("way");
+    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible})
+        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+}
+
+// "Добавлять стандартную" changed by its setter or by assistive technology is what the
+// transliteration then reads; showing the editor again writes nothing back.
+void TestLatForm::standardSchemeBoxFollowsEveryChange() {
+    QFETCH(int, way);
+    const auto by = static_cast<mvtest::ChangeWay>(way);
+    mv::SchemeStoreModel& model = w->Form().SchemeModel;
+    model.SetCheckBox1Checked(false);
+    InEditor([&] {
+        QVERIFY(!editor->CheckBox1->isChecked());
+        mvtest::SetChecked(editor->CheckBox1, true, by);
+        QVERIFY(model.CheckBox1Checked());
+        mvtest::SetChecked(editor->CheckBox1, false, by);
+        QVERIFY(!model.CheckBox1Checked());
+        mvtest::SetChecked(editor->CheckBox1, true, by);
+        editor->CloseBtn->click();
+    });
+    QVERIFY(model.CheckBox1Checked());
+    model.SetCheckBox1Checked(false);
+    InEditor([&] {
+        QVERIFY(!editor->CheckBox1->isChecked());
+        editor->CloseBtn->click();
+    });
+    QVERIFY(!model.CheckBox1Checked());
 }
 
 void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {

@@ -19,10 +19,12 @@
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
+#include "helpers/control_changes.h"
 #include "helpers/started_window.h"
 #include "platform/core/shell_registry.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/file_dialogs.h"
+#include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
 
 using mv::TMainMorvenkalForm;
@@ -42,6 +44,8 @@ private slots:
     void hintModes_data();
     void hintModes();
     void hintsOnStatusBar();
+    void changesMadeAnyWayTakeEffect_data();
+    void changesMadeAnyWayTakeEffect();
     void fileFilters_data();
     void fileFilters();
     void fileFiltersInEnglish();
@@ -221,6 +225,43 @@ void TestOptionPanel::hintsOnStatusBar() {
     // A status message ends the hint.
     form->ShowStatus("x");
     QVERIFY(!form->StatBar->SimplePanel());
+}
+
+void TestOptionPanel::changesMadeAnyWayTakeEffect_data() {
+    QTest::addColumn<int>("way");
+    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible})
+        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+}
+
+// A check box or radio button of the panel changed by its setter or by assistive technology
+// takes effect as a click does: clipboard watching, the tab rows, the hint mode, the rule that
+// keeps one step family checked.
+void TestOptionPanel::changesMadeAnyWayTakeEffect() {
+    QFETCH(int, way);
+    const auto by = static_cast<mvtest::ChangeWay>(way);
+    for (QCheckBox* watch : {form->CheckBox9, form->CheckBox10}) {
+        QVERIFY(!form->IsClipboardWatching());
+        mvtest::SetChecked(watch, true, by);
+        QVERIFY(form->IsClipboardWatching());
+        mvtest::SetChecked(watch, false, by);
+        QVERIFY(!form->IsClipboardWatching());
+    }
+    for (bool oneLine : {!form->CheckBox11->isChecked(), form->CheckBox11->isChecked()}) {
+        mvtest::SetChecked(form->CheckBox11, oneLine, by);
+        QCOMPARE(form->Tabs->multiLine(), !oneLine);
+    }
+    QRadioButton* radios[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3};
+    for (int mode : {2, 0, 1, 0}) {
+        mvtest::SetChecked(radios[mode], true, by);
+        QCOMPARE(form->GetHintMode(), mode);
+        QCOMPARE(TMainMorvenkalForm::ShowHintOf(form->Panel1), mode == 0);
+        QCOMPARE(TMainMorvenkalForm::ShowHintOf(form->PageC), mode == 0);
+    }
+    for (QCheckBox* family : {form->CheckBox14, form->CheckBox16})
+        mvtest::SetChecked(family, false, by);
+    QVERIFY(form->CheckBox15->isChecked());
+    mvtest::SetChecked(form->CheckBox15, false, by);
+    QVERIFY(form->CheckBox15->isChecked());
 }
 
 void TestOptionPanel::fileFilters_data() {

@@ -302,11 +302,13 @@ void TCharForm::CreateControls() {
     connect(CodeList, &QListWidget::currentRowChanged, this, [this] { CodeListClick(); });
     connect(CodeList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(CodeList->mapToGlobal(pos)); });
-    // Only what the user does: filling the controls for another entry writes nothing into it.
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
-    connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    // Every change of the controls' state counts, whatever made it: a click, a key, or assistive
+    // technology's toggle and set-text actions. Filling the controls for another entry writes
+    // nothing into it: the handlers stand still while Filling is set.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
     Edit1->installEventFilter(this);
     connect(NewButton, &QPushButton::clicked, this, [this] { NewButtonClick(); });
     connect(N1, &QAction::triggered, this, [this] { NewButtonClick(); });

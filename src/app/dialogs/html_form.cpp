@@ -124,10 +124,13 @@ THtmlForm::THtmlForm(HtmlOptionsModel& model, QWidget* parent) : QDialog(parent)
     PlaceFromDesign(this, kDesign);
     TextsFromDesign(this, kDesign, Language);
 
-    // A control's change goes into the model at once. Only the user's own changes count: filling
-    // the controls at a show must not write anything back.
+    // A control's change goes into the model at once, whatever made it: a click, a key, or
+    // assistive technology's toggle and set-text actions. Filling the controls at a show writes
+    // nothing back.
     const auto flag = [this](QCheckBox* box, bool HtmlOptionsModel::*field) {
-        connect(box, &QCheckBox::clicked, this, [this, field](bool on) { Model.*field = on; });
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+            if (!Filling) Model.*field = on;
+        });
     };
     flag(CheckBox1, &HtmlOptionsModel::CheckBox1);
     flag(CheckBox2, &HtmlOptionsModel::CheckBox2);
@@ -142,10 +145,12 @@ THtmlForm::THtmlForm(HtmlOptionsModel& model, QWidget* parent) : QDialog(parent)
     connect(bullets, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) UStyleChange(id);
     });
-    connect(Edit1, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Model.Edit1 = ToAnsi(text); });
-    connect(Edit2, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Model.Edit2 = ToAnsi(text); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!Filling) Model.Edit1 = ToAnsi(text);
+    });
+    connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!Filling) Model.Edit2 = ToAnsi(text);
+    });
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -174,6 +179,7 @@ void THtmlForm::UStyleChange(int tag) {
 }
 
 void THtmlForm::ShowModel() {
+    const FillScope filling(Filling);
     CheckBox1->setChecked(Model.CheckBox1);
     CheckBox2->setChecked(Model.CheckBox2);
     CheckBox3->setChecked(Model.CheckBox3);

@@ -70,6 +70,15 @@ private:
     // The controls show the model's state.
     void ShowModel();
 
+    // Raised while ShowModel fills the controls.
+    struct FillScope {
+        explicit FillScope(bool& flag) : Flag(flag) { Flag = true; }
+        ~FillScope() { Flag = false; }
+        FillScope(const FillScope&) = delete;
+        FillScope& operator=(const FillScope&) = delete;
+        bool& Flag;
+    };
+    bool Filling = false;
     HtmlOptionsModel& Model;
 };
 

@@ -132,7 +132,9 @@ TLatForm::TLatForm(SchemeStoreModel& model, QWidget* parent) : QDialog(parent), 
             [this] { Model.SetConvText(ModelText(Conv)); });
     connect(AutoCor, &QPlainTextEdit::textChanged, this,
             [this] { Model.SetAutoCorText(ModelText(AutoCor)); });
-    connect(CheckBox1, &QCheckBox::clicked, this,
+    // Whatever checks the box (a click, a key, assistive technology) changes what the
+    // transliteration reads; ShowModel blocks it as it blocks the memos.
+    connect(CheckBox1, &QCheckBox::toggled, this,
             [this](bool on) { Model.SetCheckBox1Checked(on); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
@@ -150,6 +152,7 @@ void TLatForm::ShowModel() {
     const QSignalBlocker editBlocker(SchCombo->lineEdit());
     const QSignalBlocker convBlocker(Conv);
     const QSignalBlocker autoCorBlocker(AutoCor);
+    const QSignalBlocker checkBoxBlocker(CheckBox1);
     SchCombo->clear();
     int current = -1;
     const auto& items = Model.SchComboItems();

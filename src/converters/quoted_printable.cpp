@@ -122,6 +122,31 @@ bool LooksEscaped(std::string_view text) {
     return false;
 }
 
+// A character that no part of an encoded word holds: it ends the word's line or its run.
+bool EndsEncodedWord(char c) {
+    return c == '?' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The position of the "=" that closes the encoded word of a mail header opened by the "=?" at
+// `pos` ("=?charset?Q?...?=" or "=?charset?B?...?="), or npos when no such word follows on the
+// line. A scan stops at the third "?" it meets, so that the scans of all the "=?" of a text read
+// each byte a few times at most. It is kept out of line: a mail header is rare, and inlined into
+// the decoding loop it slowed every escape down.
+[[gnu::noinline]] std::size_t EncodedWordEnd(std::string_view text, std::size_t pos) {
+    std::size_t at = pos + 2;
+    while (at < text.size() && !EndsEncodedWord(text[at]))
+        ++at;
+    if (at == pos + 2 || at + 2 >= text.size() || text[at] != '?' || text[at + 2] != '?')
+        return npos;
+    const char encoding = text[at + 1];
+    if (encoding != 'Q' && encoding != 'q' && encoding != 'B' && encoding != 'b') return npos;
+    at += 3;
+    while (at < text.size() && !EndsEncodedWord(text[at]))
+        ++at;
+    if (at + 1 >= text.size() || text[at] != '?' || text[at + 1] != '=') return npos;
+    return at + 1;
+}
+
 } // namespace
 
 int HexToByte(std::string_view digits) {
@@ -143,6 +168,9 @@ void DecodeQuotedPrintable(std::string& text, const StatusFn& addStatus) {
     EscapeSigns signs(in);
     std::size_t out = 0;
     std::size_t pos = 0;
+    // The "=" that closes the last encoded word seen: with the line end after it, it ends a mail
+    // header line, not a soft line break.
+    std::size_t wordEnd = npos;
     auto put = [&](int byte) { data[out++] = static_cast<char>(byte); };
     for (;;) {
         const std::size_t sign = signs.Next(pos);
@@ -160,13 +188,17 @@ void DecodeQuotedPrintable(std::string& text, const StatusFn& addStatus) {
                 read = 3;
             }
         } else if (c == '=') {
-            if (pos + 2 < in.size() && in[pos + 1] == '\r' && in[pos + 2] == '\n') {
-                read = 3; // soft line break
-            } else if (const int v = ByteAt(in, pos + 1); v != 0) {
+            // The escape first, the case of nearly every "=" in an escaped text; neither a line
+            // end nor "?" is a hexadecimal digit.
+            if (const int v = ByteAt(in, pos + 1); v != 0) {
                 // "=3D" followed by another pair is an escape that was encoded twice.
                 const int second = v == 0x3D ? ByteAt(in, pos + 3) : 0;
                 put(second != 0 ? second : v);
                 read = second != 0 ? 5 : 3;
+            } else if (pos + 2 < in.size() && in[pos + 1] == '\r' && in[pos + 2] == '\n') {
+                if (pos != wordEnd) read = 3; // soft line break
+            } else if (pos + 1 < in.size() && in[pos + 1] == '?') {
+                if (const std::size_t end = EncodedWordEnd(in, pos); end != npos) wordEnd = end;
             }
         } else if (pos + 1 < in.size() && in[pos + 1] == '\'') {
             if (const int v = ByteAt(in, pos + 2); v != 0) {

@@ -16,8 +16,10 @@ int HexToByte(std::string_view digits);
 
 // Decodes every escape of the Windows-1251 `text` in place once two of them stand close together
 // (the next one starting at most 5 characters after the previous one), removes the soft line
-// breaks "=" CR LF and undoes one level of "=3D" double encoding; then adds "qp" through
-// `addStatus` (once). A text without such a pair is left alone. Never produces a NUL byte.
+// breaks "=" CR LF (but for the "=" that closes an encoded word of a mail header,
+// "=?charset?Q?...?=" or "=?charset?B?...?=" on its line, which ends the header line) and undoes
+// one level of "=3D" double encoding; then adds "qp" through `addStatus` (once). A text without
+// such a pair is left alone. Never produces a NUL byte.
 void DecodeQuotedPrintable(std::string& text, const StatusFn& addStatus);
 
 } // namespace mv

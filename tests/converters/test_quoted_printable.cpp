@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "converters/quoted_printable.h"
@@ -8,6 +9,7 @@
 namespace {
 
 using mv::DecodeQuotedPrintable;
+constexpr std::size_t npos = std::string_view::npos;
 
 struct QpCase {
     const char* name;
@@ -57,6 +59,33 @@ const QpCase kQpCases[] = {
     {"PercentLastButOne", "=C0=E1%4", "\xC0\xE1%4", true},
     {"BackslashCutOff", "=C0=E1\\'4", "\xC0\xE1\\'4", true},
     {"BackslashWithoutApostrophe", "=C0=E1\\c0", "\xC0\xE1\\c0", true},
+    // The "=" that closes an encoded word of a mail header ends it, and the header line with it.
+    {"EncodedWordKeepsItsLineEnd", "=?koi8-r?Q?=F0=D2?=\r\nnext", "=?koi8-r?Q?\xF0\xD2?=\r\nnext",
+     true},
+    {"LowerCaseEncodingLetter", "=?koi8-r?q?=F0=D2?=\r\nnext", "=?koi8-r?q?\xF0\xD2?=\r\nnext",
+     true},
+    {"Base64WordKeepsItsLineEnd", "=C0=E1 =?utf-8?B?0J/RgA==?=\r\nnext",
+     "\xC0\xE1 =?utf-8?B?0J/RgA==?=\r\nnext", true},
+    {"EmptyEncodedText",
+     "=C0=E1=?koi8-r?Q?"
+     "?=\r\nnext",
+     "\xC0\xE1=?koi8-r?Q?"
+     "?=\r\nnext",
+     true},
+    {"TwoWordsBackToBack", "=C0=E1=?a?Q?x?==?b?Q?y?=\r\nnext", "\xC0\xE1=?a?Q?x?==?b?Q?y?=\r\nnext",
+     true},
+    // Anything short of a whole word on the line leaves the "=" a soft line break.
+    {"QuestionMarkAloneBreaks", "=C0=E1 why?=\r\nnext", "\xC0\xE1 why?next", true},
+    {"NoEncodingLetterBreaks", "=C0=E1=?koi8-r?X?ab?=\r\nnext", "\xC0\xE1=?koi8-r?X?ab?next", true},
+    {"NoCharsetBreaks",
+     "=C0=E1=?"
+     "?Q?ab?=\r\nnext",
+     "\xC0\xE1=?"
+     "?Q?ab?next",
+     true},
+    {"BlankInTheWordBreaks", "=C0=E1=?koi8-r?Q?a b?=\r\nnext", "\xC0\xE1=?koi8-r?Q?a b?next", true},
+    {"WordOpenedOnTheLineBeforeBreaks", "=C0=E1=?koi8-r?Q?ab\r\ncd?=\r\nnext",
+     "\xC0\xE1=?koi8-r?Q?ab\r\ncd?next", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(QuotedPrintable, QuotedPrintableCases, ::testing::ValuesIn(kQpCases),
@@ -101,11 +130,27 @@ std::string PlainDecode(const std::string& text, bool& fired) {
         lastLength = length;
     }
     if (!fired) return text;
+    // Read back from the "=": the encoded text, the encoding letter and the charset, each without
+    // "?" or a blank, and the "=?" that opens the word.
+    auto closesEncodedWord = [&](std::size_t pos) {
+        auto runStart = [&](std::size_t end) {
+            while (end > 0 && std::string_view("? \t\r\n").find(text[end - 1]) == npos)
+                --end;
+            return end;
+        };
+        if (pos < 1 || text[pos - 1] != '?') return false;
+        const std::size_t encoded = runStart(pos - 1);
+        if (encoded < 4 || text[encoded - 1] != '?' || text[encoded - 3] != '?') return false;
+        if (std::string_view("QqBb").find(text[encoded - 2]) == npos) return false;
+        const std::size_t charset = runStart(encoded - 3);
+        return charset < encoded - 3 && charset >= 2 && text[charset - 1] == '?' &&
+               text[charset - 2] == '=';
+    };
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
         const char c = text[pos];
         int v = 0;
-        if (c == '=' && text.compare(pos + 1, 2, "\r\n") == 0) {
+        if (c == '=' && text.compare(pos + 1, 2, "\r\n") == 0 && !closesEncodedWord(pos)) {
             pos += 3;
         } else if ((c == '%' || c == '=') && (v = byteAt(pos + 1)) != 0) {
             const int second = c == '=' && v == 0x3D ? byteAt(pos + 3) : 0;
@@ -137,9 +182,10 @@ TEST(QuotedPrintable, SameAsPlainDecodingOnMixedTexts) {
     // Pieces that make escapes, near misses and ordinary text, so that the three signs stand in
     // every order and at every distance from each other.
     const std::vector<std::string> pieces = {
-        "=C0", "=e1",   "%D0",   "%b0", "\\'f0", "\\'3d", "=3D",     "=3d41", "=00",
-        "%00", "\\'00", "=\r\n", "=\n", "=",     "%",     "\\",      "'",     "=G1",
-        "%4",  "C0",    "\r\n",  " ",   "x",     "\xE0",  "abcdefgh"};
+        "=C0", "=e1",   "%D0",   "%b0",    "\\'f0",       "\\'3d",      "=3D",      "=3d41", "=00",
+        "%00", "\\'00", "=\r\n", "=\n",    "=",           "%",          "\\",       "'",     "=G1",
+        "%4",  "C0",    "\r\n",  " ",      "x",           "\xE0",       "abcdefgh", "=?",    "?=",
+        "?",   "?Q?",   "?b?",   "koi8-r", "=?koi8-r?Q?", "=?utf-8?B?", "?=\r\n"};
     unsigned state = 2024;
     auto next = [&state](unsigned n) {
         state = state * 1103515245u + 12345u;
@@ -158,7 +204,7 @@ TEST(QuotedPrintable, SameAsPlainDecodingOnLongTexts) {
     // Long runs without a sign between the signs that matter: the search for each sign runs far
     // ahead of the others.
     const std::string prose(100000, 'a');
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         prose,
         prose + "=C0=E1",
         "=C0=E1" + prose,
@@ -167,9 +213,28 @@ TEST(QuotedPrintable, SameAsPlainDecodingOnLongTexts) {
         "\\'c0" + prose + "\\'c1z\\'c2" + prose + "=\r\n" + prose + "=3DE0",
         "=C0" + prose + "=E1" + prose + "%E2" + prose,
         prose + "=" + prose + "%" + prose + "\\" + prose + "=C0%E1",
+        "=C0=E1=?koi8-r?Q?" + prose + "?=\r\n" + prose,
     };
+    // A long header line of openers that never close, then one that does.
+    std::string openers = "=C0=E1";
+    for (int i = 0; i < 20000; ++i)
+        openers += "=?a?Q?=C0";
+    texts.push_back(openers + "?=\r\n" + prose);
     for (const std::string& text : texts)
         ExpectSameAsPlainDecoding(text);
+}
+
+TEST(QuotedPrintable, MailKeepsItsEncodedHeaderLines) {
+    std::string mail = "Subject: =?koi8-r?Q?=F0=D2=C9=D7=C5=D4?=\r\n"
+                       "From: =?koi8-r?B?8NLJ18XU?= <a@b.c>\r\n"
+                       "\r\n"
+                       "=F0=D2=C9=D7=C5=D4, =\r\n"
+                       "=CD=C9=D2!\r\n";
+    DecodeQuotedPrintable(mail, nullptr);
+    EXPECT_EQ(mail, "Subject: =?koi8-r?Q?\xF0\xD2\xC9\xD7\xC5\xD4?=\r\n"
+                    "From: =?koi8-r?B?8NLJ18XU?= <a@b.c>\r\n"
+                    "\r\n"
+                    "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2!\r\n");
 }
 
 TEST(QuotedPrintable, WorksWithoutStatusReceiver) {

@@ -40,58 +40,12 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "util/safe_file.h"
+#include "prose_corpus.h"
 
 namespace {
 
 bool IsCyrillicLetter(unsigned char c) {
     return c >= 0xC0 || c == 0xA8 || c == 0xB8;
-}
-
-int CountWords(const std::string& text) {
-    int words = 0;
-    int run = 0;
-    for (unsigned char c : text) {
-        if (c >= 0x80) {
-            ++run;
-        } else {
-            words += run >= 2;
-            run = 0;
-        }
-    }
-    return words + (run >= 2);
-}
-
-// The sayings of every fortune file (the UTF-8 ones; .dat indexes and links are skipped), each
-// with at least `minWords` Cyrillic words, in Windows-1251.
-std::vector<std::string> ReadFortunes(const std::filesystem::path& dir, int minWords) {
-    std::vector<std::filesystem::path> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
-        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().extension() != ".dat")
-            paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
-    std::vector<std::string> sayings;
-    for (const auto& path : paths) {
-        const std::optional<std::string> data = mv::ReadWholeFile(path);
-        if (!data) continue;
-        std::string current;
-        size_t start = 0;
-        while (start < data->size()) {
-            size_t end = data->find('\n', start);
-            if (end == std::string::npos) end = data->size();
-            const std::string line = data->substr(start, end - start);
-            start = end + 1;
-            if (line == "%") {
-                std::string text = mv::Utf8ToWin1251(current);
-                if (CountWords(text) >= minWords) sayings.push_back(std::move(text));
-                current.clear();
-            } else {
-                current += line + "\r\n";
-            }
-        }
-    }
-    return sayings;
 }
 
 // The sayings with at least one pair of straight double quotes, the quotes set as typographic
@@ -205,7 +159,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", textsPath.c_str());
         return 1;
     }
-    std::vector<std::string> sayings = ReadFortunes(dir, 12);
+    std::vector<std::string> sayings = mv::bench::ReadFortunes(dir, 12);
     if (quotes) sayings = WithTypographicQuotes(sayings);
     if (sayings.empty()) {
         std::fprintf(stderr, "no Russian sayings in %s (apt-get install fortunes-ru)\n",

@@ -6,14 +6,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
-#include <new>
+#include <optional>
 
 #include "app/core/raw_preview.h"
 #include "app/crazy_btn.h"
@@ -27,6 +26,7 @@
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
+#include "util/plain_file.h"
 
 namespace mv {
 
@@ -178,36 +178,21 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         if (!IsLoadableFile(name)) continue;
         const std::string shownName = NameForMessage(name);
         const std::string openFailed = kCantOpenFile.Str(Language) + shownName + ".";
-        QFile file(FromNativePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        PlainFileReader file(name);
+        if (!file.IsOpen()) {
             ShowMessage(openFailed, MB_ERROR_OK);
             continue;
         }
-        const std::int64_t size = file.size();
-        if (CheckBox4->isChecked() && size >= limit) {
+        const std::uint64_t size = file.FileSize();
+        if (CheckBox4->isChecked() && size >= static_cast<std::uint64_t>(limit)) {
             const std::string kb = std::to_string(size / 1024);
             const std::string question = kSizeQuestionFile.Str(Language) + shownName +
                                          std::string(kSizeQuestionSize.In(Language)) + kb +
                                          std::string(kSizeQuestionEnd.In(Language));
-            if (ShowMessage(question, MB_QUESTION_OK_CANCEL) != ID_OK) {
-                file.close();
-                continue;
-            }
+            if (ShowMessage(question, MB_QUESTION_OK_CANCEL) != ID_OK) continue;
         }
-        std::string buffer;
-        bool readOk = true;
-        try {
-            buffer.resize(static_cast<size_t>(size));
-            const qint64 read = file.read(buffer.data(), size);
-            if (read < 0)
-                readOk = false;
-            else
-                buffer.resize(static_cast<size_t>(read));
-        } catch (const std::bad_alloc&) {
-            readOk = false;
-        }
-        file.close();
-        if (!readOk) {
+        std::optional<std::string> buffer = file.ReadRest();
+        if (!buffer) {
             ShowMessage(openFailed, MB_ERROR_OK);
             continue;
         }
@@ -217,7 +202,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         QCoreApplication::processEvents();
         RecognitionEngine.ClearStatus();
         std::string text = RepairLoadedFile(
-            std::move(buffer), CheckBox13->isChecked(),
+            std::move(*buffer), CheckBox13->isChecked(),
             [this](const std::string& word) { RecognitionEngine.AddStatus(word); });
         ShowFileStatus(name, kLoaded.Str(Language));
         PreviewBuffer(text);

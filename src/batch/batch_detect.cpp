@@ -1,7 +1,7 @@
 #include "batch/batch_detect.h"
 
-#include "batch/plain_file.h"
 #include "encodings/unicode.h"
+#include "util/plain_file.h"
 
 namespace mv {
 
@@ -31,7 +31,7 @@ int DetectBlock(Detector& detector, std::string_view block) {
 
 FileDetection DetectFileEncoding(Detector& detector, const std::filesystem::path& path) {
     FileDetection result;
-    batch_detail::ReadOnlyFile file(path);
+    PlainFileReader file(path);
     if (!file.IsOpen()) return result;
     result.size = file.FileSize();
 

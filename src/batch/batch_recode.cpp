@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "batch/plain_file.h"
 #include "encodings/cp1251.h"
 #include "encodings/unicode.h"
+#include "util/plain_file.h"
 
 namespace mv {
 
@@ -123,7 +123,7 @@ RecodeAttempt AttemptRecode(const RecodeJob& job, const ConversionTables& tables
         return attempt;
     }
 
-    batch_detail::ReadOnlyFile source(job.source, ops);
+    PlainFileReader source(job.source, ops);
     if (!source.IsOpen()) return fail(RecodeStage::Open, job.source);
     FileReplacement out(ops);
     if (!out.Begin(job.target.path, false)) return fail(RecodeStage::Write, job.target.path);

@@ -11,47 +11,6 @@
 namespace mv {
 namespace fs = std::filesystem;
 
-int OpenPlainFileForReading(const fs::path& path, uint64_t* size) {
-    // A pipe in the file's place would keep a read waiting for a writer that never comes, and a
-    // device may never reach an end, so both count as unreadable. The look before the open spares
-    // a device the open itself; the open does not wait for a pipe's writer, and what was opened is
-    // looked at again, since the name may have changed hands in between.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
-    return fd;
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    uint64_t size = 0;
-    const int fd = OpenPlainFileForReading(path, &size);
-    if (fd < 0) return std::nullopt;
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (f == nullptr) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // One read into a buffer of the file's size (the dictionary is large enough for growing a
-    // buffer chunk by chunk to show); whatever the file gained meanwhile is read on to its end.
-    std::string data;
-    if (size > 0) data.resize(static_cast<size_t>(size));
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
-}
-
 bool FileMayExist(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);

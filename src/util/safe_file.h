@@ -13,6 +13,8 @@
 
 #include <sys/types.h>
 
+#include "util/plain_file.h"
+
 namespace mv {
 
 // The system calls a write through a temporary file makes, one place a test can make any of them
@@ -32,14 +34,6 @@ public:
 
 // The calls as the system makes them (the object keeps no state).
 FileOps& SystemFileOps();
-
-// A descriptor open for reading on the file, or -1 when it cannot be opened or is no plain file
-// (a pipe, a device, a folder), which is never waited for; `size` gets its size in bytes.
-int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size = nullptr);
-
-// The file's bytes, or nothing when it cannot be read or is no plain file (a pipe, a device, a
-// folder), which is never waited for.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // False only when the path surely names nothing: a file that cannot even be looked at (a folder on
 // its way we may not enter) may exist, and a save must not replace what it never read.

@@ -25,6 +25,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
+#include "util/safe_file.h"
 
 using mv::SettingsStore;
 using mv::TMainMorvenkalForm;
@@ -479,7 +480,7 @@ void TestSettingsRoundtrip::unreadableFileIsLeftAlone() {
     QVERIFY2(status.contains(QString::fromStdString(path.string())), qPrintable(status));
     Close();
     QVERIFY(std::filesystem::is_directory(path / "inside"));
-    QVERIFY(!std::filesystem::exists(path.parent_path() / ".settings.tmp"));
+    QVERIFY(!std::filesystem::exists(mv::TemporaryFor(path)));
 }
 
 void TestSettingsRoundtrip::damagedFileIsSavedOver() {

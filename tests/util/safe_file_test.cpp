@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/other_user.h"
 #include "platform/temp_folder.h"
 #include "util/safe_file.h"
 
@@ -149,7 +150,7 @@ TEST_F(SafeFile, NewFilesHonourTheUmaskAndReplacedOnesKeepTheirMode) {
 TEST_F(SafeFile, TemporaryLeftByAWriteCutShortIsRemoved) {
     // A write killed half-way leaves its temporary file beside the target; nobody holds it.
     const fs::path file = dir_ / "a.ncd";
-    const fs::path tmp = dir_ / ".a.ncd.tmp";
+    const fs::path tmp = TemporaryFor(file);
     for (const bool targetExists : {false, true}) {
         Write(tmp, "half a fi");
         EXPECT_TRUE(WriteFileAtomically(file, "whole")) << targetExists;
@@ -162,7 +163,7 @@ TEST_F(SafeFile, TemporaryLeftByAWriteCutShortIsRemoved) {
 TEST_F(SafeFile, TemporaryHeldByAWriteUnderWayIsLeftAlone) {
     // Another instance is writing the same file: its temporary file is locked.
     const fs::path file = dir_ / "settings";
-    const fs::path tmp = dir_ / ".settings.tmp";
+    const fs::path tmp = TemporaryFor(file);
     Write(file, "old");
     Write(tmp, "being written");
     const int held = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
@@ -182,7 +183,7 @@ TEST_F(SafeFile, TemporaryOfAnInstanceThatDiedIsRemoved) {
     // Another instance of the program writes the same file and is killed half-way: while it
     // lives its temporary file is left alone, once it is gone the file counts as left.
     const fs::path file = dir_ / "a.ncd";
-    const fs::path tmp = dir_ / ".a.ncd.tmp";
+    const fs::path tmp = TemporaryFor(file);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t writer = ::fork();
@@ -205,6 +206,123 @@ TEST_F(SafeFile, TemporaryOfAnInstanceThatDiedIsRemoved) {
     EXPECT_TRUE(WriteFileAtomically(file, "whole"));
     EXPECT_EQ(ReadWholeFile(file), "whole");
     EXPECT_EQ(EntriesIn(dir_), 1u);
+}
+
+TEST_F(SafeFile, TemporaryNamesAreMarkedShortAndLeaveTheUsersFilesAlone) {
+    // A file of the user's that looks like an old-style temporary file is no leftover of ours.
+    const fs::path file = dir_ / "a.ncd";
+    Write(dir_ / ".a.ncd.tmp", "the user's");
+    EXPECT_TRUE(WriteFileAtomically(file, "whole"));
+    EXPECT_EQ(ReadWholeFile(dir_ / ".a.ncd.tmp"), "the user's");
+    EXPECT_EQ(EntriesIn(dir_), 2u);
+
+    // Every name the system allows can be written, the longest too.
+    for (const size_t length : {size_t{1}, size_t{200}, size_t{251}, size_t{255}}) {
+        const fs::path longName = dir_ / std::string(length, 'n');
+        EXPECT_TRUE(WriteFileAtomically(longName, "x")) << length;
+        EXPECT_EQ(ReadWholeFile(longName), "x") << length;
+        const std::string tmp = TemporaryFor(longName).filename().string();
+        EXPECT_TRUE(tmp.starts_with(".morvenkal-")) << tmp;
+        EXPECT_LE(tmp.size(), 40u) << tmp;
+        EXPECT_EQ(TemporaryFor(longName).parent_path(), dir_);
+    }
+    EXPECT_NE(TemporaryFor(dir_ / "a"), TemporaryFor(dir_ / "b"));
+}
+
+TEST_F(SafeFile, FileTheUserMayNotWriteIsNotReplaced) {
+    if (!test::RunningAsRoot()) GTEST_SKIP() << "needs a second user id";
+    // The user's own file, made write-protected, in a folder the user may write.
+    fs::permissions(dir_, fs::perms::all);
+    const fs::path file = dir_ / "protected";
+    Write(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), test::kOtherUser, test::kOtherUser), 0);
+    const std::pair<mode_t, bool> cases[] = {{0444, false}, {0400, false}, {0644, true}};
+    for (const auto& [mode, replaced] : cases) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        const auto written = test::AsUser(test::kOtherUser, [&] {
+            FileReplacement out;
+            return WriteFileAtomically(file, "new") ||
+                   (out.Begin(file) && out.Write("new") &&
+                    out.Commit() == FileReplacement::CommitResult::Done);
+        });
+        ASSERT_TRUE(written.has_value()) << std::oct << mode;
+        EXPECT_EQ(*written, replaced) << std::oct << mode;
+        EXPECT_EQ(ReadWholeFile(file), replaced ? "new" : "old") << std::oct << mode;
+        EXPECT_EQ(Mode(file), static_cast<fs::perms>(mode)) << std::oct << mode;
+        EXPECT_EQ(EntriesIn(dir_), 1u) << std::oct << mode;
+        Write(file, "old");
+    }
+    // Root may write any file, and so replaces this one too.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_TRUE(WriteFileAtomically(file, "root's"));
+    EXPECT_EQ(ReadWholeFile(file), "root's");
+}
+
+TEST_F(SafeFile, LinksInSharedFoldersAreFollowedOnlyWhereTheSystemWould) {
+    if (!test::RunningAsRoot()) GTEST_SKIP() << "needs a second user id";
+    using test::kOtherUser;
+    using test::kThirdUser;
+    // The user's files that a planted link may aim at.
+    fs::create_directories(dir_ / "home");
+    const fs::path victim = dir_ / "home" / ".bashrc";
+    const fs::path planted = dir_ / "home" / ".planted";
+    // Shared folders: sticky and writable by everybody (one of root's, one of another user's),
+    // and one writable by everybody without the sticky bit.
+    struct Folder {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+    };
+    const Folder folders[] = {{"tmp", 01777, 0}, {"theirs", 01777, kThirdUser}, {"open", 0777, 0}};
+    for (const Folder& f : folders) {
+        fs::create_directories(dir_ / f.name);
+        ASSERT_EQ(::chmod((dir_ / f.name).c_str(), f.mode), 0);
+        ASSERT_EQ(::chown((dir_ / f.name).c_str(), f.owner, f.owner), 0);
+    }
+    struct Case {
+        const char* folder;
+        uid_t linkOwner;
+        bool dangling;
+        bool followed;
+    };
+    const Case cases[] = {
+        // Planted by another user in a sticky folder: refused, whether it names a file or not.
+        {"tmp", kOtherUser, false, false},
+        {"tmp", kOtherUser, true, false},
+        {"theirs", kOtherUser, false, false},
+        {"theirs", kOtherUser, true, false},
+        // The user's own link, or the folder owner's, is followed.
+        {"tmp", 0, false, true},
+        {"tmp", 0, true, true},
+        {"theirs", kThirdUser, false, true},
+        // Without the sticky bit anybody could replace the file itself: the link is followed.
+        {"open", kOtherUser, false, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.folder) + " " + std::to_string(c.linkOwner) +
+                                 (c.dangling ? " dangling" : " existing");
+        Write(victim, "mine");
+        fs::remove(planted);
+        const fs::path link = dir_ / c.folder / "report.txt";
+        fs::remove(link);
+        fs::create_symlink(c.dangling ? planted : victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0) << what;
+        FileReplacement out;
+        const bool begun = out.Begin(link, false);
+        EXPECT_EQ(begun, c.followed) << what;
+        out.Discard();
+        EXPECT_EQ(WriteFileAtomically(link, "theirs"), c.followed) << what;
+        EXPECT_EQ(ReadWholeFile(victim), !c.dangling && c.followed ? "theirs" : "mine") << what;
+        EXPECT_EQ(fs::exists(planted), c.dangling && c.followed) << what;
+        EXPECT_TRUE(fs::is_symlink(link)) << what;
+        EXPECT_EQ(EntriesIn(dir_ / c.folder), 1u) << what;
+        fs::remove(link);
+    }
+    // A planted link to a folder on the way is judged the same.
+    fs::create_directory_symlink(dir_ / "home", dir_ / "tmp" / "docs");
+    ASSERT_EQ(::lchown((dir_ / "tmp" / "docs").c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_FALSE(WriteFileAtomically(dir_ / "tmp" / "docs" / ".planted", "theirs"));
+    EXPECT_FALSE(fs::exists(planted));
 }
 
 // What ReadWholeFile gives for the path, read in a child process so that a read that waits for

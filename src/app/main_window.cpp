@@ -45,16 +45,16 @@ void SetHelpContext(QObject* object, int context) {
 }
 
 // The design's texts are in the form's language, Russian, until the language is switched.
-QString CaptionOf(const MainControlDesign& design) {
+QString CaptionOf(const DesignEntry& design) {
     return FromAnsi(design.Caption.ru);
 }
 
-QString HintOf(const MainControlDesign& design) {
+QString HintOf(const DesignEntry& design) {
     return FromAnsi(design.StartHint());
 }
 
 // A control's object name, hint, place and help context from its design entry.
-void PlaceByDesign(QWidget* control, const MainControlDesign& design, const QRect& place) {
+void PlaceByDesign(QWidget* control, const DesignEntry& design, const QRect& place) {
     control->setObjectName(design.ObjectName());
     control->setToolTip(HintOf(design));
     control->setGeometry(place);
@@ -63,7 +63,7 @@ void PlaceByDesign(QWidget* control, const MainControlDesign& design, const QRec
 
 // A check box or radio button at its design place, widened to its caption.
 template <class Box> Box* MakeOption(QWidget* page, std::string_view name) {
-    const MainControlDesign& design = MainDesignOf(name);
+    const DesignEntry& design = MainDesignOf(name);
     auto* box = new Box(CaptionOf(design), page);
     QRect place = design.Place;
     place.setWidth(std::max(place.width(), OptionCaptionWidth(box)));
@@ -79,7 +79,7 @@ QCheckBox* MakeCheckBox(QWidget* page, std::string_view name, bool checked) {
 
 QLabel* MakeLabel(QWidget* page, std::string_view name, Qt::Alignment alignment = Qt::AlignLeft,
                   bool navy = false) {
-    const MainControlDesign& design = MainDesignOf(name);
+    const DesignEntry& design = MainDesignOf(name);
     auto* label = new QLabel(CaptionOf(design), page);
     label->setObjectName(design.ObjectName());
     label->setAlignment(alignment | Qt::AlignTop);
@@ -115,7 +115,7 @@ void KeepRightOf(const std::vector<QWidget*>& left, const std::vector<QWidget*>&
 }
 
 QSlider* MakeTrack(QWidget* page, std::string_view name, int minimum, int maximum, int position) {
-    const MainControlDesign& design = MainDesignOf(name);
+    const DesignEntry& design = MainDesignOf(name);
     auto* track = new QSlider(Qt::Horizontal, page);
     track->setRange(minimum, maximum);
     track->setValue(position);
@@ -127,14 +127,14 @@ QSlider* MakeTrack(QWidget* page, std::string_view name, int minimum, int maximu
 }
 
 QLineEdit* MakeEdit(QWidget* page, std::string_view name) {
-    const MainControlDesign& design = MainDesignOf(name);
+    const DesignEntry& design = MainDesignOf(name);
     auto* edit = new QLineEdit(page);
     PlaceByDesign(edit, design, design.Place);
     return edit;
 }
 
 QPushButton* MakeButton(QWidget* page, std::string_view name) {
-    const MainControlDesign& design = MainDesignOf(name);
+    const DesignEntry& design = MainDesignOf(name);
     auto* button = new QPushButton(CaptionOf(design), page);
     button->setAutoDefault(false);
     PlaceByDesign(button, design, design.Place);
@@ -142,7 +142,7 @@ QPushButton* MakeButton(QWidget* page, std::string_view name) {
 }
 
 QAction* MakeItem(QMenu* menu, std::string_view name) {
-    const MainControlDesign& design = MainDesignOf(name);
+    const DesignEntry& design = MainDesignOf(name);
     auto* action = new QAction(CaptionOf(design), menu);
     action->setObjectName(design.ObjectName());
     if (!design.Shortcut.empty())
@@ -164,7 +164,7 @@ QAction* MakeSeparator(QMenu* menu, const char* name) {
 } // namespace
 
 TMainMorvenkalForm::TMainMorvenkalForm(QWidget* parent) : QWidget(parent) {
-    const MainControlDesign& design = MainDesignOf("MainMorvenkalForm");
+    const DesignEntry& design = MainDesignOf("MainMorvenkalForm");
     setObjectName(design.ObjectName());
     setWindowTitle(CaptionOf(design));
     setWindowIcon(ProgramIcon());
@@ -218,7 +218,7 @@ void TMainMorvenkalForm::CreateToolbar() {
         {&PrintBtn, "PrintBtn"}, {&LatBtn, "LatBtn"},
     };
     for (const auto& [field, name] : buttons) {
-        const MainControlDesign& design = MainDesignOf(name);
+        const DesignEntry& design = MainDesignOf(name);
         auto* button = new TCrazyBtn(Panel1, this);
         button->setObjectName(design.ObjectName());
         button->SetCaption(CaptionOf(design));
@@ -252,7 +252,7 @@ void TMainMorvenkalForm::CreateOptionPanel() {
     SetHelpContext(PageC, MainDesignOf("PageC").HelpContext);
 
     auto makePage = [this](std::string_view name) {
-        const MainControlDesign& design = MainDesignOf(name);
+        const DesignEntry& design = MainDesignOf(name);
         auto* page = new QWidget(PageC);
         page->setObjectName(design.ObjectName());
         if (design.HelpContext != 0) SetHelpContext(page, design.HelpContext);
@@ -430,7 +430,7 @@ void TMainMorvenkalForm::CreatePopupMenu() {
     N16 = MakeItem(m, "N16");
     Save1 = MakeItem(m, "Save1");
     print1 = MakeItem(m, "print1");
-    const MainControlDesign& filesMenu = MainDesignOf("FilesMenu");
+    const DesignEntry& filesMenu = MainDesignOf("FilesMenu");
     FilesMenu = m->addMenu(CaptionOf(filesMenu));
     FilesMenu->setObjectName(filesMenu.ObjectName());
     FilesMenu->menuAction()->setObjectName(filesMenu.ObjectName());

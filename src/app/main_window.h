@@ -46,7 +46,7 @@ class TIniForm;
 class TLatForm;
 class TProgrForm;
 class TStatusBar;
-struct MainControlDesign;
+struct DesignEntry;
 
 // Design values of the dialogs the commands open.
 struct FontDialogDesign {
@@ -547,7 +547,7 @@ private:
 
     // The window's own controls of a design entry (a menu and its item share a name), and a
     // caption set whatever kind of control it is.
-    std::vector<QObject*> DesignObjects(const MainControlDesign& design) const;
+    std::vector<QObject*> DesignObjects(const DesignEntry& design) const;
     void SetDesignCaption(QObject* control, const QString& caption);
 };
 

@@ -36,7 +36,7 @@ bool HasText(const TextPair& pair) {
 // The option panel's places were made for the Russian captions: a check box, radio button or
 // label is widened to what its caption in the new language needs, never narrower than designed,
 // so no caption is clipped.
-void FitCaption(QObject* control, const MainControlDesign& design) {
+void FitCaption(QObject* control, const DesignEntry& design) {
     auto* widget = qobject_cast<QWidget*>(control);
     if (!widget || !design.Place.isValid()) return;
     int needed = 0;
@@ -51,7 +51,7 @@ void FitCaption(QObject* control, const MainControlDesign& design) {
 
 } // namespace
 
-std::vector<QObject*> TMainMorvenkalForm::DesignObjects(const MainControlDesign& design) const {
+std::vector<QObject*> TMainMorvenkalForm::DesignObjects(const DesignEntry& design) const {
     // Only the window's own toolbar, option panel and menus: the dialogs are children of the
     // window too, and some of their controls carry the same names.
     std::vector<QObject*> found;
@@ -90,7 +90,7 @@ void TMainMorvenkalForm::SetLanguage(int language) {
 
     // 3. The captions, walked from the design; the window's own caption keeps its document's name
     //    below, and the manual button's depends on the manual mode as well.
-    for (const MainControlDesign& design : MainWindowDesign()) {
+    for (const DesignEntry& design : MainWindowDesign()) {
         if (design.Name == "MainMorvenkalForm" || design.Name == "ManualBtn") continue;
         if (HasText(design.Caption)) {
             const QString caption = FromAnsi(design.Caption.In(byte));
@@ -135,7 +135,7 @@ void TMainMorvenkalForm::SetLanguage(int language) {
 void TMainMorvenkalForm::SetHints() {
     const auto byte = static_cast<std::uint8_t>(Language);
     // 1. A menu item's hint is its tool tip and the status tip the application's hint reads.
-    for (const MainControlDesign& design : MainWindowDesign()) {
+    for (const DesignEntry& design : MainWindowDesign()) {
         if (!HasText(design.Hint)) continue;
         const QString hint = FromAnsi(design.Hint.In(byte));
         for (QObject* control : DesignObjects(design)) {

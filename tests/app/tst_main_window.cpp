@@ -347,7 +347,7 @@ void TestMainWindow::popupMenu() {
 // a control of the built window, and every text it will set must exist in both languages.
 void TestMainWindow::designTableNamesBuiltControls() {
     QCOMPARE(mv::MainDesignOf("NoSuchControl").Name, std::string_view());
-    for (const mv::MainControlDesign& entry : mv::MainWindowDesign()) {
+    for (const mv::DesignEntry& entry : mv::MainWindowDesign()) {
         const QString name = QString::fromLatin1(entry.Name.data(), qsizetype(entry.Name.size()));
         QVERIFY2(form->objectName() == name || form->findChild<QObject*>(name) != nullptr,
                  qPrintable(name));

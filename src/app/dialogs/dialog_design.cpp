@@ -33,26 +33,29 @@ void PlaceFromDesign(QWidget* window, std::span<const DesignEntry> design) {
 }
 
 void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::uint8_t language) {
-    for (const DesignEntry& entry : design) {
-        QWidget* control = ControlOf(window, entry);
-        if (!control) continue;
-        control->setToolTip(FromAnsi(entry.Hint.In(language)));
-        const std::string_view caption = entry.Caption.In(language);
-        if (entry.Caption.ru.empty() && entry.Caption.en.empty()) continue;
-        const QString text = FromAnsi(caption);
-        if (control == window)
-            window->setWindowTitle(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(text);
-        else if (auto* label = qobject_cast<QLabel*>(control)) {
-            // A label is as wide as its caption, never narrower than its place: this platform's
-            // face may need more room than the design's.
-            label->setText(text);
+    for (const DesignEntry& entry : design)
+        if (QWidget* control = ControlOf(window, entry))
+            ControlTextsFromDesign(control, entry, language);
+}
+
+void ControlTextsFromDesign(QWidget* control, const DesignEntry& entry, std::uint8_t language) {
+    control->setToolTip(FromAnsi(entry.Hint.In(language)));
+    const std::string_view caption = entry.Caption.In(language);
+    if (entry.Caption.ru.empty() && entry.Caption.en.empty()) return;
+    const QString text = FromAnsi(caption);
+    if (control->isWindow())
+        control->setWindowTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+        // A label is as wide as its caption, never narrower than its place: this platform's face
+        // may need more room than the design's. A label without a place is its layout's.
+        if (!entry.Place.isNull())
             label->resize(std::max(entry.Place.width(), label->sizeHint().width()),
                           entry.Place.height());
-        } else if (auto* group = qobject_cast<QGroupBox*>(control))
-            group->setTitle(text);
-    }
+    } else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
 }
 
 void CenterOnScreen(QWidget* window) {

@@ -9,18 +9,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
+
+#include "app/dialogs/dialog_design.h"
 
 namespace mv {
 
 namespace {
 
-struct FindDialogTexts {
-    TextPair Caption{"Найти"_ru, "Find"};
-    TextPair Direction{"Направление"_ru, "Direction"};
-    TextPair Up{"&Вверх"_ru, "&Up"};
-    TextPair Down{"В&низ"_ru, "&Down"};
+// The window, the direction box and its two choices; the dialog lays them out itself.
+constexpr DesignEntry kDesign[] = {
+    {"", {"Найти"_ru, "Find"}, {}, {}},
+    {"DirectionBox", {"Направление"_ru, "Direction"}, {}, {}},
+    {"UpButton", {"&Вверх"_ru, "&Up"}, {}, {}},
+    {"DownButton", {"В&низ"_ru, "&Down"}, {}, {}},
 };
-constexpr FindDialogTexts kTexts;
 
 } // namespace
 
@@ -64,11 +67,10 @@ bool TFindDialog::Down() const {
 }
 
 void TFindDialog::SetLanguage(std::uint8_t language) {
-    setWindowTitle(Text(kTexts.Caption, language));
     SetSearchTexts(language);
-    DirectionBox->setTitle(Text(kTexts.Direction, language));
-    UpButton->setText(Text(kTexts.Up, language));
-    DownButton->setText(Text(kTexts.Down, language));
+    QWidget* const controls[] = {this, DirectionBox, UpButton, DownButton};
+    for (std::size_t i = 0; i < std::size(controls); ++i)
+        ControlTextsFromDesign(controls[i], kDesign[i], language);
 }
 
 } // namespace mv

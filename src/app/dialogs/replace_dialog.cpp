@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
+
+#include "app/dialogs/dialog_design.h"
 
 #include "platform/qt/qt_text.h"
 
@@ -13,13 +16,14 @@ namespace mv {
 
 namespace {
 
-struct ReplaceDialogTexts {
-    TextPair Caption{"Заменить"_ru, "Replace"};
-    TextPair ReplaceWith{"Заменить &на:"_ru, "Re&place with:"};
-    TextPair Replace{"&Заменить"_ru, "&Replace"};
-    TextPair ReplaceAll{"Заменить &все"_ru, "Replace &All"};
+// The window, the replacement's label and the two replace buttons; the dialog lays them out
+// itself.
+constexpr DesignEntry kDesign[] = {
+    {"", {"Заменить"_ru, "Replace"}, {}, {}},
+    {"ReplaceLabel", {"Заменить &на:"_ru, "Re&place with:"}, {}, {}},
+    {"ReplaceButton", {"&Заменить"_ru, "&Replace"}, {}, {}},
+    {"ReplaceAllButton", {"Заменить &все"_ru, "Replace &All"}, {}, {}},
 };
-constexpr ReplaceDialogTexts kTexts;
 
 } // namespace
 
@@ -68,11 +72,10 @@ std::string TReplaceDialog::ReplaceText() const {
 }
 
 void TReplaceDialog::SetLanguage(std::uint8_t language) {
-    setWindowTitle(Text(kTexts.Caption, language));
     SetSearchTexts(language);
-    ReplaceLabel->setText(Text(kTexts.ReplaceWith, language));
-    ReplaceButton->setText(Text(kTexts.Replace, language));
-    ReplaceAllButton->setText(Text(kTexts.ReplaceAll, language));
+    QWidget* const controls[] = {this, ReplaceLabel, ReplaceButton, ReplaceAllButton};
+    for (std::size_t i = 0; i < std::size(controls); ++i)
+        ControlTextsFromDesign(controls[i], kDesign[i], language);
 }
 
 } // namespace mv

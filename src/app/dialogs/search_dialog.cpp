@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "app/dialogs/dialog_design.h"
 #include "platform/qt/qt_text.h"
 
 namespace mv {
@@ -13,14 +14,14 @@ namespace mv {
 namespace {
 
 // The platform's find and replace dialogs spoke the desktop's language; ours follow the program's.
-struct SearchDialogTexts {
-    TextPair FindWhat{"&Образец:"_ru, "Fi&nd what:"};
-    TextPair WholeWord{"Только слово &целиком"_ru, "Match &whole word only"};
-    TextPair MatchCase{"С учетом &регистра"_ru, "Match &case"};
-    TextPair FindNext{"&Найти далее"_ru, "&Find Next"};
-    TextPair Cancel{"Отмена"_ru, "Cancel"};
-};
-constexpr SearchDialogTexts kTexts;
+// The dialogs lay their controls out themselves: the entries have no places.
+constexpr DesignEntry kFindLabel{"FindLabel", {"&Образец:"_ru, "Fi&nd what:"}, {}, {}};
+constexpr DesignEntry kWholeWordBox{
+    "WholeWordBox", {"Только слово &целиком"_ru, "Match &whole word only"}, {}, {}};
+constexpr DesignEntry kMatchCaseBox{
+    "MatchCaseBox", {"С учетом &регистра"_ru, "Match &case"}, {}, {}};
+constexpr DesignEntry kFindNextButton{"FindNextButton", {"&Найти далее"_ru, "&Find Next"}, {}, {}};
+constexpr DesignEntry kCancelButton{"CancelButton", {"Отмена"_ru, "Cancel"}, {}, {}};
 
 } // namespace
 
@@ -74,15 +75,11 @@ bool TSearchDialog::WholeWord() const {
 }
 
 void TSearchDialog::SetSearchTexts(std::uint8_t language) {
-    FindLabel->setText(Text(kTexts.FindWhat, language));
-    WholeWordBox->setText(Text(kTexts.WholeWord, language));
-    MatchCaseBox->setText(Text(kTexts.MatchCase, language));
-    FindNextButton->setText(Text(kTexts.FindNext, language));
-    CancelButton->setText(Text(kTexts.Cancel, language));
-}
-
-QString TSearchDialog::Text(const TextPair& pair, std::uint8_t language) {
-    return FromAnsi(pair.In(language));
+    ControlTextsFromDesign(FindLabel, kFindLabel, language);
+    ControlTextsFromDesign(WholeWordBox, kWholeWordBox, language);
+    ControlTextsFromDesign(MatchCaseBox, kMatchCaseBox, language);
+    ControlTextsFromDesign(FindNextButton, kFindNextButton, language);
+    ControlTextsFromDesign(CancelButton, kCancelButton, language);
 }
 
 } // namespace mv

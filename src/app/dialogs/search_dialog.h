@@ -47,7 +47,6 @@ protected:
     void AddCancelButton();
     // The captions of the shared controls.
     void SetSearchTexts(std::uint8_t language);
-    static QString Text(const TextPair& pair, std::uint8_t language);
 
     QLabel* FindLabel = nullptr;
 };

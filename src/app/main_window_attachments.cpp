@@ -11,7 +11,6 @@
 
 #include "app/crazy_btn.h"
 #include "app/file_buffer.h"
-#include "app/file_writing.h"
 #include "app/main_window.h"
 #include "converters/insertions.h"
 #include "encodings/cp1251.h"
@@ -19,6 +18,7 @@
 #include "engine/converter_wiring.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
+#include "util/safe_file.h"
 
 namespace mv {
 
@@ -127,7 +127,7 @@ void TMainMorvenkalForm::FileBtnClick(TCrazyBtn* button) {
     const FileDialogAnswer answer = GetSaveFileName(SaveDec);
     if (!answer.accepted || answer.files.empty()) return;
     const std::string path = answer.files.front();
-    const bool written = WriteWholeFile(path, *data);
+    const bool written = WriteFileAtomically(path, *data, false);
 
     // Only an attachment still open takes the new name; a closed one's file is written all the
     // same.

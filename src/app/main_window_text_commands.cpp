@@ -16,7 +16,6 @@
 
 #include "app/core/raw_preview.h"
 #include "app/crazy_btn.h"
-#include "app/file_writing.h"
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
@@ -27,6 +26,7 @@
 #include "platform/qt/multi_row_tabs.h"
 #include "platform/qt/qt_text.h"
 #include "util/plain_file.h"
+#include "util/safe_file.h"
 
 namespace mv {
 
@@ -312,7 +312,7 @@ void TMainMorvenkalForm::Save1Click() {
         bytes = text;
         RecognitionEngine.Tables.TranslateString(bytes, 'A', CurrentEncoding);
     }
-    if (!WriteWholeFile(name, bytes)) {
+    if (!WriteFileAtomically(name, bytes, false)) {
         // The old file, the document's name and its tab stay as they were.
         ShowMessage(kCantSaveFile.Str(Language) + NameForMessage(name) + ".", MB_ERROR_OK);
         Editor->setFocus();

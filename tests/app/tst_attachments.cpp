@@ -13,6 +13,7 @@
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
 #include "encodings/cp1251.h"
+#include "helpers/refused_targets.h"
 #include "helpers/started_window.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
@@ -66,6 +67,7 @@ private slots:
     void narrowAndNaturalWidths();
     void closingADocumentFreesItsAttachments();
     void failedSaveKeepsTheAttachment();
+    void saveRefusesWhatIsNoFileOfTheUsers();
     void documentClosedWhileTheDialogIsOpen();
     void decodedInsertionAloneIsUndoneInPlace();
 
@@ -232,6 +234,25 @@ void TestAttachments::failedSaveKeepsTheAttachment() {
     QCOMPARE(form.Attachments.size(), size_t(1));
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral("r.doc"));
     QCOMPARE(Button(form, 0)->toolTip(), mv::FromNativePath(path));
+}
+
+void TestAttachments::saveRefusesWhatIsNoFileOfTheUsers() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.AddFileBuffer("data", "report.doc");
+    const auto targets = mvtest::MakeRefusedTargets(w->FilePath("refused"));
+    QVERIFY(!targets.empty());
+    for (const mvtest::RefusedTarget& target : targets) {
+        const std::string before = mvtest::VictimState(target.victim);
+        const int boxes = w->Boxes().Count();
+        w->Dialogs().QueueFiles({target.path});
+        form.FileBtnClick(Button(form, 0));
+        QVERIFY2(w->Boxes().Count() == boxes + 1, target.what.c_str());
+        QCOMPARE(w->Boxes().Calls().back().flags, 0x10u);
+        QCOMPARE(w->Boxes().LastText(),
+                 mv::Utf8ToWin1251("Не удается сохранить файл ") + target.path + ".");
+        QCOMPARE(mvtest::VictimState(target.victim), before);
+        QCOMPARE(form.Attachments.size(), size_t(1));
+    }
 }
 
 void TestAttachments::documentClosedWhileTheDialogIsOpen() {

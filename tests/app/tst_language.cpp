@@ -21,7 +21,6 @@
 #include "app/dialogs/html_form.h"
 #include "app/dialogs/progr_form.h"
 #include "app/dialogs/replace_dialog.h"
-#include "app/file_writing.h"
 #include "app/find_replace.h"
 #include "app/main_window.h"
 #include "app/main_window_design.h"
@@ -34,6 +33,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_translations.h"
+#include "util/safe_file.h"
 
 using mv::TMainMorvenkalForm;
 
@@ -79,7 +79,7 @@ void TestLanguage::roundTrip() {
     mvtest::StartedWindow w;
     TMainMorvenkalForm& form = w.Form();
     const std::string path = w.FilePath("notes.txt");
-    QVERIFY(mv::WriteWholeFile(path, mvtest::RussianSample()));
+    QVERIFY(mv::WriteFileAtomically(path, mvtest::RussianSample()));
     w.Dialogs().QueueFiles({path});
     form.Load1Click(form.LoadBtn);
     QCOMPARE(form.windowTitle(), Ru("Морвель: notes.txt"));

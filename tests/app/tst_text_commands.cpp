@@ -21,6 +21,7 @@
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "encodings/unicode.h"
+#include "helpers/refused_targets.h"
 #include "helpers/started_window.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
@@ -97,6 +98,7 @@ private slots:
     void saveOfPastedTextProposesNoName();
     void failedSaveKeepsNameAndTab();
     void saveKeepsLinkAndPermissions();
+    void saveRefusesWhatIsNoFileOfTheUsers();
     void outsideCopyDuringTheSaveDialogIsNotPasted();
 
     void decodeSelectionAndUndo();
@@ -617,6 +619,26 @@ void TestTextCommands::saveKeepsLinkAndPermissions() {
     struct stat info {};
     QVERIFY(::stat(target.c_str(), &info) == 0);
     QCOMPARE(info.st_mode & 0777, 0640u);
+}
+
+void TestTextCommands::saveRefusesWhatIsNoFileOfTheUsers() {
+    // A pipe stays a pipe, and a link another user planted leads nowhere: the write error, and
+    // the document keeps its name.
+    mv::TMainMorvenkalForm& form = w->Form();
+    ShowText(form, "new");
+    const auto targets = mvtest::MakeRefusedTargets(w->FilePath("refused"));
+    QVERIFY(!targets.empty());
+    for (const mvtest::RefusedTarget& target : targets) {
+        const std::string before = mvtest::VictimState(target.victim);
+        const int boxes = w->Boxes().Count();
+        w->Dialogs().QueueFiles({target.path});
+        form.Save1Click();
+        QVERIFY2(w->Boxes().Count() == boxes + 1, target.what.c_str());
+        QCOMPARE(w->Boxes().Calls().back().flags, 0x10u);
+        QCOMPARE(w->Boxes().LastText(), Ansi("Не удается сохранить файл ") + target.path + ".");
+        QCOMPARE(mvtest::VictimState(target.victim), before);
+        QVERIFY(form.CurrentDocument->FileName != target.path);
+    }
 }
 
 void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {

@@ -2,6 +2,11 @@
 // our MIME package and the state file each change leaves, and what the uninstall leaves behind.
 #include "platform/core/desktop_registry.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -105,12 +110,24 @@ TEST_F(DesktopRegistration, LinkedListStaysALink) {
 
 TEST_F(DesktopRegistration, ExecQuotesThePathByTheEntryRules) {
     const std::vector<std::pair<std::string, std::string>> paths = {
+        {"/opt/morvenkal-3.0/morvenkal", "Exec=/opt/morvenkal-3.0/morvenkal %f"},
+        {"/opt/a=b,c+d@e/morvenkal", "Exec=/opt/a=b,c+d@e/morvenkal %f"},
+        {"/opt/100%/morvenkal", "Exec=/opt/100%%/morvenkal %f"},
         {"/opt/my programs/morvenkal", "Exec=\"/opt/my programs/morvenkal\" %f"},
+        {"/opt/my 100%/morvenkal", "Exec=\"/opt/my 100%%/morvenkal\" %f"},
         {"/opt/$HOME/morvenkal", "Exec=\"/opt/\\\\$HOME/morvenkal\" %f"},
-        {"/opt/100%/morvenkal", "Exec=\"/opt/100%%/morvenkal\" %f"},
         {"/opt/\"q\"/morvenkal", "Exec=\"/opt/\\\\\"q\\\\\"/morvenkal\" %f"},
         {"/opt/back\\slash/morvenkal", "Exec=\"/opt/back\\\\\\\\slash/morvenkal\" %f"},
         {"/opt/`cmd`/morvenkal", "Exec=\"/opt/\\\\`cmd\\\\`/morvenkal\" %f"},
+        {"/opt/it's/morvenkal", "Exec=\"/opt/it's/morvenkal\" %f"},
+        {"/opt/~me/morvenkal", "Exec=\"/opt/~me/morvenkal\" %f"},
+        {"/opt/a;b/morvenkal", "Exec=\"/opt/a;b/morvenkal\" %f"},
+        {"/opt/a&b|c/morvenkal", "Exec=\"/opt/a&b|c/morvenkal\" %f"},
+        {"/opt/<a>/morvenkal", "Exec=\"/opt/<a>/morvenkal\" %f"},
+        {"/opt/(a)/morvenkal", "Exec=\"/opt/(a)/morvenkal\" %f"},
+        {"/opt/#1/morvenkal", "Exec=\"/opt/#1/morvenkal\" %f"},
+        {"/opt/a*b?/morvenkal", "Exec=\"/opt/a*b?/morvenkal\" %f"},
+        {"/opt/tab\there/morvenkal", "Exec=\"/opt/tab\there/morvenkal\" %f"},
     };
     for (const auto& [path, exec] : paths) {
         SCOPED_TRACE(path);
@@ -126,12 +143,119 @@ TEST_F(DesktopRegistration, ExecQuotesThePathByTheEntryRules) {
     EXPECT_FALSE(fs::exists(broken.EntryPath()));
 }
 
+// A word for sh, taken literally whatever it holds.
+std::string ShellWord(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            quoted.append("'\\''");
+        else
+            quoted.push_back(c);
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
+struct ToolRun {
+    int Status = -1;
+    std::string Output; // standard output and errors
+};
+
+// Runs a desktop tool over the test's own folders: the user's data and config folders and no
+// system folders, so that only our entry and a rival of the test's making are there.
+ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& argv) {
+    const std::vector<std::pair<std::string, fs::path>> places = {
+        {"XDG_DATA_HOME", dir / "share"},
+        {"XDG_CONFIG_HOME", dir / "config"},
+        {"XDG_DATA_DIRS", dir / "none"},
+        {"XDG_CONFIG_DIRS", dir / "none"},
+        {"HOME", dir},
+    };
+    std::string command = "env XDG_CURRENT_DESKTOP=";
+    for (const auto& [name, place] : places) {
+        command.append(" ").append(name).append("=");
+        command.append(ShellWord(place.string()));
+    }
+    for (const std::string& word : argv)
+        command.append(" ").append(ShellWord(word));
+    command += " 2>&1";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.Output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The desktop's own tools read the entry as written: desktop-file-validate finds no error, GIO and
+// xdg-utils find it as the default application of a type taken over, and launching it hands the
+// program exactly the file named, whatever the folders hold.
+TEST_F(DesktopRegistration, DesktopToolsReadTheEntry) {
+    struct Place {
+        const char* Folder;
+        bool XdgUtils; // xdg-utils read the first word of the line, unquoted
+        bool Gio;      // GIO looks the program up before it undoes "%%" and finds none
+    };
+    const std::vector<Place> places = {
+        {"plain", true, true},         {"my programs", false, true}, {"q\"uote", false, true},
+        {"$HOME `x` \\", false, true}, {"it's (1) #2", false, true}, {"100%", false, false},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.Folder);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "config");
+        fs::create_directories(dir_ / "share" / "applications");
+        // A rival for the type, which xdg-utils would take when they could not read our entry.
+        Write(dir_ / "share" / "applications" / "aaa-rival.desktop",
+              "[Desktop Entry]\nType=Application\nName=Rival\nExec=true %f\n"
+              "MimeType=text/plain;\nInitialPreference=9\n");
+        const fs::path folder = dir_ / "programs" / place.Folder;
+        fs::create_directories(folder);
+        const fs::path program = folder / "morvenkal";
+        Write(program,
+              "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.args\"\n");
+        fs::permissions(program, fs::perms::owner_all);
+
+        DesktopRegistry registry = Make(program.string());
+        texts_ = {};
+        Run(registry, true, "TXT");
+        ASSERT_EQ(texts_.Registered, "TXT");
+
+        const ToolRun validate = RunTool(dir_, {"desktop-file-validate", registry.EntryPath()});
+        EXPECT_EQ(validate.Status, 0) << validate.Output;
+        EXPECT_THAT(validate.Output, Not(HasSubstr("error")));
+
+        const ToolRun query = RunTool(dir_, {"xdg-mime", "query", "default", "text/plain"});
+        ASSERT_EQ(query.Status, 0) << query.Output;
+        if (place.XdgUtils) {
+            EXPECT_EQ(query.Output, "morvenkal.desktop\n");
+        }
+
+        if (!place.Gio) continue;
+        const ToolRun gio = RunTool(dir_, {"gio", "mime", "text/plain"});
+        ASSERT_EQ(gio.Status, 0) << gio.Output;
+        EXPECT_THAT(gio.Output, HasSubstr(": morvenkal.desktop\n")) << gio.Output;
+
+        const std::string file = (dir_ / "my \"notes\" 1.txt").string();
+        const ToolRun launch = RunTool(dir_, {"gio", "launch", registry.EntryPath(), file});
+        ASSERT_EQ(launch.Status, 0) << launch.Output;
+        // The program runs on its own, beside the launcher.
+        const fs::path args = program.string() + ".args";
+        for (int i = 0; i < 500 && Read(args) == "<missing>"; ++i)
+            ::usleep(10000);
+        EXPECT_EQ(Read(args), "[" + file + "]\n");
+    }
+}
+
 TEST_F(DesktopRegistration, EntryNamesTheProgramAndItsIcon) {
     DesktopRegistry registry = Make();
     ASSERT_TRUE(registry.WriteOurClass());
     EXPECT_EQ(Read(registry.EntryPath()),
               "[Desktop Entry]\nType=Application\nName=Морвель\nNoDisplay=true\n"
-              "Exec=\"/opt/morvenkal/morvenkal\" %f\nIcon=" +
+              "Exec=/opt/morvenkal/morvenkal %f\nIcon=" +
                   registry.IconPath().string() +
                   "\nX-Morvenkal-Executable=/opt/morvenkal/morvenkal\n");
     EXPECT_EQ(Read(registry.IconPath()), "PNG");

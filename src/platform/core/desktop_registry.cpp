@@ -195,13 +195,18 @@ fs::path DesktopRegistry::IconPath() const {
 
 std::string DesktopRegistry::ExecLine(const std::string& executable) {
     if (executable.find_first_of("\r\n") != std::string::npos) return {};
+    // Quoted only when it must be: xdg-utils take the first word of the line as it stands, quotes
+    // and all.
+    const bool quoted = executable.find_first_of(" \t\"'\\><~|&;$*?#()`") != std::string::npos;
     std::string argument;
     for (const char c : executable) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') argument += '\\';
+        if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\')) argument += '\\';
+        // A literal "%" is doubled inside quotes and out, or it would start a field code.
         if (c == '%') argument += '%';
         argument += c;
     }
-    return "Exec=" + EntryValue("\"" + argument + "\"") + " %f";
+    if (quoted) argument = "\"" + argument + "\"";
+    return "Exec=" + EntryValue(argument) + " %f";
 }
 
 // ---- the state file -----------------------------------------------------------------------------

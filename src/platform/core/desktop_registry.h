@@ -42,8 +42,9 @@ public:
     std::filesystem::path StatePath() const;
     std::filesystem::path IconPath() const;
 
-    // The Exec line of the desktop entry for the executable; empty when the path cannot be one
-    // (it holds a line break).
+    // The Exec line of the desktop entry for the executable, its path quoted only when it holds a
+    // character the entry rules reserve; empty when the path cannot be one (it holds a line
+    // break).
     static std::string ExecLine(const std::string& executable);
 
     std::optional<std::string> ExtensionClass(const std::string& type) override;

@@ -59,9 +59,9 @@ void TFindReplace::UpdateFindNextItem() {
     Form.N12->setEnabled(!FindDialog->FindText().empty());
 }
 
-void TFindReplace::SetLanguage(int language) {
-    FindDialog->SetLanguage(static_cast<std::uint8_t>(language));
-    ReplaceDialog->SetLanguage(static_cast<std::uint8_t>(language));
+void TFindReplace::SetLanguage(std::uint8_t language) {
+    FindDialog->SetLanguage(language);
+    ReplaceDialog->SetLanguage(language);
     UpdateManualCaption();
 }
 
@@ -198,7 +198,7 @@ void TFindReplace::ManualBtnClick() {
 
 void TFindReplace::UpdateManualCaption() {
     const TextPair& caption = Manual ? kManual.On : kManual.Off;
-    Form.ManualBtn->setText(FromAnsi(caption.In(static_cast<std::uint8_t>(Form.Language))));
+    Form.ManualBtn->setText(FromAnsi(caption.In(Form.Language)));
 }
 
 bool TFindReplace::EditorKeyPress(unsigned char key) {

@@ -44,7 +44,7 @@ public:
     bool EditorKeyPress(unsigned char key);
 
     // The dialogs' texts and the manual button's caption in the window's language.
-    void SetLanguage(int language);
+    void SetLanguage(std::uint8_t language);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

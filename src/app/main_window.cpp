@@ -498,7 +498,7 @@ void TMainMorvenkalForm::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QString TMainMorvenkalForm::ProductName() const {
-    return FromAnsi(kProductName.In(static_cast<std::uint8_t>(Language)));
+    return FromAnsi(kProductName.In(Language));
 }
 
 EngineOptions TMainMorvenkalForm::ReadEngineOptions() const {
@@ -514,7 +514,7 @@ EngineOptions TMainMorvenkalForm::ReadEngineOptions() const {
     options.AutoBox = AutoBox->isChecked();
     options.CheckBox3 = CheckBox3->isChecked();
     options.CheckBox7 = CheckBox7->isChecked();
-    options.Language = static_cast<uint8_t>(Language);
+    options.Language = Language;
     return options;
 }
 

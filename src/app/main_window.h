@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -172,7 +173,7 @@ public:
 
     // The letter of the pressed encoding button; the base encoding until the bar exists.
     char CurrentEncoding = 'A';
-    int Language = 0;
+    std::uint8_t Language = 0;
     QString ProductName() const;
 
     // The engine and its options as the option panel sets them.
@@ -251,7 +252,7 @@ public:
     // ---- the language (main_window_language.cpp) -------------------------------------------
     // 0 Russian, 1 English: the window's captions and hints, its other texts and every other
     // window; the language in force already changes nothing.
-    void SetLanguage(int language);
+    void SetLanguage(std::uint8_t language);
     // The hints of the window's controls, menu items and encoding buttons in its language.
     void SetHints();
     void LangBtnClick();

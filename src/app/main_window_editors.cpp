@@ -61,9 +61,8 @@ void TMainMorvenkalForm::HtmlBtnClick() {
     if (HtmlWindow->exec() != QDialog::Accepted || !CurrentDocument) return;
     const std::string text = Editor->Text();
     const std::string result = HtmlModel.HtmlToText(text, nullptr);
-    const auto language = static_cast<std::uint8_t>(Language);
     if (result == text) {
-        ShowStatus(kHtmlNotConverted.Str(language));
+        ShowStatus(kHtmlNotConverted.Str(Language));
         return;
     }
     const FlagScope editing(ProgramEditing);
@@ -74,7 +73,7 @@ void TMainMorvenkalForm::HtmlBtnClick() {
     Editor->SetSelection(0, 0);
     UpdateUndoControls();
     Editor->setFocus();
-    ShowStatus(kHtmlConverted.Str(language));
+    ShowStatus(kHtmlConverted.Str(Language));
 }
 
 void TMainMorvenkalForm::TransBtnClick() {
@@ -86,7 +85,7 @@ void TMainMorvenkalForm::TransBtnClick() {
 
 void TMainMorvenkalForm::Button1Click() {
     TBatchForm& batch = BatchDialog(*this);
-    batch.SetLanguage(static_cast<std::uint8_t>(Language));
+    batch.SetLanguage(Language);
     // Pop-up hints only in the pop-up hint mode.
     SetShowHint(&batch, GetHintMode() == 0);
     if (batch.isVisible()) {

@@ -46,23 +46,23 @@ constexpr TextPair kRemapNoticeHeader{
 
 } // namespace
 
-std::string EncodingHintPrefix(int language) {
+std::string EncodingHintPrefix(std::uint8_t language) {
     return kEncodingHintPrefix.Str(language);
 }
 
-std::string DragStatusPrefix(int language) {
+std::string DragStatusPrefix(std::uint8_t language) {
     return kDragStatusPrefix.Str(language);
 }
 
-std::string RecodedStatusPrefix(int language) {
+std::string RecodedStatusPrefix(std::uint8_t language) {
     return kRecodedStatusPrefix.Str(language);
 }
 
-std::string RecodedStatusBetween(int language) {
+std::string RecodedStatusBetween(std::uint8_t language) {
     return kRecodedStatusBetween.Str(language);
 }
 
-std::string RemapNoticeHeader(int language) {
+std::string RemapNoticeHeader(std::uint8_t language) {
     return kRemapNoticeHeader.Str(language);
 }
 

@@ -81,19 +81,18 @@ void TMainMorvenkalForm::SetDesignCaption(QObject* control, const QString& capti
     }
 }
 
-void TMainMorvenkalForm::SetLanguage(int language) {
+void TMainMorvenkalForm::SetLanguage(std::uint8_t language) {
     // 1.-2.
     if (language == Language) return;
     const QString oldProduct = ProductName();
     Language = language;
-    const auto byte = static_cast<std::uint8_t>(language);
 
     // 3. The captions, walked from the design; the window's own caption keeps its document's name
     //    below, and the manual button's depends on the manual mode as well.
     for (const DesignEntry& design : MainWindowDesign()) {
         if (design.Name == "MainMorvenkalForm" || design.Name == "ManualBtn") continue;
         if (HasText(design.Caption)) {
-            const QString caption = FromAnsi(design.Caption.In(byte));
+            const QString caption = FromAnsi(design.Caption.In(language));
             for (QObject* control : DesignObjects(design)) {
                 SetDesignCaption(control, caption);
                 FitCaption(control, design);
@@ -104,10 +103,10 @@ void TMainMorvenkalForm::SetLanguage(int language) {
     ArrangeOptionPages();
 
     // 4.
-    SaveDec.title = kSaveDecTitle.Str(byte);
-    SaveDec.filter = kSaveDecFilter.Str(byte);
+    SaveDec.title = kSaveDecTitle.Str(language);
+    SaveDec.filter = kSaveDecFilter.Str(language);
     // 5. Whatever message stood there goes.
-    StatBar->SetPanelText(2, FromAnsi(kHelpLine.In(byte)));
+    StatBar->SetPanelText(2, FromAnsi(kHelpLine.In(language)));
     // 6. The caption begins with the product name in the old language; the rest, such as the
     //    document's name, stays.
     QString caption = windowTitle();
@@ -121,23 +120,22 @@ void TMainMorvenkalForm::SetLanguage(int language) {
     UseQtTranslations(language);
 
     // 8. The other windows; the batch window, made at its first use, takes the language then.
-    HtmlWindow->SetLanguage(byte);
-    CodingModel.Language = byte;
+    HtmlWindow->SetLanguage(language);
+    CodingModel.Language = language;
     if (auto* editor = findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
-        editor->SetLanguage(byte);
-    LatWindow->SetLanguage(byte);
+        editor->SetLanguage(language);
+    LatWindow->SetLanguage(language);
     if (ProgrForm) ProgrForm->SetLanguage(language);
     if (auto* batch = findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly))
-        batch->SetLanguage(byte);
+        batch->SetLanguage(language);
     FindReplaceOf(*this).SetLanguage(language);
 }
 
 void TMainMorvenkalForm::SetHints() {
-    const auto byte = static_cast<std::uint8_t>(Language);
     // 1. A menu item's hint is its tool tip and the status tip the application's hint reads.
     for (const DesignEntry& design : MainWindowDesign()) {
         if (!HasText(design.Hint)) continue;
-        const QString hint = FromAnsi(design.Hint.In(byte));
+        const QString hint = FromAnsi(design.Hint.In(Language));
         for (QObject* control : DesignObjects(design)) {
             if (auto* action = qobject_cast<QAction*>(control)) {
                 action->setToolTip(hint);

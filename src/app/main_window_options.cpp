@@ -175,8 +175,7 @@ void TMainMorvenkalForm::AppHint() {
 void TMainMorvenkalForm::UpdateFileFilters() {
     // The filters offer the types registered with the desktop.
     UpdateFileTypes();
-    const FileFilters filters =
-        MakeFileFilters(RegisteredTypeList(RegisteredTypes), static_cast<std::uint8_t>(Language));
+    const FileFilters filters = MakeFileFilters(RegisteredTypeList(RegisteredTypes), Language);
     UnicodeFilterIndex = filters.UnicodeFilterIndex;
     OpenDlg.filter = filters.Open;
     if (auto* batch = findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly))

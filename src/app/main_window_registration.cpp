@@ -59,7 +59,7 @@ void TMainMorvenkalForm::UpdateFileTypes() {
 }
 
 void TMainMorvenkalForm::UninstallBtnClick() {
-    std::string question(kUninstallQuestion.In(static_cast<std::uint8_t>(Language)));
+    std::string question(kUninstallQuestion.In(Language));
     question.replace(question.find("%s"), 2, ProgramPlace());
     // Cancel is the default button: Enter alone does not uninstall.
     if (ShowMessage(question, 305) != 1) return;

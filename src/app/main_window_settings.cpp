@@ -192,9 +192,8 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     RegisteredTypes = s.RegisteredTypes;
     SchemeModel.SetCurrentScheme(s.LatScheme);
     SchemeModel.SetCheckBox1Checked(s.LatAddUniversal);
-    LatBtn->setToolTip(
-        FromAnsi(std::string(lat_texts::HintPrefix.In(static_cast<std::uint8_t>(Language))) +
-                 SchemeModel.CurrentScheme() + ")"));
+    LatBtn->setToolTip(FromAnsi(std::string(lat_texts::HintPrefix.In(Language)) +
+                                SchemeModel.CurrentScheme() + ")"));
 
     // 8.
     SetHintMode(s.Hints);
@@ -207,10 +206,9 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     // A settings file that is there but could not be read is not saved over at the close, so that
     // its values are not lost; the user is told why this run has the defaults.
     if (store.Unreadable()) {
-        const auto language = static_cast<std::uint8_t>(Language);
-        ShowStatus(UnreadableSettingsText.Str(language) +
+        ShowStatus(UnreadableSettingsText.Str(Language) +
                    ToAnsi(FromNativePath(SettingsStore::DefaultPath().string())) +
-                   NotSavedText.Str(language));
+                   NotSavedText.Str(Language));
     }
 
     // 10. The stored corner, whether or not step 4 used it, and pulled onto a screen like the

@@ -84,11 +84,11 @@ const DesignEntry& Design(std::string_view name) {
     return kDesign[0];
 }
 
-QString Caption(const char* name, uint8_t language) {
+QString Caption(const char* name, std::uint8_t language) {
     return FromAnsi(Design(name).Caption.In(language));
 }
 
-QStringList TabCaptions(uint8_t language) {
+QStringList TabCaptions(std::uint8_t language) {
     return Caption("CTab", language).split(QStringLiteral("\r\n"));
 }
 
@@ -295,7 +295,7 @@ void TCharForm::CreateControls() {
     setTabOrder(CloseBtn, NewButton);
 
     // The texts of the language in force, from the same table the language switch reads.
-    const uint8_t language = Codings.Language;
+    const std::uint8_t language = Codings.Language;
     Language = language == 1 ? 0 : 1;
     SetLanguage(language);
 
@@ -610,7 +610,7 @@ void TCharForm::CloseBtnClick() {
 
 // ---- the language ------------------------------------------------------------------------------
 
-void TCharForm::SetLanguage(uint8_t language) {
+void TCharForm::SetLanguage(std::uint8_t language) {
     if (language == Language) return;
     for (const DesignEntry& row : kDesign) {
         const QString caption = FromAnsi(row.Caption.In(language));

@@ -83,7 +83,7 @@ public:
     int DragCol = 0;
     std::string CellBuffer; // the editor's own cell clipboard, never the system's
     bool Filling = false;
-    uint8_t Language = 0;
+    std::uint8_t Language = 0;
 
     // The list's item texts, one per entry: the names as they were when the name edit was left
     // last, swapped with their entries.
@@ -94,7 +94,7 @@ public:
     void TableToGrid(const std::string& table);
     std::string GridToTable() const;
     bool CanExchange(int a, int b) const;
-    void SetLanguage(uint8_t language);
+    void SetLanguage(std::uint8_t language);
 
     void Edit1Change();
     void Edit1Exit();

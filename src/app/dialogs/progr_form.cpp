@@ -144,9 +144,9 @@ void TProgrForm::UpdateDetailsButton() {
     DetBtn->setText(DetailsShown ? QStringLiteral("<< ") + base : base + QStringLiteral(" >>"));
 }
 
-void TProgrForm::SetLanguage(int language) {
+void TProgrForm::SetLanguage(std::uint8_t language) {
     if (language == Language) return;
-    TextsFromDesign(this, kDesign, static_cast<std::uint8_t>(language));
+    TextsFromDesign(this, kDesign, language);
     Language = language;
     UpdateDetailsButton();
 }

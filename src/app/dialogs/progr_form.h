@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,14 +48,14 @@ public:
     bool ExpressMode = false; // set by the caller before showing: strictness level 0
 
     bool DetailsShown = false;
-    int Language = 0;
+    std::uint8_t Language = 0;
 
     // The chain label: at most four step names on the first line (Windows-1251, CR LF).
     void SetProgressLabel(const std::string& text);
     void ShowBestResult();
     void SetDetailsVisible(bool shown);
     void UpdateDetailsButton();
-    void SetLanguage(int language);
+    void SetLanguage(std::uint8_t language);
     // Closes the dialog, also when it is hidden already (that only re-enables the main window).
     void CloseDialog();
     int FormHeight() const { return CurrentFormHeight; }

@@ -14,7 +14,7 @@ namespace mv {
 
 namespace {
 
-int g_language = 0;
+std::uint8_t g_language = 0;
 MessageBoxHandler g_handler;
 int g_modalDepth = 0;
 
@@ -109,16 +109,16 @@ int ShowRealBox(const std::string& text, const std::string& caption, unsigned fl
 
 } // namespace
 
-void SetMessageBoxLanguage(int language) {
+void SetMessageBoxLanguage(std::uint8_t language) {
     g_language = language == 1 ? 1 : 0;
 }
 
-std::string MessageBoxCaption(unsigned flags, int language) {
+std::string MessageBoxCaption(unsigned flags, std::uint8_t language) {
     static constexpr TextPair kWarning{"Предупреждение"_ru, "Warning"};
     static constexpr TextPair kError{"Ошибка"_ru, "Error"};
     static constexpr TextPair kQuestion{"Вопрос"_ru, "Question"};
     static constexpr TextPair kInformation{"Информация"_ru, "Information"};
-    const auto byte = static_cast<std::uint8_t>(language == 1 ? 1 : 0);
+    const std::uint8_t byte = language == 1 ? 1 : 0;
     if ((flags & 0x30) == 0x30) return kWarning.Str(byte);
     if (flags & 0x10) return kError.Str(byte);
     if (flags & 0x20) return kQuestion.Str(byte);

@@ -3,6 +3,7 @@
 // of a real window, so nothing in a test ever waits for a person.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,11 +19,11 @@ int ShowMessageBox(const std::string& text1251, const std::string& caption1251, 
 
 // The language byte the captions follow: 0 Russian, 1 English. The main window keeps it equal to
 // its own language byte.
-void SetMessageBoxLanguage(int language);
+void SetMessageBoxLanguage(std::uint8_t language);
 
 // The caption (Windows-1251) for the flags in a language: both bits of 0x30 "Warning", else 0x10
 // "Error", else 0x20 "Question", else "Information".
-std::string MessageBoxCaption(unsigned flags, int language);
+std::string MessageBoxCaption(unsigned flags, std::uint8_t language);
 
 // A handler that answers in place of the real box (an empty function restores the real box). It
 // is given what the box would show: the text, the flags and the caption (Windows-1251).

@@ -7,7 +7,7 @@
 
 namespace mv {
 
-void UseQtTranslations(int language) {
+void UseQtTranslations(std::uint8_t language) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
     // Owned by the application, so it goes with it; the pointer notices.

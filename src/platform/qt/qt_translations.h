@@ -3,10 +3,12 @@
 // installed.
 #pragma once
 
+#include <cstdint>
+
 namespace mv {
 
 // 0 Russian: Qt's Russian catalogue is installed (one copy, however often this is called); 1
 // English: it is removed again. Without the catalogue on this system Qt keeps its English texts.
-void UseQtTranslations(int language);
+void UseQtTranslations(std::uint8_t language);
 
 } // namespace mv

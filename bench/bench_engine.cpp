@@ -1,6 +1,9 @@
 // Speed of the recognizer on the shipped list and dictionary: the exhaustive search to depth 4,
-// recognizing and decoding a 1 MB text against one translation pass, and the dictionary load.
+// recognizing and decoding texts of one step from 64 bytes to 1 MB, the batch detection of a
+// 1 KB block, a 1 MB text against one translation pass, and the dictionary load.
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +18,9 @@ using mv::bench::MakeShippedEngine;
 using mv::bench::ProseSample;
 
 // 100 words of prose, every third reversed: no chain of up to four steps brings it to 90 %
-// plausible letters.
-std::string NeverPassingText() {
+// plausible letters, so the search to depth 4 tries every chain. A chain of five steps does:
+// "ACacDCeacb" passes it with 126 bytes changed.
+std::string UnpassableToDepthFourText() {
     const std::string text = ProseSample() + ProseSample();
     std::string out;
     std::string word;
@@ -44,13 +48,14 @@ void Exhaustive(benchmark::State& state, bool fixed) {
     mv::EngineOptions options;
     options.CheckBox16 = fixed;
     options.DepthTrack = 4;
-    const std::string source = NeverPassingText();
+    const std::string source = UnpassableToDepthFourText();
     for (auto _ : state) {
         std::string text = source;
         engine->ClearStatus();
         engine->SetRecentChains("");
         engine->RecognizeText(text, options);
         benchmark::DoNotOptimize(text);
+        if (engine->Passed) state.SkipWithError("a chain passed: the search was not exhaustive");
     }
     state.counters["candidates"] = engine->CandidateCount;
     state.counters["words"] = engine->WordCount;
@@ -104,6 +109,59 @@ void BM_MegabyteOneStep(benchmark::State& state) {
     state.counters["ratio"] = recognize / translate;
 }
 
+// The minimum of the repetitions: on a shared machine the least disturbed run.
+double MinimumOf(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+// The prose sample repeated and cut to `size` bytes, garbled Windows-1251 to KOI8-R.
+struct OneStepText {
+    std::string original;
+    std::string garbled;
+};
+
+OneStepText MakeOneStepText(const mv::Engine& engine, size_t size) {
+    OneStepText t;
+    t.original = mv::bench::ProseOfSize(size).substr(0, size);
+    t.garbled = t.original;
+    engine.Tables.TranslateString(t.garbled, 'A', 'B');
+    return t;
+}
+
+// Recognizing and decoding a text of `state.range(0)` bytes garbled by one step, as the paste
+// command does it with the pre-passes off: the set-up of the search weighs most on short texts.
+void BM_RecognizeOneStep(benchmark::State& state) {
+    auto engine = MakeShippedEngine();
+    engine->LoadDictionary();
+    mv::EngineOptions options;
+    options.CheckBox7 = options.AutoBox = options.CheckBox3 = false;
+    const OneStepText t = MakeOneStepText(*engine, static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string text = t.garbled;
+        engine->ClearStatus();
+        engine->RecognizeText(text, options);
+        benchmark::DoNotOptimize(text);
+        if (text != t.original) state.SkipWithError("decoded text differs");
+    }
+    state.counters["candidates"] = static_cast<double>(engine->CandidateCount);
+}
+
+// The batch list's detection of one block of `state.range(0)` bytes in KOI8-R, the second
+// encoding of the list.
+void BM_DetectEncoding(benchmark::State& state) {
+    auto engine = MakeShippedEngine();
+    engine->LoadDictionary();
+    const mv::EngineOptions options;
+    const OneStepText t = MakeOneStepText(*engine, static_cast<size_t>(state.range(0)));
+    mv::ComposedTable work{};
+    for (auto _ : state) {
+        const int found =
+            engine->DetectEncoding(t.garbled, options, mv::IdentityComposedTable(), work);
+        benchmark::DoNotOptimize(found);
+        if (found != 1) state.SkipWithError("not detected as KOI8-R");
+    }
+}
+
 void BM_DictionaryLoad(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -119,8 +177,29 @@ void BM_DictionaryLoad(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ExhaustiveDepth4FullAndLetters)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExhaustiveDepth4AllFamilies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RecognizeOneStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", MinimumOf);
+BENCHMARK(BM_DetectEncoding)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(1024)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", MinimumOf);
+BENCHMARK(BM_ExhaustiveDepth4FullAndLetters)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", MinimumOf);
+BENCHMARK(BM_ExhaustiveDepth4AllFamilies)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", MinimumOf);
 BENCHMARK(BM_MegabyteOneStep)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
 BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // user stops; then the decoding and the report. Also the batch dialog's one-step detection, the
 // status list and the recent chains.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 
@@ -43,6 +44,10 @@ struct BusyGuard {
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 };
+
+// The bounds of the search's dictionary memo, in slots.
+constexpr size_t kMinMemoSlots = 64;
+constexpr size_t kMaxMemoSlots = 4096;
 
 } // namespace
 
@@ -154,44 +159,41 @@ bool Engine::PumpIfDue() {
 
 void Engine::PrepareSearch() {
     // For every step, which codes it sends to each byte that occurs in the words: only those
-    // bytes are ever decoded, so only they need an inverse.
-    // The lists keep their room from one recognition to the next, and the codes that reach a
-    // byte are gathered in counted runs rather than in lists of their own.
+    // bytes are ever decoded, so only they need an inverse. The lists keep their room from one
+    // recognition to the next and are made again, for the new text's bytes, as the steps come.
     StepCodes.resize(kStepSlots);
-    for (std::vector<uint8_t>& codes : StepCodes)
-        codes.clear();
-    auto add = [&](char first, char second) {
-        const StepTable& table = Tables.GetStepTable(first, second);
-        std::array<uint8_t, 257> start{}; // the codes reaching y: sorted[start[y] .. start[y + 1])
-        for (int x = 0x80; x < 0x100; ++x)
-            ++start[table[x] + 1u];
-        for (size_t y = 0; y < 256; ++y)
-            start[y + 1] = static_cast<uint8_t>(start[y + 1] + start[y]);
-        std::array<uint8_t, 128> sorted{};
-        std::array<uint8_t, 256> fill = {};
-        for (int x = 0x80; x < 0x100; ++x) {
-            const uint8_t y = table[x];
-            sorted[start[y] + fill[y]++] = static_cast<uint8_t>(x);
-        }
-        std::vector<uint8_t>& codes = StepCodes[StepIndex(first, second)];
-        codes.reserve(2 * HeavyBytes.size() + sorted.size());
-        for (uint8_t y : HeavyBytes) {
-            const uint8_t n = static_cast<uint8_t>(start[y + 1u] - start[y]);
-            codes.push_back(y);
-            codes.push_back(n);
-            codes.insert(codes.end(), sorted.begin() + start[y], sorted.begin() + start[y] + n);
-        }
-    };
-    for (char f = 'A'; f <= Tables.LastDetectUpper && f <= 'Z'; ++f)
-        for (char t = 'A'; t <= Tables.LastDetectUpper && t <= 'Z'; ++t)
-            add(f, t);
-    for (char f = 'a'; f <= Tables.LastDetectLower && f <= 'z'; ++f)
-        for (char t = 'a'; t <= Tables.LastDetectLower && t <= 'z'; ++t)
-            add(f, t);
-    for (char x = 'A'; x <= 'Z'; ++x)
-        add('1', x);
-    DictMemo.Reset(4096);
+    StepCodesMade.assign(kStepSlots, 0);
+    // The dictionary's answers for the decoded forms of the words: a few forms of each distinct
+    // word come up again and again, and a short text's memo is quickly made.
+    DictMemo.Reset(std::clamp<size_t>(std::bit_ceil(4 * static_cast<size_t>(DistinctWordCount)),
+                                      kMinMemoSlots, kMaxMemoSlots));
     SearchPrepared = true;
+}
+
+void Engine::MakeStepCodes(size_t slot, char first, char second) {
+    // The codes that reach a byte are gathered in counted runs rather than in lists of their own.
+    const StepTable& table = Tables.GetStepTable(first, second);
+    std::array<uint8_t, 257> start{}; // the codes reaching y: sorted[start[y] .. start[y + 1])
+    for (int x = 0x80; x < 0x100; ++x)
+        ++start[table[x] + 1u];
+    for (size_t y = 0; y < 256; ++y)
+        start[y + 1] = static_cast<uint8_t>(start[y + 1] + start[y]);
+    std::array<uint8_t, 128> sorted{};
+    std::array<uint8_t, 256> fill = {};
+    for (int x = 0x80; x < 0x100; ++x) {
+        const uint8_t y = table[x];
+        sorted[start[y] + fill[y]++] = static_cast<uint8_t>(x);
+    }
+    std::vector<uint8_t>& codes = StepCodes[slot];
+    codes.clear();
+    codes.reserve(2 * HeavyBytes.size() + sorted.size());
+    for (uint8_t y : HeavyBytes) {
+        const uint8_t n = static_cast<uint8_t>(start[y + 1u] - start[y]);
+        codes.push_back(y);
+        codes.push_back(n);
+        codes.insert(codes.end(), sorted.begin() + start[y], sorted.begin() + start[y] + n);
+    }
+    StepCodesMade[slot] = 1;
 }
 
 bool Engine::SearchChains(const uint8_t* source, int level, std::string_view chain) {
@@ -199,7 +201,7 @@ bool Engine::SearchChains(const uint8_t* source, int level, std::string_view cha
     // The steps a chain may end with, in the order they are tried.
     LastSteps.clear();
     auto add = [&](char first, char second) {
-        LastSteps.push_back({&StepCodes[StepIndex(first, second)], first, second});
+        LastSteps.push_back({StepIndex(first, second), first, second});
     };
     if (FullStepsOn)
         for (char f = 'A'; f <= Tables.LastDetectUpper; ++f)

@@ -332,7 +332,10 @@ private:
     size_t HeavyCount = 0;                  // how many of HeavyWeights are above it
     // For every step the search can take, the codes it sends to each byte of the words, byte by
     // byte in the order of HeavyBytes: y, n, x1..xn (n = 0 when the step sends no code to y).
+    // A step's list is made when the search first takes the step for the text: a text that a
+    // single step decodes needs a handful of the lists.
     std::vector<std::vector<uint8_t>> StepCodes; // by step slot
+    std::vector<uint8_t> StepCodesMade;          // by step slot: 1 once made for this text
     bool SearchPrepared = false;
     // The slot of a step in StepCodes: full steps, letters-only steps, fixed steps.
     static constexpr size_t kStepSlots = 26 * 26 * 2 + 26;
@@ -345,7 +348,7 @@ private:
     }
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
     struct LastStep {
-        const std::vector<uint8_t>* Codes; // its entry of StepCodes
+        size_t Slot; // its entry of StepCodes
         char First;
         char Second;
     };
@@ -378,6 +381,12 @@ private:
 
     void BuildScoringOrder();
     void PrepareSearch();
+    // The codes of one step, made on its first use for the text.
+    const std::vector<uint8_t>& StepCodesOf(size_t slot, char first, char second) {
+        if (StepCodesMade[slot] == 0) MakeStepCodes(slot, first, second);
+        return StepCodes[slot];
+    }
+    void MakeStepCodes(size_t slot, char first, char second);
     bool SearchLevel(const uint8_t* source, int level);
     bool SearchLastSteps();
     bool TryStep(const uint8_t* source, int level, char first, char second);

@@ -828,7 +828,7 @@ bool Engine::SearchLastSteps() {
         if (step.First == '1' && step.Second == excluded) continue;
         last[0] = step.First;
         last[1] = step.Second;
-        found = ScoreCandidateInline(SearchChain, step.Codes);
+        found = ScoreCandidateInline(SearchChain, &StepCodesOf(step.Slot, step.First, step.Second));
     }
     SearchChain.resize(n);
     return found;

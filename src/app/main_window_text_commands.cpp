@@ -174,6 +174,8 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
     changing.Raise();
 
     const std::int64_t limit = LoadSizeLimit();
+    // A UTF-8 file is turned into the bytes of the first of these that has all its characters.
+    const std::vector<HighHalfCharacters> codings = ActiveCodingCharacters(CodingModel.CodeList);
     for (const std::string& name : names) {
         if (!IsLoadableFile(name)) continue;
         const std::string shownName = NameForMessage(name);
@@ -203,7 +205,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         RecognitionEngine.ClearStatus();
         std::string text = RepairLoadedFile(
             std::move(*buffer), CheckBox13->isChecked(),
-            [this](const std::string& word) { RecognitionEngine.AddStatus(word); });
+            [this](const std::string& word) { RecognitionEngine.AddStatus(word); }, codings);
         ShowFileStatus(name, kLoaded.Str(Language));
         PreviewBuffer(text);
         document->SetWholeUndo(text, 0);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
+#include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
+#include "encodings/tables.h"
 
 namespace mv {
 
@@ -59,22 +62,6 @@ bool IsByteOrderMark(const std::string& data, std::size_t i) {
            (data[i + 3] == '\x00' || data[i + 3] == '\x04');
 }
 
-// Walks the units of the data, calling onUnit(unit) for each; marks are skipped.
-template <typename OnUnit> void ForEachUnit(const std::string& data, OnUnit onUnit) {
-    bool previous = false;
-    std::size_t i = 0;
-    while (i < data.size()) {
-        if (IsByteOrderMark(data, i)) {
-            i += 2;
-            continue;
-        }
-        const Unit unit = ReadUnit(data, i, previous);
-        onUnit(unit);
-        previous = unit.twoBytes;
-        i += unit.twoBytes ? 2 : 1;
-    }
-}
-
 } // namespace
 
 uint8_t UnicodeToAnsiChar(uint16_t unit) {
@@ -111,56 +98,6 @@ std::string Utf16LeFileBytes(std::string_view text) {
 }
 
 namespace {
-
-void CutAtFirstNul(std::string& text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-}
-
-// The number of units the data reads as; it equals the data's length when no unit is two bytes
-// and no mark is skipped, that is when the data is no UTF-16LE.
-std::size_t CountUnits(const std::string& data) {
-    std::size_t count = 0;
-    ForEachUnit(data, [&](const Unit&) { ++count; });
-    return count;
-}
-
-// The units read into Windows-1251; a U+0000 becomes one blank, never two in a row.
-std::string ConvertUnits(const std::string& data, std::size_t count, bool& twoByteUnit) {
-    std::string converted;
-    converted.reserve(count);
-    ForEachUnit(data, [&](const Unit& unit) {
-        if (unit.twoBytes) twoByteUnit = true;
-        if (unit.ch != 0)
-            converted += static_cast<char>(unit.ch);
-        else if (converted.empty() || converted.back() != ' ')
-            converted += ' ';
-    });
-    return converted;
-}
-
-// Every line end becomes CR LF; LF CR is turned round, a lone CR or LF is completed (`added`).
-std::string RepairLineEnds(const std::string& data, bool& added) {
-    // One scan from left to right, so that a CR LF pair is never split and taken for two lone
-    // line ends.
-    std::string text;
-    text.reserve(data.size() + data.size() / 16);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n') {
-            text += c;
-            continue;
-        }
-        const char next = i + 1 < data.size() ? data[i + 1] : '\0';
-        if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) {
-            ++i;
-        } else {
-            added = true;
-        }
-        text += "\r\n";
-    }
-    return text;
-}
 
 bool IsContinuation(unsigned char b) {
     return (b & 0xC0) == 0x80;
@@ -205,6 +142,12 @@ void Utf8Scan::Scan(std::string_view data, bool pieceGoesOn) {
         if (lead < 0x80) {
             AtStart = false;
             ++i;
+            // Plain ASCII eight bytes at a time: a long English text is all of it.
+            std::uint64_t word = 0;
+            while (data.size() - i >= sizeof word &&
+                   (std::memcpy(&word, data.data() + i, sizeof word), word & 0x8080808080808080u) ==
+                       0)
+                i += sizeof word;
             continue;
         }
         const std::size_t length = LeadLength(lead);
@@ -257,44 +200,261 @@ bool IsCyrillicUtf8(std::string_view data) {
 
 namespace {
 
-// The repair both entry points share; `utf8Allowed` adds the UTF-8 test of a loaded file.
-std::string Repair(std::string data, bool enabled, bool utf8Allowed, const StatusFn& addStatus) {
+void CutAtFirstNul(std::string& text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+}
+
+// True when the data reads as UTF-16LE somewhere: a byte past the first is 0x00 or 0x04, so the
+// byte before it starts a two-byte unit (or a byte-order mark stands before such a unit). Without
+// one every unit is one byte and the data is no UTF-16LE.
+bool HasTwoByteUnit(const std::string& data) {
+    if (data.size() < 2) return false;
+    const char* const rest = data.data() + 1;
+    const std::size_t length = data.size() - 1;
+    return std::memchr(rest, 0x00, length) != nullptr || std::memchr(rest, 0x04, length) != nullptr;
+}
+
+// The units read into Windows-1251 in place (a unit is never shorter than the byte it gives); a
+// U+0000 becomes one blank, never two in a row.
+void ConvertUnits(std::string& data, bool& twoByteUnit) {
+    std::size_t out = 0;
+    bool previous = false;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        if (IsByteOrderMark(data, i)) {
+            i += 2;
+            continue;
+        }
+        const Unit unit = ReadUnit(data, i, previous);
+        previous = unit.twoBytes;
+        i += unit.twoBytes ? 2 : 1;
+        if (unit.twoBytes) twoByteUnit = true;
+        if (unit.ch != 0)
+            data[out++] = static_cast<char>(unit.ch);
+        else if (out == 0 || data[out - 1] != ' ')
+            data[out++] = ' ';
+    }
+    data.resize(out);
+}
+
+// Every line end becomes CR LF; LF CR is turned round, a lone CR or LF is completed (`added`).
+// The text is read from left to right, so that a CR LF pair is never split and taken for two
+// lone line ends. Only completing a line end makes the text longer; the rest is done in place.
+void RepairLineEnds(std::string& data, bool& added) {
+    std::size_t lone = 0;
+    bool turned = false;
+    const std::size_t size = data.size();
+    const char* const p = data.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = p[i];
+        if (c != '\r' && c != '\n') continue;
+        const char next = i + 1 < size ? p[i + 1] : '\0';
+        if (c == '\r' && next == '\n') {
+            ++i;
+        } else if (c == '\n' && next == '\r') {
+            turned = true;
+            ++i;
+        } else {
+            ++lone;
+        }
+    }
+    added = lone > 0;
+    if (!added && !turned) return;
+    if (!added) {
+        for (std::size_t i = 0; i + 1 < size; ++i) {
+            if (data[i] == '\r' && data[i + 1] == '\n') {
+                ++i;
+            } else if (data[i] == '\n' && data[i + 1] == '\r') {
+                data[i] = '\r';
+                data[++i] = '\n';
+            }
+        }
+        return;
+    }
+    std::string text;
+    text.reserve(size + lone);
+    std::size_t copied = 0; // data[copied..) is not in the text yet
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n') continue;
+        text.append(data, copied, i - copied);
+        const char next = i + 1 < size ? data[i + 1] : '\0';
+        if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) ++i;
+        text += "\r\n";
+        copied = i + 1;
+    }
+    text.append(data, copied, size - copied);
+    data = std::move(text);
+}
+
+// The character that starts at data[i] of valid UTF-8; i moves past it.
+char32_t NextCharacter(std::string_view data, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(data[i]);
+    const std::size_t length = LeadLength(lead);
+    char32_t u = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k)
+        u = (u << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3F);
+    i += length;
+    return u;
+}
+
+// The characters above ASCII that valid UTF-8 holds, each once.
+class CharacterSet {
+public:
+    explicit CharacterSet(std::string_view utf8) {
+        for (std::size_t i = 0; i < utf8.size();) {
+            if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const char32_t u = NextCharacter(utf8, i);
+            if (u < Basic.size()) {
+                if (Basic[u] == 0) BasicList.push_back(u);
+                Basic[u] = 1;
+            } else if (std::find(Beyond.begin(), Beyond.end(), u) == Beyond.end()) {
+                Beyond.push_back(u);
+            }
+        }
+    }
+    // True when `byteOf` gives every character a byte.
+    template <typename ByteOf> bool AllHeldBy(ByteOf byteOf) const {
+        const auto held = [&](char32_t u) { return byteOf(u) >= 0; };
+        return std::all_of(BasicList.begin(), BasicList.end(), held) &&
+               std::all_of(Beyond.begin(), Beyond.end(), held);
+    }
+
+private:
+    std::vector<unsigned char> Basic = std::vector<unsigned char>(0x10000);
+    std::vector<char32_t> BasicList;
+    std::vector<char32_t> Beyond;
+};
+
+// The Windows-1251 byte of a character above ASCII, -1 when the code page lacks it.
+int Win1251ByteOf(char32_t u) {
+    const unsigned char b = UnicodeToWin1251(u);
+    return b == '?' ? -1 : b;
+}
+
+// An encoding's bytes by character, for the characters above ASCII.
+class CodingBytes {
+public:
+    explicit CodingBytes(const HighHalfCharacters& characters) {
+        for (std::size_t cell = 0; cell < characters.size(); ++cell)
+            if (characters[cell] != 0)
+                Pairs.push_back({characters[cell], static_cast<unsigned char>(0x80 + cell)});
+        // Stable, so that of two cells with one character the first one counts.
+        std::stable_sort(Pairs.begin(), Pairs.end(),
+                         [](const Pair& a, const Pair& b) { return a.u < b.u; });
+    }
+    int operator()(char32_t u) const {
+        const auto at = std::lower_bound(Pairs.begin(), Pairs.end(), u,
+                                         [](const Pair& pair, char32_t v) { return pair.u < v; });
+        return at != Pairs.end() && at->u == u ? at->byte : -1;
+    }
+
+private:
+    struct Pair {
+        char32_t u;
+        unsigned char byte;
+    };
+    std::vector<Pair> Pairs;
+};
+
+// Valid UTF-8 turned into single bytes in place (no character is shorter than its byte); a
+// character `byteOf` lacks becomes "?". Returns how many did.
+template <typename ByteOf>
+std::size_t Utf8ToBytes(std::string& data, std::size_t from, ByteOf byteOf) {
+    std::size_t lost = 0;
+    std::size_t out = 0;
+    for (std::size_t i = from; i < data.size();) {
+        if (static_cast<unsigned char>(data[i]) < 0x80) {
+            data[out++] = data[i++];
+            continue;
+        }
+        const int b = byteOf(NextCharacter(data, i));
+        if (b < 0) ++lost;
+        data[out++] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    data.resize(out);
+    return lost;
+}
+
+// The UTF-8 file in single bytes by the first encoding that has all its characters; the count of
+// the characters that became "?" when none has.
+std::size_t Utf8ToSingleBytes(std::string& data, const std::vector<HighHalfCharacters>& codings) {
+    const std::size_t from = std::string_view(data).substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const CharacterSet characters(std::string_view(data).substr(from));
+    if (!characters.AllHeldBy(Win1251ByteOf))
+        for (const HighHalfCharacters& coding : codings) {
+            const CodingBytes bytes(coding);
+            if (characters.AllHeldBy(bytes)) return Utf8ToBytes(data, from, bytes);
+        }
+    return Utf8ToBytes(data, from, Win1251ByteOf);
+}
+
+// The repair both entry points share; `utf8Allowed` adds the UTF-8 test of a loaded file. All of
+// it works in the data's own buffer but for completing line ends.
+std::string Repair(std::string data, bool enabled, bool utf8Allowed, const StatusFn& addStatus,
+                   const std::vector<HighHalfCharacters>& codings) {
     if (!enabled) {
         CutAtFirstNul(data);
         return data;
     }
     bool unicode = false;
     bool utf8 = false;
+    std::size_t lost = 0;
     bool lineEnds = false;
-    const std::size_t count = CountUnits(data);
-    if (count != data.size()) {
-        data = ConvertUnits(data, count, unicode);
+    if (HasTwoByteUnit(data)) {
+        ConvertUnits(data, unicode);
     } else {
         if (utf8Allowed && IsCyrillicUtf8(data)) {
-            const std::string_view text(data);
-            const bool mark = text.substr(0, 3) == "\xEF\xBB\xBF";
-            data = Utf8ToWin1251(mark ? text.substr(3) : text);
+            lost = Utf8ToSingleBytes(data, codings);
             utf8 = true;
         }
         CutAtFirstNul(data);
     }
-    std::string text = RepairLineEnds(data, lineEnds);
+    RepairLineEnds(data, lineEnds);
     if (addStatus) {
         if (unicode) addStatus("unicode");
-        if (utf8) addStatus("utf8");
+        if (utf8) addStatus(lost > 0 ? "utf8 (" + std::to_string(lost) + " ?)" : "utf8");
         if (lineEnds) addStatus("eol");
     }
-    return text;
+    return data;
 }
 
 } // namespace
 
-std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus) {
-    return Repair(std::move(data), enabled, false, addStatus);
+std::vector<HighHalfCharacters> ActiveCodingCharacters(const CodingList& list) {
+    // The encodings with a letter are the first of the sorted order; they are taken in the
+    // list's own order.
+    const std::vector<const TCoding*> sorted = SortCodings(list);
+    const auto active = static_cast<std::size_t>(std::count_if(
+        list.begin(), list.end(), [](const TCoding& c) { return c.Detect != 0 || c.Button != 0; }));
+    std::vector<const TCoding*> lettered(
+        sorted.begin(), sorted.begin() + std::min({active, sorted.size(), std::size_t{26}}));
+    std::sort(lettered.begin(), lettered.end(), [&](const TCoding* a, const TCoding* b) {
+        return a - list.data() < b - list.data();
+    });
+    std::vector<HighHalfCharacters> result;
+    for (const TCoding* coding : lettered) {
+        HighHalfCharacters characters{};
+        for (int cell = 0; cell < 128; ++cell) {
+            const int index = coding->CellValue(cell);
+            if (index >= 0 && index < 256) characters[cell] = kCharBank[index];
+        }
+        result.push_back(characters);
+    }
+    return result;
 }
 
-std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus) {
-    return Repair(std::move(data), enabled, true, addStatus);
+std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus) {
+    return Repair(std::move(data), enabled, false, addStatus, {});
+}
+
+std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus,
+                             const std::vector<HighHalfCharacters>& codings) {
+    return Repair(std::move(data), enabled, true, addStatus, codings);
 }
 
 } // namespace mv

@@ -1,10 +1,13 @@
 // Windows-1251 <-> UTF-16 character conversions and the load-time Unicode and line-end repair.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "encodings/coding_list.h"
 #include "util/callbacks.h"
 
 namespace mv {
@@ -25,12 +28,24 @@ std::string Utf16LeFileBytes(std::string_view text);
 // text up to its first NUL byte.
 std::string FixUnicodeAndLineEnds(std::string data, bool enabled, const StatusFn& addStatus);
 
+// The characters an 8-bit encoding has at its codes 0x80..0xFF by its own table (the bank symbol
+// of each defined cell), U+0000 where a code is undefined. Codes below 0x80 are ASCII in all.
+using HighHalfCharacters = std::array<char32_t, 128>;
+
+// The encodings of the list that have a letter (take part in recognition or have a button), in
+// the list's order, each by its own table.
+std::vector<HighHalfCharacters> ActiveCodingCharacters(const CodingList& list);
+
 // What a loaded file becomes, the same for every way a file comes in: the repair above, and a
 // file that is no UTF-16LE but valid UTF-8 whose multi-byte characters are mostly Cyrillic
-// letters becomes Windows-1251 first (a leading byte-order mark dropped, a character the code
-// page lacks becomes "?", "utf8" goes to addStatus). Nothing is changed but the cut at the first
-// NUL byte while `enabled` ("Unicode и концы строк") is off.
-std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus);
+// letters becomes single bytes first (a leading byte-order mark dropped, "utf8" goes to
+// addStatus): by the first encoding that has every character of it, Windows-1251 first, then
+// `codings` in their order, so that a text read in a wrong encoding and saved as UTF-8 gets back
+// the bytes that were misread. When none has them all, Windows-1251 makes each character it lacks
+// a "?", and the status word says how many ("utf8 (12 ?)"). Nothing is changed but the cut at the
+// first NUL byte while `enabled` ("Unicode и концы строк") is off.
+std::string RepairLoadedFile(std::string data, bool enabled, const StatusFn& addStatus,
+                             const std::vector<HighHalfCharacters>& codings = {});
 
 // Strictly valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) with at least
 // one multi-byte character, more than half of which are in the Cyrillic block U+0400..U+04FF.

@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
+#include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
 #include "encodings/unicode.h"
 #include "helpers/refused_targets.h"
@@ -85,6 +86,8 @@ private slots:
     void loadStopsAtFirstNul();
     void utf8FileWhicheverWayItComes_data();
     void utf8FileWhicheverWayItComes();
+    void utf8OfATextShownInAnotherEncoding_data();
+    void utf8OfATextShownInAnotherEncoding();
     void sizeQuestion_data();
     void sizeQuestion();
     void loadThreeFilesShowsTheThird();
@@ -371,6 +374,50 @@ void TestTextCommands::utf8FileWhicheverWayItComes() {
     }
     QCOMPARE(Bytes(form.Editor->Text()), Bytes(RussianSample()));
     QVERIFY2(StatusText(form).find("utf8") != std::string::npos,
+             qPrintable(form.StatBar->PanelText(2)));
+}
+
+void TestTextCommands::utf8OfATextShownInAnotherEncoding_data() {
+    QTest::addColumn<QString>("shownAs"); // the short name of the encoding that showed it
+    QTest::addColumn<QString>("status");
+    QTest::newRow("CP866") << "DOS"
+                           << "utf8";
+    QTest::newRow("KOI8-R") << "KOI"
+                            << "utf8";
+    QTest::newRow("characters no encoding has") << ""
+                                                << "utf8 (3 ?)";
+}
+
+void TestTextCommands::utf8OfATextShownInAnotherEncoding() {
+    QFETCH(QString, shownAs);
+    QFETCH(QString, status);
+    mv::TMainMorvenkalForm& form = w->Form();
+    // The text as a program that read its bytes in that encoding shows it, saved as UTF-8.
+    QString shown;
+    // The signs and the ё lie where KOI8-R and CP866 have box drawings.
+    std::string expected = RussianSample() + Ansi("«Ёлка» № 5 — ёж.\r\n");
+    if (shownAs.isEmpty()) {
+        shown = QStringLiteral("Весь этот текст по-русски ☀ Ә ☃\r\n");
+        expected = Ansi("Весь этот текст по-русски ? ? ?\r\n");
+    } else {
+        const auto coding = std::find_if(
+            form.CodingModel.CodeList.begin(), form.CodingModel.CodeList.end(),
+            [&](const mv::TCoding& c) { return QString::fromLatin1(c.ShortName) == shownAs; });
+        QVERIFY(coding != form.CodingModel.CodeList.end());
+        for (const char c : expected) {
+            const auto b = static_cast<unsigned char>(c);
+            const int index = b < 0x80 ? -1 : coding->CellValue(b - 0x80);
+            QVERIFY2(b < 0x80 || index >= 0, "the sample has a byte the encoding lacks");
+            const char32_t u = b < 0x80 ? char32_t{b} : mv::kCharBank[index];
+            shown += QString::fromUcs4(&u, 1);
+        }
+    }
+    const std::string path = w->FilePath("shown.txt");
+    WriteFile(path, shown.toStdString());
+    form.LoadFiles({path}, false);
+    QCOMPARE(Bytes(form.CurrentDocument->Text), Bytes(expected));
+    QCOMPARE(Bytes(form.Editor->Text()), Bytes(expected));
+    QVERIFY2(StatusText(form).find(status.toStdString()) != std::string::npos,
              qPrintable(form.StatBar->PanelText(2)));
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
 #include "encodings/unicode.h"
+#include "shipped_list.h"
 
 namespace mv {
 namespace {
@@ -82,6 +84,11 @@ struct RepairCase {
 
 using RepairFn = std::string (*)(std::string, bool, const StatusFn&);
 
+// The load's repair with no encoding list: Windows-1251 alone.
+std::string LoadedFile(std::string data, bool enabled, const StatusFn& addStatus) {
+    return RepairLoadedFile(std::move(data), enabled, addStatus);
+}
+
 // The case repaired with the repair on: its result and the status words it added.
 void ExpectRepaired(RepairFn repair, const RepairCase& c) {
     std::vector<std::string> statuses;
@@ -130,7 +137,7 @@ TEST(FixUnicodeAndLineEndsTest, Cases) {
         {"empty", "", "", {}},
     };
     // A loaded file is repaired the same way: none of these is UTF-8 of Russian text.
-    for (const auto repair : {FixUnicodeAndLineEnds, RepairLoadedFile})
+    for (const RepairFn repair : {FixUnicodeAndLineEnds, LoadedFile})
         for (const RepairCase& c : cases)
             ExpectRepaired(repair, c);
 }
@@ -141,10 +148,10 @@ TEST(RepairLoadedFileTest, Utf8) {
         {"byte-order mark dropped", "\xEF\xBB\xBFДа\r\n", W("Да\r\n"), {"utf8"}},
         // the mark is dropped, so it does not count against the Cyrillic share
         {"byte-order mark and one letter", "\xEF\xBB\xBFЯ", W("Я"), {"utf8"}},
-        {"other letters of the block", "Їжак ґанок Ә", W("Їжак ґанок ?"), {"utf8"}},
-        // one byte for each character: those the code page lacks are "?"
-        {"a sun and an e with acute", "Солнце ☀ café", W("Солнце ? caf?"), {"utf8"}},
-        {"beyond 16 bits", "Да 😀", W("Да ?"), {"utf8"}},
+        {"other letters of the block", "Їжак ґанок Ә", W("Їжак ґанок ?"), {"utf8 (1 ?)"}},
+        // one byte for each character: those the code page lacks are "?", and counted
+        {"a sun and an e with acute", "Солнце ☀ café", W("Солнце ? caf?"), {"utf8 (2 ?)"}},
+        {"beyond 16 bits", "Да 😀", W("Да ?"), {"utf8 (1 ?)"}},
         {"signs of the code page", "№ 5 — «привет»", W("№ 5 — «привет»"), {"utf8"}},
         // a three-letter CP866 word that is valid UTF-8: a Braille sign
         {"CP866 там", Bytes({0xE2, 0xA0, 0xAC}), Bytes({0xE2, 0xA0, 0xAC}), {}},
@@ -171,7 +178,86 @@ TEST(RepairLoadedFileTest, Utf8) {
          {"unicode"}},
     };
     for (const RepairCase& c : cases)
-        ExpectRepaired(RepairLoadedFile, c);
+        ExpectRepaired(LoadedFile, c);
+}
+
+// The shipped entry with this short name.
+const TCoding& Shipped(const std::string& shortName) {
+    static const CodingList list = test::ShippedCodings();
+    for (const TCoding& coding : list)
+        if (coding.ShortName == shortName) return coding;
+    ADD_FAILURE() << "no encoding " << shortName;
+    return list.front();
+}
+
+// The bytes as a program that reads them in the encoding shows them, saved as UTF-8.
+std::string ShownAsUtf8(const std::string& bytes, const TCoding& coding) {
+    std::u32string characters;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const int index = b < 0x80 ? -1 : coding.CellValue(b - 0x80);
+        characters += b < 0x80 ? char32_t{b} : index < 0 ? U'?' : kCharBank[index];
+    }
+    std::string utf8;
+    for (const char32_t u : characters) {
+        if (u < 0x80) {
+            utf8 += static_cast<char>(u);
+        } else if (u < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (u >> 6));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (u >> 12));
+            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+TEST(RepairLoadedFileTest, Utf8ByTheFirstEncodingThatHasEveryCharacter) {
+    // Letters, ё, capitals and the signs a Russian text has: shown as CP866, a DOS program makes
+    // box drawings, roots and squares of some, which Windows-1251 lacks.
+    const std::string text = W("Съешь же этих мягких французских булок, да выпей чаю.\r\n"
+                               "Ёжик в тумане, «Юность» № 5 — Эх, Чужак! Цены шляп (ЮФЬ).\r\n");
+    const std::vector<HighHalfCharacters> codings = ActiveCodingCharacters(test::ShippedCodings());
+    ASSERT_GE(codings.size(), 5u);
+    const std::string isoShown = ShownAsUtf8(text, Shipped("ISO"));
+    // the box drawings and the letters, all in KOI8-R
+    const std::string koiBoxes = Bytes({0xA5, 0xA0, 0xA8, ' ', 0xC4, 0xC1, ' ', 0xCE, 0xC5, 0xD4});
+    const RepairCase cases[] = {
+        {"shown as CP866", ShownAsUtf8(text, Shipped("DOS")), text, {"utf8"}},
+        {"shown as KOI8-R", ShownAsUtf8(text, Shipped("KOI")), text, {"utf8"}},
+        // Windows-1251 comes first: it has every letter ISO 8859-5 shows, and the recognition
+        // undoes the rest
+        {"shown as ISO 8859-5", isoShown, Utf8ToWin1251(isoShown), {"utf8"}},
+        {"plain Russian UTF-8", Win1251ToUtf8(text), text, {"utf8"}},
+        // KOI8-R comes before CP866 in the list; both have these box drawings
+        {"the first in the list's order", "╔═╗ да нет", koiBoxes, {"utf8"}},
+        {"no encoding has them all", "Да ☀ Ә ╔", W("Да ? ? ?"), {"utf8 (3 ?)"}},
+    };
+    for (const RepairCase& c : cases) {
+        std::vector<std::string> statuses;
+        const std::string result = RepairLoadedFile(
+            c.input, true, [&statuses](const std::string& word) { statuses.push_back(word); },
+            codings);
+        EXPECT_EQ(result, c.output) << c.what;
+        EXPECT_EQ(statuses, c.statuses) << c.what;
+    }
+}
+
+TEST(ActiveCodingCharactersTest, TheEncodingsWithALetterInTheListsOrder) {
+    CodingList list = test::ShippedCodings();
+    ASSERT_GE(list.size(), 3u);
+    // An encoding that neither takes part in recognition nor has a button has no letter.
+    list[1].Detect = 0;
+    list[1].Button = 0;
+    const std::vector<HighHalfCharacters> codings = ActiveCodingCharacters(list);
+    std::size_t active = 0;
+    for (const TCoding& coding : list)
+        if (coding.Detect != 0 || coding.Button != 0) ++active;
+    ASSERT_EQ(codings.size(), std::min<std::size_t>(active, 26));
+    EXPECT_EQ(codings[0][0xC0 - 0x80], U'А');
+    EXPECT_EQ(codings[1][0x80 - 0x80], kCharBank[list[2].CellValue(0)]);
 }
 
 TEST(RepairLoadedFileTest, OffConvertsNothing) {

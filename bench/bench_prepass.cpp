@@ -161,37 +161,53 @@ void BM_PrepassesOneStep(benchmark::State& state) {
     state.counters["peak_factor"] = peakFactor;
 }
 
-// The Unicode and line-end repair a loaded file gets before it is recognized, on a text that
-// needs none, against one TranslateString pass.
+// The repair a loaded file gets before it is recognized (the UTF-16 test, the UTF-8 test, the cut
+// at the first NUL and the line ends) against one TranslateString pass over the same bytes.
+// Arguments: the size in MB and the file: Windows-1251 prose with CR LF (which needs nothing), the
+// same with LF line ends, or the prose as UTF-8.
+enum RepairKind { kAnsi, kLineFeeds, kUtf8 };
+
 void BM_LoadRepair(benchmark::State& state) {
     const mv::ConversionTables tables;
     const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
-    const std::string source = ProseOfSize(size);
+    std::string source = ProseOfSize(size);
+    const auto kind = static_cast<RepairKind>(state.range(1));
+    if (kind == kLineFeeds)
+        source.erase(std::remove(source.begin(), source.end(), '\r'), source.end());
+    if (kind == kUtf8) source = mv::Win1251ToUtf8(source);
     double translate = 0;
     double repair = 0;
+    double bestTranslate = 1e300;
+    double bestRepair = 1e300;
     double peakFactor = 0;
     for (auto _ : state) {
         std::string text = source;
         auto t0 = Clock::now();
         tables.TranslateString(text, '1', 'A');
-        translate += Millis(Clock::now() - t0);
+        const double translated = Millis(Clock::now() - t0);
         benchmark::DoNotOptimize(text.data());
         text = source;
         const bool peakKnown = ResetPeakResident();
         const long long before = CurrentResident();
         t0 = Clock::now();
-        text = mv::FixUnicodeAndLineEnds(std::move(text), true, {});
-        repair += Millis(Clock::now() - t0);
+        text = mv::RepairLoadedFile(std::move(text), true, {});
+        const double repaired = Millis(Clock::now() - t0);
         const long long peak = PeakResident();
         benchmark::DoNotOptimize(text.data());
+        translate += translated;
+        repair += repaired;
+        bestTranslate = std::min(bestTranslate, translated);
+        bestRepair = std::min(bestRepair, repaired);
+        // The peak against the bytes given to the repair, which it owns from then on.
         if (peakKnown && before > 0 && peak > 0)
-            peakFactor = std::max(peakFactor, static_cast<double>(peak - before + text.size()) /
-                                                  static_cast<double>(text.size()));
+            peakFactor = std::max(peakFactor, static_cast<double>(peak - before + source.size()) /
+                                                  static_cast<double>(source.size()));
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["translate_ms"] = translate / n;
     state.counters["repair_ms"] = repair / n;
     state.counters["ratio"] = repair / translate;
+    state.counters["best_ratio"] = bestRepair / bestTranslate;
     state.counters["peak_factor"] = peakFactor;
 }
 
@@ -204,5 +220,11 @@ BENCHMARK(BM_PrepassesOneStep)
     ->Iterations(1)
     ->Args({32, kEscaped})
     ->Args({32, kPage});
-BENCHMARK(BM_LoadRepair)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(128);
+BENCHMARK(BM_LoadRepair)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Args({1, kAnsi})
+    ->Args({128, kAnsi})
+    ->Args({128, kLineFeeds})
+    ->Args({128, kUtf8});
 BENCHMARK_MAIN();

@@ -7,6 +7,15 @@
 namespace mv {
 
 namespace {
+// CR LF, or a lone CR or LF, becomes one blank.
+QString OneLine(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 QLabel* MakePanel(QWidget* parent, Qt::Alignment alignment) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -45,11 +54,17 @@ TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent) {
 }
 
 QString TStatusBar::PanelText(int panel) const {
-    return panel >= 0 && panel < PanelCount ? Panels[panel]->text() : QString();
+    return panel >= 0 && panel < PanelCount ? Texts[panel] : QString();
 }
 
 void TStatusBar::SetPanelText(int panel, const QString& text) {
-    if (panel >= 0 && panel < PanelCount) Panels[panel]->setText(text);
+    if (panel < 0 || panel >= PanelCount) return;
+    Texts[panel] = text;
+    Panels[panel]->setText(OneLine(text));
+}
+
+QString TStatusBar::ShownText(int panel) const {
+    return panel >= 0 && panel < PanelCount ? Panels[panel]->text() : QString();
 }
 
 int TStatusBar::PanelWidth(int panel) const {

@@ -1,5 +1,6 @@
 // The main window's status bar: three panels of fixed width (the last takes the rest), or one
-// simple panel across the whole bar while a hint is shown there.
+// simple panel across the whole bar while a hint is shown there. A panel is one line high: a
+// text of several lines shows there as one, its lines joined by blanks.
 #pragma once
 
 #include <QFrame>
@@ -16,8 +17,11 @@ public:
     explicit TStatusBar(QWidget* parent = nullptr);
 
     static constexpr int PanelCount = 3;
+    // The text as it was set, line breaks and all.
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
+    // The text as the panel shows it.
+    QString ShownText(int panel) const;
     int PanelWidth(int panel) const;
 
     bool SimplePanel() const { return Simple; }
@@ -27,6 +31,7 @@ public:
 
 private:
     std::array<QLabel*, PanelCount> Panels{};
+    std::array<QString, PanelCount> Texts;
     QLabel* SimpleLabel = nullptr;
     QWidget* PanelRow = nullptr;
     QStackedLayout* Stack = nullptr;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,7 @@ private slots:
     void replaceAllTable();
     void replaceAllPluralEndings_data();
     void replaceAllPluralEndings();
+    void replaceAllResultShowsOnOneLine();
     void replaceSelectsTheNextHit();
     void replaceByEmptyTextAtStartFindsTheNextHitThere();
     void emptyFindTextChangesNothing();
@@ -321,6 +323,28 @@ void TestFindReplace::replaceAllPluralEndings() {
     QCOMPARE(Bytes(form.Editor->Text()), Bytes(result));
     // Nothing replaced: no change and nothing to undo.
     QCOMPARE(form.UndoBtn->isEnabled(), count > 0);
+}
+
+// The result's two lines would not fit the one-line panel: both show, joined by a blank, while the
+// status keeps the message's own line break.
+void TestFindReplace::replaceAllResultShowsOnOneLine() {
+    auto& form = w->Form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShowText(form, "x-x");
+    SetEdit(ReplaceDlg().FindEdit, "x");
+    SetEdit(ReplaceDlg().ReplaceEdit, "y");
+    QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
+    QCOMPARE(form.StatBar->PanelText(2), QString::fromUtf8("Сделано 2 замены\r\n'x' -> 'y'"));
+    QCOMPARE(form.StatBar->ShownText(2), QString::fromUtf8("Сделано 2 замены 'x' -> 'y'"));
+    const QLabel* panel = nullptr;
+    for (const QLabel* label : form.StatBar->findChildren<QLabel*>())
+        if (label->text() == form.StatBar->ShownText(2)) panel = label;
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->sizeHint().height() <= panel->height());
+    QVERIFY(panel->fontMetrics().boundingRect(panel->text()).height() <=
+            panel->contentsRect().height());
 }
 
 void TestFindReplace::replaceSelectsTheNextHit() {

@@ -25,8 +25,10 @@
 #include "app/dialogs/progr_form.h"
 #include "app/dialogs/symbol_grid.h"
 #include "app/main_window.h"
+#include "encodings/char_bank.h"
 #include "encodings/cp1251.h"
 #include "helpers/control_changes.h"
+#include "helpers/layout_checks.h"
 #include "helpers/started_window.h"
 #include "platform/qt/drag_manager.h"
 #include "platform/qt/help_window.h"
@@ -114,6 +116,8 @@ private slots:
     void tableDrags();
     void undefinedCellDrawsAsRedQuestion();
     void allBankPicturesRender();
+    void nothingClippedOrCovered_data();
+    void nothingClippedOrCovered();
     void setLanguage();
     void codeButtonOpensTheEditor();
     void failedSaveStillClosesWithOkAndApplies();
@@ -165,7 +169,11 @@ void TestCharForm::Select(int row) {
 
 void TestCharForm::windowFollowsItsDesign() {
     Open();
-    QCOMPARE(editor->size(), QSize(528, 260));
+    // As wide as designed; taller only by what this platform's tabs need below the bank.
+    QCOMPARE(editor->width(), 528);
+    QVERIFY(editor->height() >= 260);
+    QVERIFY(editor->height() <= editor->CTab->geometry().bottom() + 1 + 2 ||
+            editor->height() == 260);
     QCOMPARE(editor->windowTitle(), QString::fromUtf8("Описание кодировок"));
     QCOMPARE(editor->property("helpContext").toInt(), 11);
     QCOMPARE(mv::HelpContextOf(editor->CurGrid), 11);
@@ -177,7 +185,10 @@ void TestCharForm::windowFollowsItsDesign() {
     QVERIFY(topic);
     QCOMPARE(editor->CodeList->geometry(), QRect(4, 18, 134, 103));
     QCOMPARE(editor->CurGrid->geometry(), QRect(259, 18, 262, 211));
-    QCOMPARE(editor->CTab->geometry(), QRect(4, 127, 251, 123));
+    QCOMPARE(editor->CTab->geometry().topLeft(), QPoint(4, 127));
+    QCOMPARE(editor->CTab->width(), 251);
+    QVERIFY(editor->CTab->height() >= 123);
+    QVERIFY(editor->rect().contains(editor->CTab->geometry()));
     QCOMPARE(editor->DelBtn->geometry(), QRect(335, 233, 66, 25));
     QCOMPARE(editor->CTabTabs->tabs(),
              (QStringList{QString::fromUtf8("Буквы"), QString::fromUtf8("Знаки"),
@@ -797,6 +808,49 @@ void TestCharForm::allBankPicturesRender() {
     QVERIFY(mv::BankPicture(0xBA) != mv::BankPicture(0xBB));
 }
 
+void TestCharForm::nothingClippedOrCovered_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("Russian") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// In both languages and on every tab: every caption fits, no control covers another, and the
+// bank's four rows lie whole above the tabs, so a double-click anywhere in a cell reaches it.
+void TestCharForm::nothingClippedOrCovered() {
+    QFETCH(int, language);
+    Open();
+    Select(1);
+    editor->SetLanguage(static_cast<uint8_t>(language));
+    QApplication::processEvents();
+    for (int tab = 0; tab < editor->CTabTabs->count(); ++tab) {
+        editor->CTabTabs->setCurrentIndex(tab);
+        editor->CTabChange();
+        QApplication::processEvents();
+        const QStringList clipped = mvtest::ClippedCaptions(editor);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
+        const QStringList covered = mvtest::OverlappingControls(editor);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
+        QVERIFY(!editor->CGrid->geometry().intersects(editor->CTabTabs->geometry()));
+        QVERIFY(editor->CTab->rect().contains(editor->CTabTabs->geometry()));
+        QVERIFY(editor->CTab->rect().contains(editor->CGrid->geometry()));
+        for (int col = 0; col < 16; ++col) {
+            const QRect cell = editor->CGrid->CellRect(col, 3);
+            const QPoint lower = editor->CGrid->mapTo(editor, cell.bottomLeft() + QPoint(3, -2));
+            QCOMPARE(editor->childAt(lower), static_cast<QWidget*>(editor->CGrid));
+        }
+        // A double-click in the lower half of a cell of the last row, sent where the window
+        // would send it, puts that cell's symbol.
+        const QPoint spot = editor->CGrid->mapTo(
+            editor, editor->CGrid->CellRect(10, 3).bottomLeft() + QPoint(3, -3));
+        QWidget* under = editor->childAt(spot);
+        QVERIFY(under);
+        editor->CurGrid->SetCurrent(1, 1);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(editor, spot));
+        QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFrom(editor, spot));
+        QCOMPARE(editor->CellText(1, 1), mv::BankIndexToCellText(tab * 64 + 0x3A));
+    }
+}
+
 void TestCharForm::setLanguage() {
     Open();
     Select(2);
@@ -965,6 +1019,10 @@ void TestCharForm::screenshot() {
     Select(0);
     QTest::qWait(200);
     QVERIFY(editor->grab().save(dir + "/char_form_fixed.png"));
+    editor->SetLanguage(1);
+    Select(1);
+    QTest::qWait(200);
+    QVERIFY(editor->grab().save(dir + "/char_form_english.png"));
 }
 
 QTEST_MAIN(TestCharForm)

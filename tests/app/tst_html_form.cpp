@@ -17,6 +17,7 @@
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "helpers/control_changes.h"
+#include "helpers/layout_checks.h"
 #include "helpers/started_window.h"
 #include "helpers/while_modal.h"
 #include "platform/qt/ansi_editor.h"
@@ -61,6 +62,8 @@ private slots:
     void okConvertsWithUndoAndStatus();
     void designTablesPlaceAndCaptionBothWindows();
     void hintModeReachesBothWindows();
+    void nothingClippedOrCovered();
+    void screenshot();
 
 private:
     void SetText(const std::string& text);
@@ -274,6 +277,14 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
                     QCOMPARE(control->height(), entry.Place.height());
                     QVERIFY(control->width() >= entry.Place.width());
                     QVERIFY(control->width() >= control->sizeHint().width());
+                } else if (qobject_cast<QCheckBox*>(control) ||
+                           qobject_cast<QRadioButton*>(control)) {
+                    // So does a check or radio button, as far as its caption needs.
+                    QCOMPARE(control->pos(), entry.Place.topLeft());
+                    QCOMPARE(control->height(), entry.Place.height());
+                    QVERIFY(control->width() >= entry.Place.width());
+                    QVERIFY(control->width() == entry.Place.width() ||
+                            control->width() <= control->sizeHint().width());
                 } else {
                     QCOMPARE(control->geometry(), entry.Place);
                 }
@@ -299,6 +310,39 @@ void TestHtmlForm::hintModeReachesBothWindows() {
         for (QWidget* control : {static_cast<QWidget*>(options->CheckBox6),
                                  static_cast<QWidget*>(form.LatWindow->SchCombo)})
             QCOMPARE(mv::TMainMorvenkalForm::ShowHintOf(control), mode == 0);
+    }
+}
+
+// In both languages every caption fits beside its indicator and no control covers another.
+void TestHtmlForm::nothingClippedOrCovered() {
+    for (std::uint8_t language : {std::uint8_t(1), std::uint8_t(0)}) {
+        options->SetLanguage(language);
+        QVERIFY(WhileModal(
+            options, [&] { w->Form().HtmlBtn->click(); },
+            [&] {
+                const QStringList clipped = mvtest::ClippedCaptions(options);
+                QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
+                const QStringList covered = mvtest::OverlappingControls(options);
+                QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
+                options->CancelBtn->click();
+            }));
+    }
+}
+
+// Pictures for a person to look at, under Xvfb with MORVENKAL_SCREENSHOT_DIR set.
+void TestHtmlForm::screenshot() {
+    const QString dir = qEnvironmentVariable("MORVENKAL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("MORVENKAL_SCREENSHOT_DIR is not set");
+    for (std::uint8_t language : {std::uint8_t(0), std::uint8_t(1)}) {
+        options->SetLanguage(language);
+        QVERIFY(WhileModal(
+            options, [&] { w->Form().HtmlBtn->click(); },
+            [&] {
+                QTest::qWait(200);
+                QVERIFY(
+                    options->grab().save(dir + QStringLiteral("/html_form_%1.png").arg(language)));
+                options->CancelBtn->click();
+            }));
     }
 }
 

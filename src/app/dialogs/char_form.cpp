@@ -247,18 +247,36 @@ void TCharForm::CreateControls() {
 
     CTab = new QWidget(this);
     place(CTab, "CTab");
+    constexpr int kTabTop = 4;
+    constexpr int kTabSpacing = 2;
     auto* tabLayout = new QVBoxLayout(CTab);
-    tabLayout->setContentsMargins(4, 4, 4, 0);
-    tabLayout->setSpacing(2);
+    tabLayout->setContentsMargins(4, kTabTop, 4, 0);
+    tabLayout->setSpacing(kTabSpacing);
     CGrid = new SymbolGrid(std::vector<int>(16, 14), 4, 22, 0, 0, CTab);
     place(CGrid, "CGrid");
     CGrid->setFixedSize(16 * 15 + 1, 4 * 23 + 1);
     CTabTabs = new MultiRowTabs(CTab);
     CTabTabs->setObjectName(QStringLiteral("CTabTabs"));
-    CTabTabs->setTabs(TabCaptions(Language));
     tabLayout->addWidget(CGrid, 0, Qt::AlignHCenter | Qt::AlignTop);
     tabLayout->addStretch(1);
     tabLayout->addWidget(CTabTabs);
+    // This platform's tabs are taller than the design's: where the bank's four rows and the
+    // strip of tabs (in the language that wraps it onto more rows) do not fit the place, the tab
+    // control grows downwards, to the buttons' margin above the window's edge and the window
+    // with it where needed, so the tabs never cover the bank.
+    int tabsHeight = 0;
+    for (const uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        CTabTabs->setTabs(TabCaptions(language));
+        tabsHeight = std::max(tabsHeight, CTabTabs->heightForWidth(CTab->width() - 8));
+    }
+    CTabTabs->setTabs(TabCaptions(Language));
+    const int tabControlHeight = kTabTop + CGrid->height() + kTabSpacing + tabsHeight;
+    if (tabControlHeight > CTab->height()) {
+        CTab->resize(CTab->width(), tabControlHeight);
+        const QRect buttons = Design("CloseBtn").Place;
+        const int bottomMargin = height() - (buttons.y() + buttons.height());
+        setFixedSize(width(), std::max(height(), CTab->geometry().bottom() + 1 + bottomMargin));
+    }
 
     std::vector<int> widths(17, 14);
     widths[0] = 18;
@@ -626,7 +644,10 @@ void TCharForm::SetLanguage(std::uint8_t language) {
             (name == "N1" ? N1 : N2)->setText(caption);
         } else if (QWidget* w = findChild<QWidget*>(row.ObjectName())) {
             if (auto* l = qobject_cast<QLabel*>(w)) l->setText(caption);
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(caption);
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                b->setText(caption);
+                FitCaption(b, row.Place.width());
+            }
             w->setToolTip(hint);
         }
     }

@@ -1,9 +1,12 @@
 #include "app/dialogs/dialog_design.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <algorithm>
 
@@ -45,9 +48,11 @@ void ControlTextsFromDesign(QWidget* control, const DesignEntry& entry, std::uin
     const QString text = FromAnsi(caption);
     if (control->isWindow())
         control->setWindowTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+    else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control)) {
+        // A check or radio button without a place is its layout's.
+        if (!entry.Place.isNull()) FitCaption(button, entry.Place.width());
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(text);
         // A label is as wide as its caption, never narrower than its place: this platform's face
         // may need more room than the design's. A label without a place is its layout's.
@@ -56,6 +61,24 @@ void ControlTextsFromDesign(QWidget* control, const DesignEntry& entry, std::uin
                           entry.Place.height());
     } else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(text);
+}
+
+void FitCaption(QAbstractButton* button, int placeWidth) {
+    QStyle::SubElement contents;
+    if (qobject_cast<QCheckBox*>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    else
+        return;
+    // The room the style leaves for the caption at the place's width, against the caption's own.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.rect = QRect(0, 0, placeWidth, button->height());
+    const int room = button->style()->subElementRect(contents, &option, button).width();
+    const int needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+    button->resize(placeWidth + std::max(0, needed - room), button->height());
 }
 
 void CenterOnScreen(QWidget* window) {

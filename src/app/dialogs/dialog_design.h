@@ -8,6 +8,8 @@
 
 #include "app/design_entry.h"
 
+class QAbstractButton;
+
 namespace mv {
 
 // A dialog's frame: the caption with its system menu and close box, and nothing to minimise or
@@ -30,6 +32,9 @@ void TextsFromDesign(QWidget* window, std::span<const DesignEntry> design, std::
 // The caption and hint of one control (the window's title for a window) in the language, for a
 // window that lays its controls out itself and holds them rather than finding them by name.
 void ControlTextsFromDesign(QWidget* control, const DesignEntry& entry, std::uint8_t language);
+// A check box or radio button as wide as its place, or wider where this platform's face needs more
+// room for the caption beside the indicator.
+void FitCaption(QAbstractButton* button, int placeWidth);
 // Centres the window on the screen of the window that owns it (its own screen when it has none).
 void CenterOnScreen(QWidget* window);
 

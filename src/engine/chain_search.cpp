@@ -273,6 +273,7 @@ bool Engine::SearchLevel(const uint8_t* source, int level) {
 void Engine::RecognizeWords(std::string& text) {
     const uint8_t* identity = IdentityComposedTable().data();
     bool found = TestCandidate(identity, {});
+    if (!ExpressMode && DictionaryUsable && BestDict > 0) DictGuard = BestDict;
     if (!found) found = SearchChains(identity, 0, {});
     if (!found) {
         for (const std::string& chain : RecentChains) {
@@ -375,6 +376,7 @@ bool Engine::RecognizeText(std::string& text, const EngineOptions& options) {
         BestDict = 0;
         BestTotal = 0;
         BestChain.clear();
+        DictGuard = -1;
         ExpressMode = std::clamp(Options.Track, 0, 4) == 0;
         FragmentMode = Options.FragBox && !ExpressMode;
         FragmentCount = 0;
@@ -416,6 +418,7 @@ void Engine::FinishRecognition() {
     ParagraphEnds = {};
     ParagraphOpenWords = {};
     ExpandedDigits = {};
+    DictGuard = -1;
     SearchRunning = false;
     Recognizing = false;
     if (Callbacks.CloseProgress) Callbacks.CloseProgress();
@@ -433,6 +436,7 @@ int Engine::DetectEncoding(std::string_view block, const EngineOptions& options,
         ExpressMode = false;
         FragmentMode = false;
         FragmentCount = 0;
+        DictGuard = -1; // the batch's detection keeps its own rules
         ClearCandidates();
         if (!DictLoadTried && DictionaryUsable) LoadDictionary();
         PrepareWords(block);

@@ -263,6 +263,11 @@ public:
     int32_t BestTotal = 0;
     int32_t BestDict = 0;
     std::string BestChain;
+    // The dictionary guard: once the text as it stands has dictionary letters (outside express
+    // mode, with the dictionary usable), a chain that does not find more of them than that would
+    // only turn known words into unknown ones. -1 while there is no guard.
+    int32_t DictGuard = -1;
+    bool GuardRefuses(int32_t dict) const { return dict <= DictGuard; }
     std::vector<CandidateEntry> Candidates;
     std::vector<CandidateEntry> Fragments;
     void AddCandidate(int32_t total, int32_t dict, std::string_view chain);

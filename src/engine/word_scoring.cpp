@@ -620,6 +620,7 @@ bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
 }
 
 bool Engine::CannotMatter(int32_t maxTotal, int32_t maxDict) const {
+    if (GuardRefuses(maxDict) && !FragmentMode) return true;
     const bool canPass = maxTotal >= PlausibleThreshold && maxDict >= DictThreshold;
     const bool canRegister = maxTotal >= BestTotal && maxDict >= BestDict &&
                              (maxTotal > BestTotal || maxDict > BestDict);
@@ -651,7 +652,9 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     // candidate matters only while that reaches `needed`.
     const int32_t needPass = std::max(PlausibleThreshold, DictThreshold);
     const int32_t needBest = BestTotal == BestDict ? BestTotal + 1 : std::max(BestTotal, BestDict);
-    const int32_t needed = std::min(needPass, needBest);
+    // A candidate that the dictionary guard refuses matters no more than one that can do neither:
+    // it needs more dictionary letters than the guard's, all of them in plausible words.
+    const int32_t needed = std::max(std::min(needPass, needBest), DictGuard + 1);
     const int32_t slack = LetterCount - needed; // letters the candidate may lose
     if (slack < 0) return false;
     // A byte that decodes to no letter spoils every word it occurs in, unless it is a quote that
@@ -796,8 +799,12 @@ bool Engine::SettleCandidate(int32_t total, int32_t dict, std::string_view chain
             improves = WordFragments[j] == 0 && WordFragments[j + 1] == 0 &&
                        CurrentDigits[j - 1] > BestDigits[j - 1] && CurrentDigits[j] > BestDigits[j];
     }
-    if (improves ||
-        (total >= BestTotal && dict >= BestDict && (total > BestTotal || dict > BestDict))) {
+    // Refused by the dictionary guard, a candidate neither passes nor, outside fragment mode,
+    // becomes the best: it would decode the text after an exhausted search. In fragment mode
+    // what it reads well still counts.
+    const bool refused = GuardRefuses(dict);
+    if (improves || ((!refused || FragmentMode) && total >= BestTotal && dict >= BestDict &&
+                     (total > BestTotal || dict > BestDict))) {
         if (PumpIfDue()) return false; // stopped: the registration would only delay the stop
         try {
             AddCandidate(total, dict, chain);
@@ -806,7 +813,7 @@ bool Engine::SettleCandidate(int32_t total, int32_t dict, std::string_view chain
             // passes does not depend on that.
         }
     }
-    if (total < PlausibleThreshold || dict < DictThreshold) return false;
+    if (refused || total < PlausibleThreshold || dict < DictThreshold) return false;
     PassedChain.assign(chain);
     PassedTotal = total;
     PassedDict = dict;

@@ -526,23 +526,20 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
     std::string unpassable;
     for (const char* w : {"ааб", "мороз", "ввг", "солнце", "ддж", "день", "Пора", "ъыь"})
         unpassable += W(w) + " ";
-    const std::string texts[] = {Garble(*fast, SampleText(), "AB") + "\r\n\r\n" +
-                                     Garble(*fast, SampleText(), "AE"),
-                                 Garble(*fast, SampleText(), "AB"),
-                                 Garble(*fast, SampleText(), "CAba"),
-                                 Garble(*fast, SampleText(), "1DAE"),
-                                 Garble(*fast, SampleText(), "ABBCde"),
-                                 unpassable,
-                                 SampleText() + unpassable,
-                                 QuotedText(),
-                                 DenselyQuotedText(),
-                                 Garble(*fast, QuotedText(), "AB"),
-                                 Garble(*fast, QuotedText(), "EC"),
-                                 Garble(*fast, QuotedText(), "ec"),
-                                 Garble(*fast, DenselyQuotedText(), "AE"),
-                                 Garble(*fast, DenselyQuotedText(), "ECae"),
-                                 Garble(*fast, DenselyQuotedText(), "AECA"),
-                                 Garble(*fast, SampleText(), "EC")};
+    const std::string refused = W(" французских булок, полуофициальная любви");
+    const std::string texts[] = {
+        Garble(*fast, SampleText(), "AB") + "\r\n\r\n" + Garble(*fast, SampleText(), "AE"),
+        Garble(*fast, SampleText(), "AB"), Garble(*fast, SampleText(), "CAba"),
+        Garble(*fast, SampleText(), "1DAE"), Garble(*fast, SampleText(), "ABBCde"), unpassable,
+        SampleText() + unpassable, QuotedText(), DenselyQuotedText(),
+        Garble(*fast, QuotedText(), "AB"), Garble(*fast, QuotedText(), "EC"),
+        Garble(*fast, QuotedText(), "ec"), Garble(*fast, DenselyQuotedText(), "AE"),
+        Garble(*fast, DenselyQuotedText(), "ECae"), Garble(*fast, DenselyQuotedText(), "AECA"),
+        Garble(*fast, SampleText(), "EC"),
+        // Readable, with words the letter pairs refuse: the text as it
+        // stands falls short and has dictionary letters, so the whole
+        // search runs under the dictionary guard.
+        SampleText().substr(0, 120) + refused, QuotedText().substr(0, 160) + refused + refused};
     struct Families {
         bool full, letters, fixed;
     } families[] = {{true, true, false}, {false, false, true}};
@@ -585,27 +582,32 @@ TEST(SearchShortcuts, SameSingleStepsWhateverTheBestSoFar) {
                 e->Options.Track = level;
                 e->PrepareWords(text);
             }
+            // The dictionary guard, off or asking for more dictionary letters than the best.
             for (int32_t best = 0; best <= fast->LetterCount; best += 3)
-                for (const int32_t bestDict : {0, best / 2, best}) {
-                    std::array<bool, 2> found{};
-                    for (size_t k = 0; k < 2; ++k) {
-                        Engine& e = k == 0 ? *fast : *plain;
-                        e.BestTotal = best;
-                        e.BestDict = bestDict;
-                        e.BestChain = "old";
-                        e.CandidateCount = 0;
-                        e.SearchRunning = true;
-                        found[k] = e.SearchChains(IdentityComposedTable().data(), 0, {});
+                for (const int32_t bestDict : {0, best / 2, best})
+                    for (const int32_t guard : {-1, bestDict, best / 3}) {
+                        std::array<bool, 2> found{};
+                        for (size_t k = 0; k < 2; ++k) {
+                            Engine& e = k == 0 ? *fast : *plain;
+                            e.BestTotal = best;
+                            e.BestDict = bestDict;
+                            e.DictGuard = guard;
+                            e.BestChain = "old";
+                            e.CandidateCount = 0;
+                            e.SearchRunning = true;
+                            found[k] = e.SearchChains(IdentityComposedTable().data(), 0, {});
+                        }
+                        ASSERT_EQ(found[0], found[1]) << level << " " << best;
+                        ASSERT_EQ(fast->BestChain, plain->BestChain) << level << " " << best;
+                        ASSERT_EQ(fast->BestTotal, plain->BestTotal) << level << " " << best;
+                        ASSERT_EQ(fast->BestDict, plain->BestDict) << level << " " << best;
+                        ASSERT_EQ(fast->CandidateCount, plain->CandidateCount);
+                        settled += fast->BestChain != "old";
                     }
-                    ASSERT_EQ(found[0], found[1]) << level << " " << best;
-                    ASSERT_EQ(fast->BestChain, plain->BestChain) << level << " " << best;
-                    ASSERT_EQ(fast->BestTotal, plain->BestTotal) << level << " " << best;
-                    ASSERT_EQ(fast->BestDict, plain->BestDict) << level << " " << best;
-                    ASSERT_EQ(fast->CandidateCount, plain->CandidateCount);
-                    settled += fast->BestChain != "old";
-                }
         }
     EXPECT_GT(settled, 0);
+    for (Engine* e : {fast.get(), plain.get()})
+        e->DictGuard = -1;
 }
 
 TEST(SearchShortcuts, RememberedDictionaryAnswersChangeNothing) {

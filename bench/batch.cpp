@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
     // Read before the first file, so that its time is its own.
     engine->LoadDictionary();
     mv::Detector detector{*engine, mv::EngineOptions{}};
+    const auto detectAgain = [&detector](const std::string& path) {
+        return mv::DetectFileEncoding(detector, path);
+    };
+    // As in the dialog: the new files are synced together once the run is over.
+    mv::GatheredSyncs syncs;
     bool allRecoded = true;
     for (const std::string& path : files) {
         const auto start = std::chrono::steady_clock::now();
@@ -96,6 +101,9 @@ int main(int argc, char** argv) {
             job.from = found.number;
             job.to = target;
             job.backups = backups;
+            job.detected = found.stamp;
+            job.detectAgain = detectAgain;
+            job.syncs = &syncs;
             const mv::RecodeOutcome outcome = mv::RecodeFile(job, tables, 0, ignore);
             result = outcome.failed ? "failed" : outcome.last.nothingToDo ? "unchanged" : "recoded";
         }
@@ -110,6 +118,11 @@ int main(int argc, char** argv) {
         std::printf("%s\t%s\t%s\t%s\t%s\t%llu\t%lld\n", path.c_str(), number.c_str(), label.c_str(),
                     name.path.c_str(), result.c_str(), static_cast<unsigned long long>(found.size),
                     static_cast<long long>(micros));
+    }
+    if (!syncs.SyncAll()) {
+        const std::string message = mv::RecodeMessage(mv::RecodeStage::Write, folder, 0);
+        std::fprintf(stderr, "%s\n", mv::Win1251ToUtf8(message).c_str());
+        allRecoded = false;
     }
     return allRecoded ? 0 : 1;
 }

@@ -34,6 +34,7 @@ FileDetection DetectFileEncoding(Detector& detector, const std::filesystem::path
     PlainFileReader file(path);
     if (!file.IsOpen()) return result;
     result.size = file.FileSize();
+    result.stamp = file.Stamp();
 
     constexpr size_t kBlock = 4096;
     char block[kBlock + 4];

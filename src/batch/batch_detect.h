@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/engine.h"
+#include "util/plain_file.h"
 
 namespace mv {
 
@@ -43,6 +45,8 @@ struct FileDetection {
     std::string numberText; // the number in decimal
     bool noneFits = false;  // number == kNoneFits: the item shows the faded picture
     uint64_t size = 0;      // bytes
+    // The file as it was judged: a run recodes it only while it is still the same.
+    std::optional<FileStamp> stamp;
 };
 
 // The file judged block by block (4096 bytes) until a block gives more than kUndecided; an empty

@@ -125,8 +125,14 @@ RecodeAttempt AttemptRecode(const RecodeJob& job, const ConversionTables& tables
 
     PlainFileReader source(job.source, ops);
     if (!source.IsOpen()) return fail(RecodeStage::Open, job.source);
+    // Judged on what was opened, so the file read is the file checked.
+    if (job.detected && source.Stamp() != job.detected) {
+        attempt.changed = true;
+        return attempt;
+    }
     FileReplacement out(ops);
-    if (!out.Begin(job.target.path, false)) return fail(RecodeStage::Write, job.target.path);
+    if (!out.Begin(job.target.path, false, job.syncs))
+        return fail(RecodeStage::Write, job.target.path);
 
     const size_t blockSize = std::max<size_t>(job.blockSize, 1);
     std::vector<char> block(blockSize);
@@ -157,6 +163,7 @@ RecodeAttempt AttemptRecode(const RecodeJob& job, const ConversionTables& tables
     }
     attempt.ontoItself = sameFile;
     attempt.backup = out.Backup().string();
+    attempt.written = out.Written();
     return attempt;
 }
 
@@ -170,8 +177,30 @@ std::string RecodeMessage(RecodeStage stage, const std::string& path, uint8_t la
 RecodeOutcome RecodeFile(const RecodeJob& job, const ConversionTables& tables, uint8_t language,
                          const MessageBoxFn& ask, FileOps& ops) {
     RecodeOutcome outcome;
+    RecodeJob current = job;
+    int changes = 0;
     for (;;) {
-        outcome.last = AttemptRecode(job, tables, ops);
+        outcome.last = AttemptRecode(current, tables, ops);
+        if (outcome.last.changed) {
+            // Another run or another program wrote the file after it was listed.
+            constexpr int kMaxChanges = 3;
+            std::optional<FileDetection> again;
+            if (current.detectAgain && ++changes <= kMaxChanges)
+                again = current.detectAgain(current.source);
+            if (again && again->status == FileDetection::Status::Detected) {
+                outcome.redetected = again;
+                if (again->number == kNoneFits) {
+                    outcome.noneFitsNow = true;
+                    return outcome;
+                }
+                current.from = again->number;
+                current.detected = again->stamp;
+                continue;
+            }
+            outcome.last.changed = false;
+            outcome.last.stage = RecodeStage::Open;
+            outcome.last.path = current.source;
+        }
         if (outcome.last.stage == RecodeStage::None) {
             outcome.done = true;
             outcome.failed = false;
@@ -181,7 +210,10 @@ RecodeOutcome RecodeFile(const RecodeJob& job, const ConversionTables& tables, u
         const int answer = ask ? ask(RecodeMessage(outcome.last.stage, outcome.last.path, language),
                                      MB_ERROR_ABORT_RETRY)
                                : ID_IGNORE;
-        if (answer == ID_RETRY) continue;
+        if (answer == ID_RETRY) {
+            changes = 0;
+            continue;
+        }
         if (answer == ID_ABORT) {
             outcome.goOn = false;
             return outcome;

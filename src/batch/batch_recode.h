@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +53,13 @@ struct RecodeJob {
     int to = kUtf16;
     bool backups = true; // "Оставлять резервн. копии"
     size_t blockSize = 1 << 16;
+    // The source as it was when `from` was detected: a file that has changed since (recoded by
+    // another run, edited by another program) is detected again through `detectAgain` before it
+    // is recoded. Nothing: no check.
+    std::optional<FileStamp> detected;
+    std::function<FileDetection(const std::string& path)> detectAgain;
+    // Given, a new target file leaves its sync to the run (GatheredSyncs::SyncAll at its end).
+    GatheredSyncs* syncs = nullptr;
 };
 
 struct RecodeAttempt {
@@ -60,6 +69,8 @@ struct RecodeAttempt {
     bool ontoItself = false;               // the source was replaced by its recoding
     uint64_t targetSize = 0;               // bytes written
     std::string backup;                    // the name the old target was kept under, if any
+    bool changed = false;                  // the source is no longer the one detected: untouched
+    FileStamp written;                     // the target as it was written
 };
 
 // One attempt: nothing is written unless it all succeeds.
@@ -74,11 +85,15 @@ struct RecodeOutcome {
     bool done = false;   // recoded, or ignored after an error: the item leaves the list
     bool failed = false; // the last attempt failed (and was ignored or aborted)
     RecodeAttempt last;  // the last attempt
+    // The source's detection made again because it had changed, the item's new values.
+    std::optional<FileDetection> redetected;
+    bool noneFitsNow = false; // detected again as a file no encoding fits: not recoded
 };
 
 // The file with the error box: each failure is shown (0x12) through `ask`; Retry repeats the
 // whole attempt from reading the source, Abort stops the run, Ignore (or no answer) counts the
-// file done.
+// file done. A source that changed since its detection is detected again first; one that keeps
+// changing under the run fails in the open stage.
 RecodeOutcome RecodeFile(const RecodeJob& job, const ConversionTables& tables, uint8_t language,
                          const MessageBoxFn& ask, FileOps& ops = SystemFileOps());
 

@@ -27,6 +27,22 @@ int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size) {
     return fd;
 }
 
+std::optional<FileStamp> StampOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    FileStamp stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+std::optional<FileStamp> PlainFileReader::Stamp() const {
+    if (Fd < 0) return std::nullopt;
+    return StampOf(Fd);
+}
+
 PlainFileReader::PlainFileReader(const std::filesystem::path& path, FileOps& ops)
     : Ops(ops), Fd(OpenPlainFileForReading(path, &Size)) {}
 

@@ -14,6 +14,18 @@ namespace mv {
 class FileOps;
 FileOps& SystemFileOps();
 
+// What tells one state of a file from another: the same device and inode, size and modification
+// time.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of an open file; nothing when it cannot be looked at.
+std::optional<FileStamp> StampOf(int fd);
+
 // A descriptor open for reading on the file, or -1 when it cannot be opened or is no plain file
 // (a pipe, a device, a folder), which is never waited for; `size` gets its size in bytes.
 int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size = nullptr);
@@ -29,6 +41,8 @@ public:
     bool IsOpen() const { return Fd >= 0; }
     // The size the file had when it was opened.
     uint64_t FileSize() const { return Size; }
+    // The file as it is now; nothing when it is not open.
+    std::optional<FileStamp> Stamp() const;
     // Up to `size` bytes, fewer only at the end; -1 on an error.
     ssize_t ReadBlock(char* buffer, size_t size);
     // The rest of the file to its end, read into a buffer of the size the file had when it was

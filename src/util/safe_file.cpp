@@ -19,17 +19,6 @@ bool FileMayExist(const fs::path& path) {
     return fs::exists(status);
 }
 
-std::optional<FileStamp> StampOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    FileStamp stamp;
-    stamp.device = static_cast<uint64_t>(st.st_dev);
-    stamp.inode = static_cast<uint64_t>(st.st_ino);
-    stamp.size = static_cast<uint64_t>(st.st_size);
-    stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
-
 fs::path TemporaryFor(const fs::path& target) {
     // FNV-1a over the name's bytes: the same name always gives the same temporary file.
     uint64_t hash = 14695981039346656037ull;

@@ -41,18 +41,6 @@ FileOps& SystemFileOps();
 // its way we may not enter) may exist, and a save must not replace what it never read.
 bool FileMayExist(const std::filesystem::path& path);
 
-// What tells one state of a file from another: the same device and inode, size and modification
-// time.
-struct FileStamp {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    uint64_t size = 0;
-    int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-// The stamp of an open file; nothing when it cannot be looked at.
-std::optional<FileStamp> StampOf(int fd);
-
 // The temporary file a write of `target` goes through: hidden beside it, marked as the program's
 // own and named after a hash of the target's name, so it is short whatever that name's length,
 // and a later write of the same file finds what a write cut short left.

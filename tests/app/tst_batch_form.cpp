@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 
@@ -80,6 +81,7 @@ private slots:
     void startRecodesInPlaceWithBackups();
     void secondStartLeavesAnInPlaceResultAlone();
     void runTouchesEachFileOnceWhatever();
+    void fileChangedSinceItWasListedIsDetectedAgain();
     void closingStopsTheRunAfterTheCurrentFile();
     void abortOnTheSecondOfFiveLeavesFour();
     void folderThatCannotBeMadeStopsTheRun();
@@ -540,6 +542,29 @@ void TestBatchForm::secondStartLeavesAnInPlaceResultAlone() {
     QCOMPARE(batch.ItemSize(batch.FList->topLevelItem(0)), uint64_t(Utf16(sample).size()));
     batch.Button1Click();
     QCOMPARE(Bytes(ReadFile(a)), Bytes(Utf16(sample)));
+}
+
+void TestBatchForm::fileChangedSinceItWasListedIsDetectedAgain() {
+    // Two windows list the same files; the other one recodes them into Unicode first (a new
+    // file under the old name), and another program writes one over in place.
+    const std::string sample = mvtest::RussianSample();
+    const std::string a = w->FilePath("a.txt"), b = w->FilePath("b.txt");
+    Write(a, Koi(sample));
+    Write(b, Koi(sample));
+    Add({a, b});
+    TBatchForm& batch = Open();
+    QCOMPARE(Column(batch, 1), QStringList({"KOI", "KOI"}));
+    Write(w->FilePath("other"), Utf16(sample));
+    QVERIFY(std::rename(w->FilePath("other").c_str(), a.c_str()) == 0);
+    Write(b, Utf16(sample + "!"));
+    batch.CheckBox1->setChecked(false);
+    batch.CheckBox2->setChecked(true);
+    batch.EncBox->setCurrentIndex(0);
+    batch.Button1Click();
+    QCOMPARE(Bytes(ReadFile(a)), Bytes(Utf16(sample)));
+    QCOMPARE(Bytes(ReadFile(b)), Bytes(Utf16(sample + "!")));
+    QCOMPARE(Column(batch, 1), QStringList({"Uni", "Uni"}));
+    QVERIFY(w->Boxes().Calls().empty());
 }
 
 void TestBatchForm::runTouchesEachFileOnceWhatever() {

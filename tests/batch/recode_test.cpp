@@ -1,11 +1,14 @@
 // Recoding files: the bytes each direction makes, backups of a file recoded onto itself, and what
 // a failure leaves behind.
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "batch/batch_recode.h"
 #include "batch_fixture.h"
+#include "platform/other_user.h"
 
 namespace mv::test {
 namespace {
@@ -303,6 +306,125 @@ TEST_F(Recode, RunFolderMadeWithItsParents) {
     Write(File("plain"), "x");
     EXPECT_FALSE(MakeRunFolder(File("plain").string()));
     EXPECT_FALSE(MakeRunFolder(File("plain/below").string()));
+}
+
+// What a listing found: the number, and the file as it was then.
+FileDetection Listed(const std::filesystem::path& path, int number) {
+    FileDetection found;
+    found.status = FileDetection::Status::Detected;
+    found.number = number;
+    found.stamp = PlainFileReader(path).Stamp();
+    return found;
+}
+
+TEST_F(Recode, ASourceChangedSinceItWasListedIsDetectedAgain) {
+    const std::string koi = "\xF0\xD2\xC9\xD7\xC5\xD4"; // "Привет" in KOI8-R
+    const std::string uni = "\xFF\xFE\x1F\x04\x40\x04\x38\x04\x32\x04\x35\x04\x42\x04";
+    // A stand-in for the engine: a byte-order mark is Unicode, a UTF-8 lead byte fits nothing,
+    // anything else is KOI.
+    int detections = 0;
+    const auto detectAgain = [&](const std::string& path) {
+        ++detections;
+        const std::string bytes = ReadAll(path);
+        const int number = bytes.starts_with("\xFF\xFE") ? UNI
+                           : bytes.starts_with("\xD0")   ? kNoneFits
+                                                         : KOI;
+        return Listed(path, number);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile; // what happens between the listing and the start
+        int detectionsExpected;
+        std::string result;
+        bool noneFitsNow;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, 0, uni, false},
+        // Another run recoded it onto itself: it is Unicode now and is not recoded twice.
+        {"recoded by another run",
+         [&] {
+             Write(File("other"), uni);
+             std::filesystem::rename(File("other"), File("a.txt"));
+         },
+         1, uni, false},
+        // Another program wrote into it in place: the same file, other bytes.
+        {"written over in place",
+         [&] { std::ofstream(File("a.txt"), std::ios::binary | std::ios::app) << "!"; }, 1,
+         uni + std::string("!\0", 2), false},
+        {"now UTF-8", [&] { Write(File("a.txt"), "\xD0\x9F"); }, 1, "\xD0\x9F", true},
+    };
+    for (const Case& c : cases) {
+        Write(File("a.txt"), koi);
+        const FileDetection listed = Listed(File("a.txt"), KOI);
+        c.meanwhile();
+        detections = 0;
+        RecodeJob job = Job("a.txt", "*.*", listed.number, UNI, false);
+        job.detected = listed.stamp;
+        job.detectAgain = detectAgain;
+        const RecodeOutcome outcome = Run(job);
+        EXPECT_EQ(detections, c.detectionsExpected) << c.what;
+        EXPECT_EQ(outcome.redetected.has_value(), c.detectionsExpected > 0) << c.what;
+        EXPECT_EQ(outcome.noneFitsNow, c.noneFitsNow) << c.what;
+        EXPECT_FALSE(outcome.failed) << c.what;
+        EXPECT_EQ(ReadAll(File("a.txt")), c.result) << c.what;
+        EXPECT_TRUE(messages.empty()) << c.what;
+    }
+}
+
+TEST_F(Recode, ASourceThatKeepsChangingIsAnOpenError) {
+    Write(File("a.txt"), "x");
+    RecodeJob job = Job("a.txt", "b.txt", KOI, WIN);
+    job.detected = FileStamp{}; // never the file's
+    job.detectAgain = [](const std::string&) {
+        FileDetection found;
+        found.status = FileDetection::Status::Detected;
+        found.number = KOI;
+        found.stamp = FileStamp{};
+        return found;
+    };
+    const RecodeOutcome outcome = Run(job);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.last.stage, RecodeStage::Open);
+    EXPECT_EQ(messages, std::vector<std::string>{W("Не удается открыть файл ") + job.source});
+    EXPECT_FALSE(std::filesystem::exists(File("b.txt")));
+}
+
+TEST_F(Recode, AWriteProtectedFileIsNotRecodedOntoItself) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs a second user id";
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    Write(File("a.txt"), "\xF0\xD2");
+    ASSERT_EQ(::chown(File("a.txt").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(File("a.txt").c_str(), 0444), 0);
+    for (const bool backups : {false, true}) {
+        const auto refused = AsUser(kOtherUser, [&] {
+            const RecodeOutcome outcome = Run(Job("a.txt", "*.*", KOI, WIN, backups));
+            return outcome.failed && outcome.last.stage == RecodeStage::Write &&
+                   messages == std::vector<std::string>{W("Не удается записать файл ") +
+                                                        File("a.txt").string()};
+        });
+        ASSERT_TRUE(refused.has_value()) << backups;
+        EXPECT_TRUE(*refused) << backups;
+        EXPECT_EQ(ReadAll(File("a.txt")), "\xF0\xD2") << backups;
+        EXPECT_EQ(Names(dir_), std::set<std::string>{"a.txt"}) << backups;
+    }
+}
+
+TEST_F(Recode, NewTargetsLeaveTheirSyncToTheRun) {
+    std::filesystem::create_directories(File("out"));
+    Write(File("a.txt"), "\xF0\xD2");
+    Write(File("b.txt"), "\xF0\xD2");
+    GatheredSyncs syncs;
+    RecodeJob onto = Job("a.txt", "*.*", KOI, WIN, false);
+    onto.syncs = &syncs;
+    EXPECT_FALSE(Run(onto).failed);
+    EXPECT_TRUE(syncs.Empty()); // a replaced file is synced before it replaces the old one
+    RecodeJob away = Job("b.txt", "*.*", KOI, WIN, false);
+    away.target = MakeTargetName(File("out").string(), "b.txt", "*.*");
+    away.syncs = &syncs;
+    EXPECT_FALSE(Run(away).failed);
+    EXPECT_FALSE(syncs.Empty());
+    EXPECT_EQ(ReadAll(File("out/b.txt")), "\xCF\xF0");
+    EXPECT_TRUE(syncs.SyncAll());
 }
 
 } // namespace

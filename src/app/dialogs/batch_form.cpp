@@ -106,6 +106,25 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kNumberRole = Qt::UserRole + 1;
 constexpr int kSizeRole = Qt::UserRole + 2;
 constexpr int kNoneFitsRole = Qt::UserRole + 3;
+constexpr int kStampRole = Qt::UserRole + 4;
+
+// The file as it was detected, kept so that a run recodes only the file that was judged.
+void SetItemStamp(QTreeWidgetItem* item, const std::optional<FileStamp>& stamp) {
+    QVariantList fields;
+    if (stamp)
+        fields = {QVariant::fromValue<qulonglong>(stamp->device),
+                  QVariant::fromValue<qulonglong>(stamp->inode),
+                  QVariant::fromValue<qulonglong>(stamp->size),
+                  QVariant::fromValue<qlonglong>(stamp->modifiedNs)};
+    item->setData(0, kStampRole, fields);
+}
+
+std::optional<FileStamp> ItemStamp(const QTreeWidgetItem* item) {
+    const QVariantList fields = item->data(0, kStampRole).toList();
+    if (fields.size() != 4) return std::nullopt;
+    return FileStamp{fields[0].toULongLong(), fields[1].toULongLong(), fields[2].toULongLong(),
+                     fields[3].toLongLong()};
+}
 
 // A list item that sorts by the window's sort column.
 class BatchItem : public QTreeWidgetItem {
@@ -333,6 +352,7 @@ void TBatchForm::FillItem(QTreeWidgetItem* item, const std::string& path,
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     SetItemNumber(item, found.number);
     SetItemSize(item, found.size);
+    SetItemStamp(item, found.stamp);
 }
 
 QTreeWidgetItem* TBatchForm::FindItem(const std::string& path) const {
@@ -498,6 +518,12 @@ void TBatchForm::Button1Click() {
     const MessageBoxFn ask = [this](const std::string& text, unsigned flags) {
         return Main.ShowMessage(text, flags);
     };
+    Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
+    const auto detectAgain = [&detector](const std::string& path) {
+        return DetectFileEncoding(detector, path);
+    };
+    // The new files of the run are synced together once it is over.
+    GatheredSyncs syncs;
     std::uint64_t done = 0;
     int i = 0;
     while (i < FList->topLevelItemCount() && !StopRequested) {
@@ -513,15 +539,24 @@ void TBatchForm::Button1Click() {
         job.from = number;
         job.to = target;
         job.backups = CheckBox1->isChecked();
+        job.detected = ItemStamp(item);
+        job.detectAgain = detectAgain;
+        job.syncs = &syncs;
         const RecodeOutcome outcome = RecodeFile(job, Main.RecognitionEngine.Tables, Language, ask);
         done += ItemSize(item);
         PB->setValue(scale.Position(done));
+        // A file that changed since it was listed shows what it is now.
+        if (outcome.redetected) FillItem(item, job.source, *outcome.redetected);
         if (!outcome.goOn) break;
-        if (CheckBox2->isChecked()) {
+        if (outcome.noneFitsNow) {
+            // Passed over and left in the list, as every file no encoding fits.
+            ++i;
+        } else if (CheckBox2->isChecked()) {
             // The file now holds the recoding: a second start must not recode it again.
             if (outcome.last.stage == RecodeStage::None && outcome.last.ontoItself) {
                 SetItemNumber(item, target);
                 SetItemSize(item, outcome.last.targetSize);
+                SetItemStamp(item, outcome.last.written);
             }
             ++i;
         } else {
@@ -529,6 +564,9 @@ void TBatchForm::Button1Click() {
         }
         QCoreApplication::processEvents();
     }
+    // Only once the new files are on the disk is the run over.
+    if (!syncs.SyncAll())
+        Main.ShowMessage(RecodeMessage(RecodeStage::Write, folder, Language), MB_ERROR_OK);
     PB->setValue(0);
     RunActive = false;
     StopRequested = false;

@@ -46,11 +46,11 @@ bool MayFollowLink(const struct stat& link, const fs::path& folder) {
     return link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
 }
 
-// The file a write to `path` lands in: through every symbolic link on the way to the file it
-// names, which need not exist yet. Replacing the link itself by a plain file would cut the user's
-// copy off from wherever the link keeps it. Each link is read here, component by component, so
-// each is judged by the rule for shared folders. Nothing when the links go round in a circle or
-// one may not be followed.
+} // namespace
+
+// Replacing a link itself by a plain file would cut the user's copy off from wherever the link
+// keeps it. Each link is read here, component by component, so each is judged by the rule for
+// shared folders.
 std::optional<fs::path> WriteTarget(const fs::path& path) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
@@ -98,6 +98,8 @@ std::optional<fs::path> WriteTarget(const fs::path& path) {
     }
     return done;
 }
+
+namespace {
 
 // True while the name still stands for the open file.
 bool NameIsFile(const fs::path& name, int fd) {

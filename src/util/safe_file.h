@@ -60,6 +60,11 @@ private:
     std::vector<std::filesystem::path> Folders;
 };
 
+// The file a write of `path` lands in: through every symbolic link on the way to the file it
+// names, which need not exist yet, each followed only where the rule below lets it be. Nothing
+// when the links go round in a circle or one may not be followed.
+std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path);
+
 // Writes the bytes through a temporary file and a rename; creates the parent folder when asked.
 // A symbolic link is written through, but only where the system's rule for shared folders lets a
 // link be followed: never one in a sticky folder that everybody may write (as /tmp) that belongs

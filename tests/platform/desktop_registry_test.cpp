@@ -108,6 +108,21 @@ TEST_F(DesktopRegistration, LinkedListStaysALink) {
     EXPECT_EQ(Read(dir_ / "real.list"), "[Added Associations]\n");
 }
 
+TEST_F(DesktopRegistration, DanglingLinkedListIsReleasedThroughTheLink) {
+    fs::create_directories(dir_ / "config");
+    fs::create_symlink(dir_ / "lists" / "real.list", List());
+    fs::create_directories(dir_ / "lists");
+    DesktopRegistry registry = Make();
+    Run(registry, true, "txt");
+    EXPECT_TRUE(fs::is_symlink(List()));
+    EXPECT_EQ(Read(dir_ / "lists" / "real.list"),
+              "[Added Associations]\ntext/plain=morvenkal.desktop;\n");
+    RegisterProgram(registry, RegisteredTypeList, false, texts_);
+    // The link dangles again, as it did before.
+    EXPECT_TRUE(fs::is_symlink(List()));
+    EXPECT_FALSE(fs::exists(dir_ / "lists" / "real.list"));
+}
+
 TEST_F(DesktopRegistration, ExecQuotesThePathByTheEntryRules) {
     const std::vector<std::pair<std::string, std::string>> paths = {
         {"/opt/morvenkal-3.0/morvenkal", "Exec=/opt/morvenkal-3.0/morvenkal %f"},

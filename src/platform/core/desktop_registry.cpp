@@ -458,7 +458,9 @@ void DesktopRegistry::RemoveFromList(const std::string& group, const std::string
     }
     const std::string result = list.Text();
     if (state.CreatedList && result.empty()) {
-        RemoveFile(MimeAppsPath());
+        // The file the registration wrote, through a link as the writing went: a link that
+        // dangled before dangles again.
+        if (const auto written = WriteTarget(MimeAppsPath())) RemoveFile(*written);
         state.CreatedList = false;
     } else if (!WriteFileAtomically(MimeAppsPath(), result)) {
         return;

@@ -184,15 +184,17 @@ void Engine::MakeStepCodes(size_t slot, char first, char second) {
         const uint8_t y = table[x];
         sorted[start[y] + fill[y]++] = static_cast<uint8_t>(x);
     }
+    // Written in place: at most two bytes for each byte of the words and every code once.
     std::vector<uint8_t>& codes = StepCodes[slot];
-    codes.clear();
-    codes.reserve(2 * HeavyBytes.size() + sorted.size());
+    codes.resize(2 * HeavyBytes.size() + sorted.size());
+    uint8_t* out = codes.data();
     for (uint8_t y : HeavyBytes) {
         const uint8_t n = static_cast<uint8_t>(start[y + 1u] - start[y]);
-        codes.push_back(y);
-        codes.push_back(n);
-        codes.insert(codes.end(), sorted.begin() + start[y], sorted.begin() + start[y] + n);
+        *out++ = y;
+        *out++ = n;
+        out = std::copy_n(sorted.begin() + start[y], n, out);
     }
+    codes.resize(static_cast<size_t>(out - codes.data()));
     StepCodesMade[slot] = 1;
 }
 

@@ -182,13 +182,19 @@ bool Engine::InDictionaryIndexed(const uint8_t* word) const {
     if (length < 2) return InDictionary(word);
     const uint32_t bucket =
         static_cast<uint32_t>(static_cast<uint8_t>(key[0])) << 8 | static_cast<uint8_t>(key[1]);
+    // Every entry of the bucket begins with the word's first two bytes: the comparison starts
+    // after them, byte by byte as strcmp orders (unsigned).
+    const auto* rest = reinterpret_cast<const uint8_t*>(key.data()) + 2;
     uint32_t low = DictIndex[bucket];
     uint32_t high = DictIndex[bucket + 1];
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
-        const int order = std::strcmp(DictEntries[middle], key.data());
-        if (order == 0) return true;
-        if (order < 0)
+        const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[middle]) + 2;
+        size_t i = 0;
+        while (entry[i] == rest[i] && rest[i] != 0)
+            ++i;
+        if (entry[i] == rest[i]) return true;
+        if (entry[i] < rest[i])
             low = middle + 1;
         else
             high = middle;

@@ -180,11 +180,16 @@ TEST(ShippedDictionary, KnowsCommonWords) {
         const std::string word = W(w) + " ";
         EXPECT_TRUE(engine->InDictionary(reinterpret_cast<const uint8_t*>(word.c_str()))) << w;
     }
-    // The index answers as the binary search over entries and their near misses.
+    // The index answers as the binary search over entries and their near misses: shorter,
+    // longer, in capitals, and with the last byte one above or below.
     for (int32_t i = 0; i < engine->DictCount; i += 997) {
         std::string entry = engine->DictEntries[i];
-        for (std::string word :
-             {entry, entry.substr(0, entry.size() - 1), entry + "\xE0", AnsiUpperCase(entry)}) {
+        std::string above = entry;
+        std::string below = entry;
+        ++above.back();
+        --below.back();
+        for (std::string word : {entry, entry.substr(0, entry.size() - 1), entry + "\xE0",
+                                 AnsiUpperCase(entry), above, below}) {
             word += ' ';
             const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());
             ASSERT_EQ(engine->InDictionaryIndexed(p), engine->InDictionary(p)) << word;

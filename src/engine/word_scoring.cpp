@@ -1,5 +1,6 @@
 // Word extraction and candidate scoring: how Russian the words of a candidate decoding look.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -144,6 +145,11 @@ bool PassesWordTest(const uint8_t* word, size_t length) {
         if (word[i] == word[i - 1] && word[i] == word[i - 2]) return false;
     return true;
 }
+
+// The first room of the table of distinct words, in slots: enough for any text under the word
+// limit, and a long text's table grows as its distinct words come.
+constexpr size_t kMinWordSlots = 64;
+constexpr size_t kMaxFirstWordSlots = 4096;
 
 int64_t PercentOf(int32_t percent, int32_t count) {
     return static_cast<int64_t>(percent) * count / 100;
@@ -404,11 +410,14 @@ void Engine::BuildScoringOrder() {
     const auto* base = reinterpret_cast<const char*>(WordBuffer.data());
     // The distinct words are found through WordSlots, which is grown (and filled again) as they
     // come; the batch list judges many short blocks, which then need no allocation.
-    size_t slotMask = 63;
+    // Room for every word from the start, up to a limit, so that a short text is never rehashed.
+    size_t slotMask = std::clamp<size_t>(std::bit_ceil(2 * static_cast<size_t>(WordCount)),
+                                         kMinWordSlots, kMaxFirstWordSlots) -
+                      1;
     WordSlots.assign(slotMask + 1, -1);
+    const auto slotOfHash = [&](uint32_t hash) -> size_t { return (hash ^ hash >> 15) & slotMask; };
     const auto slotOf = [&](uint32_t offset, uint32_t length) -> size_t {
-        const uint32_t hash = WordMemo::Hash(WordBuffer.data() + offset, length);
-        return (hash ^ hash >> 15) & slotMask;
+        return slotOfHash(WordMemo::Hash(WordBuffer.data() + offset, length));
     };
     const auto freeSlot = [&](size_t slot) {
         while (WordSlots[slot] >= 0)
@@ -423,15 +432,15 @@ void Engine::BuildScoringOrder() {
     uint32_t offset = 0;
     for (int32_t j = 0; j < WordCount; ++j) {
         uint32_t length = 0;
-        while (WordBuffer[offset + length] != ' ') {
-            const uint8_t b = WordBuffer[offset + length];
+        uint32_t hash = WordMemo::kHashStart;
+        for (uint8_t b; (b = WordBuffer[offset + length]) != ' '; ++length) {
+            hash = WordMemo::HashStep(hash, b);
             if (!seen[b]) {
                 seen[b] = true;
                 WordBytes.push_back(b);
             }
-            ++length;
         }
-        size_t slot = slotOf(offset, length);
+        size_t slot = slotOfHash(hash);
         int32_t id = -1;
         for (; WordSlots[slot] >= 0; slot = (slot + 1) & slotMask) {
             ScoredWord& w = ScoringOrder[static_cast<size_t>(WordSlots[slot])];
@@ -475,18 +484,27 @@ void Engine::BuildScoringOrder() {
             }
         }
     }
-    std::stable_sort(HeavyBytes.begin(), HeavyBytes.end(),
-                     [&](uint8_t a, uint8_t b) { return ByteWeights[a] > ByteWeights[b]; });
+    // Heaviest first, bytes of one weight in the order they first occur: a total order, which
+    // a sort that needs no buffer gives as well as a stable one.
+    std::array<uint8_t, 256> firstSeen{};
+    for (size_t i = 0; i < WordBytes.size(); ++i)
+        firstSeen[WordBytes[i]] = static_cast<uint8_t>(i);
+    std::sort(HeavyBytes.begin(), HeavyBytes.end(), [&](uint8_t a, uint8_t b) {
+        return ByteWeights[a] != ByteWeights[b] ? ByteWeights[a] > ByteWeights[b]
+                                                : firstSeen[a] < firstSeen[b];
+    });
     HeavyWeights.clear();
     HeavySlack = -1; // counted again at the next candidate
     for (const uint8_t b : HeavyBytes)
         HeavyWeights.push_back(ByteWeights[b]);
     for (ScoredWord& w : ScoringOrder)
         w.Letters = w.Length * w.Count;
-    std::stable_sort(ScoringOrder.begin(), ScoringOrder.end(),
-                     [](const ScoredWord& a, const ScoredWord& b) {
-                         return a.Length * a.Count > b.Length * b.Count;
-                     });
+    // The most letters first, words of as many letters in the order they first occur, which is
+    // the order of their places in WordBuffer.
+    std::sort(ScoringOrder.begin(), ScoringOrder.end(),
+              [](const ScoredWord& a, const ScoredWord& b) {
+                  return a.Letters != b.Letters ? a.Letters > b.Letters : a.Offset < b.Offset;
+              });
 }
 
 void Engine::BuildFragmentArrays(std::string_view text) {

@@ -38,8 +38,9 @@ int ProgramMain(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    SetProcessCommandLine(
-        BuildCommandLine(argc > 0 ? argv[0] : "morvenkal", AbsoluteFileArguments(std::move(args))));
+    // The arguments as they are, never joined into one line and split again: the program's own
+    // path may hold quotes and blanks.
+    SetProcessArguments(AbsoluteFileArguments(std::move(args)));
 
     // A running instance takes the command tail over and this process ends at once.
     if (HandOverToRunningInstance(GetCmdLineArgs()) == HandOverResult::HandedOver) return 0;

@@ -452,7 +452,7 @@ void TestMainWindow::helpTopicForEveryContext() {
 }
 
 void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
-    mv::SetProcessCommandLine(mv::BuildCommandLine("/usr/bin/morvenkal", {"/tmp/my notes.txt"}));
+    mv::SetProcessArguments({"/tmp/my notes.txt"});
     form->SetSplash(std::make_unique<mv::TIniForm>());
     form->QueuedLoad = nullptr; // without a loader the file stays queued, so the test can see it
     form->PendingNewWindow = true;

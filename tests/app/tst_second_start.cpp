@@ -16,10 +16,19 @@
 class TestSecondStart : public QObject {
     Q_OBJECT
 private slots:
+    void fileOpensInTheRunningWindow_data();
     void fileOpensInTheRunningWindow();
 };
 
+void TestSecondStart::fileOpensInTheRunningWindow_data() {
+    // The folder the program is started from, through a link to it; none: from where it was built.
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("its own") << QString();
+    QTest::newRow("quotes and blanks") << QStringLiteral("say \"hi\" now");
+}
+
 void TestSecondStart::fileOpensInTheRunningWindow() {
+    QFETCH(QString, folder);
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -38,12 +47,20 @@ void TestSecondStart::fileOpensInTheRunningWindow() {
         const std::string text = mvtest::RussianSample();
         file.write(text.data(), static_cast<qint64>(text.size()));
     }
+    QString program = QStringLiteral(MORVENKAL_BINARY_DIR "/morvenkal");
+    QTemporaryDir links;
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir(links.path()).mkdir(folder));
+        const QString link = QDir(links.path()).filePath(folder + QStringLiteral("/morvenkal"));
+        QVERIFY(QFile::link(program, link));
+        program = link;
+    }
     QProcess second;
     second.setWorkingDirectory(w.Folder());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(env);
-    second.start(QStringLiteral(MORVENKAL_BINARY_DIR "/morvenkal"), {name});
+    second.start(program, {name});
     QVERIFY(second.waitForStarted());
     // The running window must answer the probe while we wait, so the loop keeps turning.
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);

@@ -349,7 +349,7 @@ void TestTextCommands::utf8FileWhicheverWayItComes() {
     const std::string path = mv::ToNativePath(folder.filePath(QStringLiteral("letter.txt")));
     WriteFile(path, utf8);
     if (way == QLatin1String("command line"))
-        w = std::make_unique<StartedWindow>(mv::BuildCommandLine("/usr/bin/morvenkal", {path}));
+        w = std::make_unique<StartedWindow>("\"/usr/bin/morvenkal\" " + path);
     mv::TMainMorvenkalForm& form = w->Form();
     form.CheckBox13->setChecked(repair);
     if (!repair) form.CheckBox1->setChecked(false); // the text is shown as it was read

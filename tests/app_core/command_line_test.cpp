@@ -1,4 +1,4 @@
-// The command tail: the rules over a whole command line, and the line built from Linux arguments.
+// The command tail: the rules over a whole command line, and the tail of the Linux arguments.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,31 +40,39 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"TrailingBlanksOnly", R"("morvenkal"    )", ""}, TailCase{"EmptyLine", "", ""}),
     [](const ::testing::TestParamInfo<TailCase>& info) { return info.param.Name; });
 
-struct BuiltLineCase {
+struct ArgumentsCase {
     const char* Name;
     std::vector<std::string> Args;
     std::string Tail;
 };
 
-class BuiltLine : public ::testing::TestWithParam<BuiltLineCase> {};
+class ProcessArguments : public ::testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(BuiltLine, GivesBackTheArgumentsAsTheTail) {
-    const std::string line = BuildCommandLine("/usr/local/bin/my tools/morvenkal", GetParam().Args);
-    EXPECT_EQ(line.rfind("\"/usr/local/bin/my tools/morvenkal\" ", 0), 0u);
-    EXPECT_EQ(GetCmdLineArgs(line), GetParam().Tail);
-    SetProcessCommandLine(line);
+TEST_P(ProcessArguments, AreTheTailAsHandedOver) {
+    EXPECT_EQ(TailOfArguments(GetParam().Args), GetParam().Tail);
+    SetProcessArguments(GetParam().Args);
     EXPECT_EQ(GetCmdLineArgs(), GetParam().Tail);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, BuiltLine,
-    ::testing::Values(BuiltLineCase{"NoArguments", {}, ""},
-                      BuiltLineCase{"OneFile", {"/tmp/a.txt"}, "/tmp/a.txt"},
-                      BuiltLineCase{"AFileNameWithBlanksArrivesWhole",
+    Arguments, ProcessArguments,
+    ::testing::Values(ArgumentsCase{"NoArguments", {}, ""},
+                      ArgumentsCase{"OneFile", {"/tmp/a.txt"}, "/tmp/a.txt"},
+                      ArgumentsCase{"AFileNameWithBlanksArrivesWhole",
                                     {"/tmp/my notes.txt"},
                                     "/tmp/my notes.txt"},
-                      BuiltLineCase{"SeveralArgumentsMakeOneName", {"a", "b"}, "a b"}),
-    [](const ::testing::TestParamInfo<BuiltLineCase>& info) { return info.param.Name; });
+                      ArgumentsCase{"QuotesAndLeadingBlanksStay",
+                                    {"  /tmp/say \"hi\".txt"},
+                                    "  /tmp/say \"hi\".txt"},
+                      ArgumentsCase{"SeveralArgumentsMakeOneName", {"a", "b"}, "a b"}),
+    [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return info.param.Name; });
+
+TEST(ProcessCommandLine, TailIsCutFromTheWholeLine) {
+    SetProcessCommandLine(R"("/usr/bin/morvenkal"  notes.txt)");
+    EXPECT_EQ(GetCmdLineArgs(), "notes.txt");
+    SetProcessCommandLine(R"("/usr/bin/morvenkal" )");
+    EXPECT_EQ(GetCmdLineArgs(), "");
+}
 
 class FileArguments : public test::TempFolder {};
 

@@ -6,9 +6,9 @@
 namespace mv {
 
 namespace {
-std::string& CommandLineStore() {
-    static std::string line;
-    return line;
+std::string& TailStore() {
+    static std::string tail;
+    return tail;
 }
 } // namespace
 
@@ -26,16 +26,16 @@ std::string GetCmdLineArgs(std::string_view line) {
 }
 
 std::string GetCmdLineArgs() {
-    return GetCmdLineArgs(ProcessCommandLine());
+    return TailStore();
 }
 
-std::string BuildCommandLine(const std::string& programPath, const std::vector<std::string>& args) {
-    std::string line = "\"" + programPath + "\" ";
+std::string TailOfArguments(const std::vector<std::string>& args) {
+    std::string tail;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) line += ' ';
-        line += args[i];
+        if (i > 0) tail += ' ';
+        tail += args[i];
     }
-    return line;
+    return tail;
 }
 
 std::vector<std::string> AbsoluteFileArguments(std::vector<std::string> args) {
@@ -50,12 +50,12 @@ std::vector<std::string> AbsoluteFileArguments(std::vector<std::string> args) {
     return args;
 }
 
-void SetProcessCommandLine(std::string commandLine) {
-    CommandLineStore() = std::move(commandLine);
+void SetProcessArguments(const std::vector<std::string>& args) {
+    TailStore() = TailOfArguments(args);
 }
 
-const std::string& ProcessCommandLine() {
-    return CommandLineStore();
+void SetProcessCommandLine(std::string_view commandLine) {
+    TailStore() = GetCmdLineArgs(commandLine);
 }
 
 } // namespace mv

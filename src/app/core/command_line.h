@@ -1,5 +1,5 @@
-// The command tail the program opens as a file: cut from the whole command line, which is built
-// from the arguments Linux hands the program one by one.
+// The command tail the program opens as a file, from the arguments Linux hands the program one by
+// one, and the rule that cuts a tail from a whole command line.
 #pragma once
 
 #include <string>
@@ -16,18 +16,19 @@ std::string GetCmdLineArgs(std::string_view commandLine);
 // The command tail of this process (set up by ProgramMain from its arguments).
 std::string GetCmdLineArgs();
 
-// Linux hands a program its arguments one by one; the command line the tail is cut from is the
-// quoted program path, a blank and the arguments joined with blanks, so a file name with blanks
-// arrives whole.
-std::string BuildCommandLine(const std::string& programPath, const std::vector<std::string>& args);
+// The tail of the arguments after the program's own name, as the system hands them over: joined
+// with blanks into one file name, so a file name with blanks arrives whole. The program's path
+// plays no part, whatever characters it holds.
+std::string TailOfArguments(const std::vector<std::string>& args);
 
 // An argument that names an existing file relative to this process's working folder becomes its
 // absolute path: the running instance that may take the name over works in another folder.
 // Other arguments stay as they are.
 std::vector<std::string> AbsoluteFileArguments(std::vector<std::string> args);
 
-// The command line GetCmdLineArgs() reads; ProgramMain sets it, tests may too.
-void SetProcessCommandLine(std::string commandLine);
-const std::string& ProcessCommandLine();
+// What GetCmdLineArgs() gives: the tail of the arguments (ProgramMain), or one cut from a whole
+// command line (tests).
+void SetProcessArguments(const std::vector<std::string>& args);
+void SetProcessCommandLine(std::string_view commandLine);
 
 } // namespace mv

@@ -165,6 +165,11 @@ int Stages(mvtest::StartedWindow& window, const std::string& path) {
     std::printf("stages of %.1f MB: read %.0f ms, repair %.0f ms, recognition %.0f ms, the "
                 "editor's filling %.0f ms\n",
                 Mb(static_cast<long long>(size)), read, repair, recognize, fill);
+    std::printf("resident with the text and the editor's document: %.0f MB; with the editor's "
+                "alone: ",
+                Mb(Resident()));
+    std::string().swap(text);
+    std::printf("%.0f MB\n", Mb(Resident()));
     return 0;
 }
 

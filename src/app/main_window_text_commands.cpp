@@ -123,11 +123,11 @@ void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
     } else {
         RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
     }
-    document->Text = text;
+    document->Text = std::move(text);
     document->StatusTime = ToAnsi(StatBar->PanelText(1));
     document->StatusText = ToAnsi(StatBar->PanelText(2));
     document->Encoding = CurrentEncoding;
-    DropUndoIfUnchanged(text);
+    DropUndoIfUnchanged(document->Text);
     ShowDocument();
 }
 
@@ -209,15 +209,16 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         ShowFileStatus(name, kLoaded.Str(Language));
         PreviewBuffer(text);
         document->SetWholeUndo(text, 0);
-        document->Text = text;
+        // Recognized where the document keeps it: a large file is held once besides its undo.
+        document->Text = std::move(text);
+        std::string& current = document->Text;
         if (CheckBox1->isChecked()) {
-            RecognitionEngine.RecognizeText(text, ReadEngineOptions());
+            RecognitionEngine.RecognizeText(current, ReadEngineOptions());
             PressEncodingButton();
         } else {
-            RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
+            RecognitionEngine.Tables.TranslateString(current, CurrentEncoding, 'A');
         }
-        document->Text = text;
-        if (document->UndoText == text) document->DropUndo();
+        if (document->UndoText == current) document->DropUndo();
         document->StatusTime = ToAnsi(StatBar->PanelText(1));
         document->StatusText = ToAnsi(StatBar->PanelText(2));
         document->Encoding = CurrentEncoding;

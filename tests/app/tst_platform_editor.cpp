@@ -46,6 +46,13 @@ void TestPlatformEditor::textRoundTrip_data() {
     QTest::newRow("lone lf") << QByteArray("a\nb") << QByteArray("a\r\nb");
     QTest::newRow("lone cr") << QByteArray("a\rb") << QByteArray("a\r\nb");
     QTest::newRow("lf cr is two") << QByteArray("a\n\rb") << QByteArray("a\r\n\r\nb");
+    // A long text goes into the editor in pieces of a mebibyte: a CR LF may stand across the
+    // seam of two.
+    const QByteArray line(1 << 20, '\xE0');
+    QTest::newRow("CR LF across two pieces")
+        << line.left((1 << 20) - 1) + "\r\n" + line << line.left((1 << 20) - 1) + "\r\n" + line;
+    QTest::newRow("CR at the end of a piece")
+        << line.left((1 << 20) - 1) + "\rb" << line.left((1 << 20) - 1) + "\r\nb";
     QTest::newRow("no-break space kept") << QByteArray("a\xA0"
                                                        "b")
                                          << QByteArray("a\xA0"

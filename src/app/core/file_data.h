@@ -30,7 +30,8 @@ struct TFileData {
     bool HasUndo() const { return UndoStart != -1; }
     void DropUndo() {
         UndoStart = -1;
-        UndoText.clear();
+        // The memory goes too: the former text of a large file is as large as the file.
+        std::string().swap(UndoText);
         UndoLength = 0;
         UndoWhole = false;
         UndoEncoding = '\0';

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace mv {
 
@@ -84,7 +85,43 @@ std::string AnsiEditor::Text() const {
 
 void AnsiEditor::SetText(const std::string& text1251) {
     settingText_ = true;
-    setPlainText(FromAnsi(NormalizeBreaks(text1251)));
+    setPlainText(QString());
+    // The text goes in piece by piece, converted as it goes: a large file never stands in the
+    // editor's own characters beside the document that gets them.
+    QTextDocument* const doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    constexpr std::size_t kPiece = 1 << 20;
+    static const std::array<char16_t, 256> units = [] {
+        std::array<char16_t, 256> table{};
+        for (int b = 0; b < 256; ++b)
+            table[b] = Win1251ToUnicode(static_cast<unsigned char>(b));
+        return table;
+    }();
+    QString piece;
+    const std::size_t size = text1251.size();
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t end = std::min(size, i + kPiece);
+        piece.resize(static_cast<qsizetype>(end - i));
+        QChar* out = piece.data();
+        for (; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(text1251[i]);
+            // A line break of any kind becomes '\n', which the document makes its own block
+            // break; a CR LF that two pieces cut apart is still one.
+            if (c == '\r') {
+                *out++ = QLatin1Char('\n');
+                if (i + 1 < size && text1251[i + 1] == '\n') ++i;
+            } else {
+                *out++ = QChar(units[c]);
+            }
+        }
+        piece.resize(out - piece.data());
+        cursor.insertText(piece);
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
     settingText_ = false;
     modified_ = false;
     CaretToStart();

@@ -1,11 +1,14 @@
 #include "app/crazy_btn.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <vector>
+
+#include "app/crazy_btn_accessible.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ std::vector<TCrazyBtn*>& AllButtons() {
 } // namespace
 
 TCrazyBtn::TCrazyBtn(QWidget* parent, QObject* owner) : QWidget(parent), owner_(owner) {
+    mv::InstallCrazyBtnAccessible();
     AllButtons().push_back(this);
     resize(75, 25);
     setMouseTracking(true);
@@ -69,6 +73,8 @@ void TCrazyBtn::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     update();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TCrazyBtn::SetBevelWidth(int w) {
@@ -135,6 +141,7 @@ void TCrazyBtn::SetDown(bool down) {
     down_ = false;
     SetBevel(IdleBevel);
     SetTextColor(fontColor_);
+    NotifyDownChanged();
 }
 
 void TCrazyBtn::SetGroupIndex(int n) {
@@ -169,7 +176,24 @@ void TCrazyBtn::Select() {
     SetBevel(BevelKind::Lowered);
     SetTextColor(downColor_);
     down_ = true;
+    NotifyDownChanged();
     if (OnSelect) OnSelect(this);
+}
+
+void TCrazyBtn::Click() {
+    if (groupIndex_ != 0) {
+        SetDown(true);
+    } else if (OnClick) {
+        OnClick(this);
+    }
+}
+
+void TCrazyBtn::NotifyDownChanged() {
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TCrazyBtn::UpdateState(bool pressed, int x, int y) {

@@ -35,6 +35,9 @@ public:
 
     // Makes a grouped button the down one of its group and fires OnSelect (no OnClick).
     void Select();
+    // What a click with the mouse does, without the mouse (assistive technology's press): a
+    // grouped button goes down (OnClick, then OnSelect), any other fires OnClick.
+    void Click();
 
     bool Raised() const { return IdleBevel == BevelKind::Raised; }
     void SetRaised(bool raised);
@@ -108,6 +111,8 @@ private:
     void SetTextColor(const QColor& c);
     void UpdateState(bool pressed, int x, int y);
     void SetCapture(bool on) { capture_ = on; }
+    // Tells assistive technology that the button went down or up.
+    void NotifyDownChanged();
     void StartDrag(int x, int y);
 
     BevelKind IdleBevel = BevelKind::Raised;

@@ -3,6 +3,8 @@
 // the drag manager's sequence of enter, move, leave, drop and end.
 #include "app/crazy_btn.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QtTest>
@@ -117,6 +119,7 @@ private slots:
     void dragSequence();
     void dragRefusedAndCancelled();
     void dragThroughTheWindowSystem();
+    void pressActionAsAClick();
 };
 
 void TestCrazyBtn::initialState() {
@@ -603,4 +606,42 @@ void TestCrazyBtn::dragThroughTheWindowSystem() {
 }
 
 QTEST_MAIN(TestCrazyBtn)
+// Assistive technology's press gives the events of a mouse click, in the same order, and nothing
+// on a disabled button or on the group's down one.
+void TestCrazyBtn::pressActionAsAClick() {
+    Bench bench;
+    TCrazyBtn* plain = bench.Add("plain");
+    TCrazyBtn* a = bench.Add("a", 1);
+    TCrazyBtn* b = bench.Add("b", 1);
+    plain->SetCaption(QStringLiteral("&Save && go"));
+    plain->setToolTip(QStringLiteral("Saves"));
+    a->Select();
+    bench.log.clear();
+    auto press = [](TCrazyBtn* button) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(plain);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Save & go"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Saves"));
+    press(plain);
+    QCOMPARE(bench.log, QStringList{"click plain"});
+    QCOMPARE(Describe(*plain), Describe(Look{Bevel::Raised, Bevel::None, kBlack}));
+    bench.log.clear();
+    press(b);
+    QCOMPARE(bench.log, (QStringList{"click b", "select b"}));
+    QVERIFY(b->Down() && !a->Down());
+    QVERIFY(QAccessible::queryAccessibleInterface(b)->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(a)->state().checked);
+    bench.log.clear();
+    press(b);
+    plain->setEnabled(false);
+    QVERIFY(!accessible->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    QVERIFY(accessible->state().disabled);
+    press(plain);
+    QVERIFY(bench.log.isEmpty());
+}
+
 #include "tst_crazy_btn.moc"

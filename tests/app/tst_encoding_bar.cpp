@@ -2,9 +2,13 @@
 // schemes: the buttons' making, view-as, drag recoding with the mouse (Shift for letters only),
 // transliteration to and from the LAT button, Ctrl mode, the drag hint and status, the scheme
 // menu and the re-mapping of the documents after the list was changed.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -80,6 +84,8 @@ private slots:
     void remapByCaption();
     void remapFollowsDocumentsNotPositions();
     void editorLeftWithoutSaving();
+    void buttonsOnTheAccessibilityBus();
+    void pressActionsRunTheHandlers();
     void screenshot();
 
 private:
@@ -792,6 +798,101 @@ void TestEncodingBar::screenshot() {
     QApplication::processEvents();
     QVERIFY(form->grab().save(dir + QStringLiteral("/encoding_bar_ctrl_mode.png")));
     QTest::keyRelease(form->Editor, Qt::Key_Control);
+}
+
+// ---- assistive technology ---------------------------------------------------------------------
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+void Press(QObject* object) {
+    QAccessibleInterface* accessible = Accessible(object);
+    QVERIFY(accessible && accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+// The toolbar's buttons and the encoding buttons, as a screen reader finds them: under the
+// toolbar, with their caption as the name, their hint as the description and their state.
+void TestEncodingBar::buttonsOnTheAccessibilityBus() {
+    QAccessibleInterface* toolbar = Accessible(form->Panel1);
+    QVERIFY(toolbar);
+    const std::pair<TCrazyBtn*, QString> tools[] = {
+        {form->PasteBtn, "Paste"}, {form->CopyBtn, "Copy"},     {form->LoadBtn, "Load"},
+        {form->SaveBtn, "Save"},   {form->DecodeBtn, "Decode"}, {form->UndoBtn, "Undo"},
+        {form->PrintBtn, "Print"}, {form->LatBtn, "LAT"},
+    };
+    for (const auto& [button, name] : tools) {
+        QAccessibleInterface* accessible = Accessible(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QVERIFY(!button->toolTip().isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Description), button->toolTip());
+        QCOMPARE(accessible->state().disabled, !button->isEnabled());
+        QVERIFY(!accessible->state().invisible);
+        QVERIFY(!accessible->state().checkable);
+        QCOMPARE(accessible->actionInterface()->actionNames().contains(
+                     QAccessibleActionInterface::pressAction()),
+                 button->isEnabled());
+        QCOMPARE(accessible->parent()->object(), static_cast<QObject*>(form->Panel1));
+        QVERIFY(toolbar->indexOfChild(accessible) >= 0);
+        QCOMPARE(accessible->rect(), QRect(button->mapToGlobal(QPoint()), button->size()));
+    }
+    QVERIFY(Accessible(form->UndoBtn)->state().disabled);
+
+    for (TCrazyBtn* button : form->EncodingButtons) {
+        QAccessibleInterface* accessible = Accessible(button);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::RadioButton);
+        QCOMPARE(accessible->text(QAccessible::Name), button->Caption());
+        QCOMPARE(accessible->text(QAccessible::Description), button->toolTip());
+        QVERIFY(accessible->state().checkable);
+        QCOMPARE(accessible->state().checked, button == form->EncodingButtons[0]);
+        QVERIFY(toolbar->indexOfChild(accessible) >= 0);
+    }
+    QCOMPARE(Accessible(Btn("KOI"))->text(QAccessible::Description), Q("Кодировка KOI8-R"));
+    // The captions follow the program's own changes.
+    form->SetCtrlMode(true);
+    QCOMPARE(Accessible(form->PasteBtn)->text(QAccessible::Name), QStringLiteral("Paste+"));
+    form->SetCtrlMode(false);
+    QCOMPARE(Accessible(form->PasteBtn)->text(QAccessible::Name), QStringLiteral("Paste"));
+}
+
+// The press action does what a click does: a tool runs its command, an encoding button is
+// pressed as a view-as click presses it, and the one already down changes nothing.
+void TestEncodingBar::pressActionsRunTheHandlers() {
+    const std::string text = Ansi("Съешь же этих мягких булок! Tea 42");
+    SetText(text);
+    QGuiApplication::clipboard()->clear();
+    Press(form->CopyBtn);
+    QCOMPARE(QGuiApplication::clipboard()->text(), mv::FromAnsi(text));
+
+    Press(Btn("KOI"));
+    QVERIFY(Btn("KOI")->Down());
+    QCOMPARE(form->CurrentEncoding, 'B');
+    QVERIFY(Accessible(Btn("KOI"))->state().checked);
+    QVERIFY(!Accessible(Btn("WIN"))->state().checked);
+    const std::string shown = form->Editor->Text();
+    QVERIFY(shown != text);
+    Press(Btn("KOI"));
+    QCOMPARE(form->Editor->Text(), shown);
+    QCOMPARE(form->CurrentEncoding, 'B');
+    Press(Btn("WIN"));
+    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(form->Editor->Text(), text);
+
+    // Undo becomes pressable once there is something to undo.
+    form->CurrentDocument->SetWholeUndo("former", 0);
+    form->UpdateUndoControls();
+    Press(form->UndoBtn);
+    QCOMPARE(form->Editor->Text(), std::string("former"));
 }
 
 QTEST_MAIN(TestEncodingBar)

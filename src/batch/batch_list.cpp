@@ -18,9 +18,10 @@ template <typename T> int Order(const T& a, const T& b) {
 
 } // namespace
 
-int CompareListItems(const ListKey& a, const ListKey& b, int column) {
+int CompareListItems(const ListKey& a, const ListKey& b, int column, const NameOrder& names) {
     if (column == 0) {
-        const int c = a.caption.compare(b.caption); // char_traits<char> compares as unsigned
+        // char_traits<char> compares as unsigned
+        const int c = names ? names(a.caption, b.caption) : a.caption.compare(b.caption);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (column == 1) return Order(a.number, b.number);

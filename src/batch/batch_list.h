@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mv {
@@ -18,14 +19,18 @@ SizeShown SizeForList(uint64_t bytes);
 
 // What an item is sorted by.
 struct ListKey {
-    std::string caption; // the file name (column 0), compared byte by byte
+    std::string caption; // the file name (column 0)
     int number = 0;      // the source encoding number (column 1)
     uint64_t size = 0;   // bytes (column 2)
 };
 
-// Ascending order by the column: -1, 0 or 1. Numbers are compared, never subtracted, so sizes of
-// any length order right.
-int CompareListItems(const ListKey& a, const ListKey& b, int column);
+// How two file names order, below, equal to or above zero: the window gives the user's locale's
+// order of text, which the core cannot know.
+using NameOrder = std::function<int(const std::string& a, const std::string& b)>;
+
+// Ascending order by the column: -1, 0 or 1. The names are compared by `names`, byte by byte
+// without one. Numbers are compared, never subtracted, so sizes of any length order right.
+int CompareListItems(const ListKey& a, const ListKey& b, int column, const NameOrder& names = {});
 
 // A progress bar's range is an int: byte counts beyond it are scaled down together.
 class ProgressScale {

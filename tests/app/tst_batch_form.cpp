@@ -74,6 +74,7 @@ private slots:
     void filesDoesNothingWhileAnotherCommandRuns();
     void busyEngineNeverLabelsAFileUndecided();
     void headerSortsByNameCodeAndSize();
+    void namesSortAsTheLocaleOrdersText();
     void popupTicksAndForcesTheSourceEncoding();
     void openQueuesTheSelectedFiles();
     void menuKeysActWithTheMenuClosed();
@@ -358,6 +359,26 @@ void TestBatchForm::headerSortsByNameCodeAndSize() {
     QCOMPARE(Column(batch, 0), QStringList({"b.txt", "c.txt", "a.txt"}));
 }
 
+void TestBatchForm::namesSortAsTheLocaleOrdersText() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    std::vector<std::string> paths;
+    for (const char* name : {"яма.txt", "ёж.txt", "Жук.txt", "ель.txt", "арка.txt", "Юла.txt"}) {
+        paths.push_back(w->FilePath(name));
+        Write(paths.back(), mvtest::RussianSample());
+    }
+    Add(paths);
+    TBatchForm& batch = Open();
+    QHeaderView* header = batch.FList->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, 5));
+    QLocale::setDefault(before);
+    // Not by bytes, which put the capitals first and "ё" after "я".
+    QCOMPARE(Column(batch, 0), QStringList({QStringLiteral("арка.txt"), QStringLiteral("ёж.txt"),
+                                            QStringLiteral("ель.txt"), QStringLiteral("Жук.txt"),
+                                            QStringLiteral("Юла.txt"), QStringLiteral("яма.txt")}));
+}
+
 void TestBatchForm::popupTicksAndForcesTheSourceEncoding() {
     const std::string sample = mvtest::RussianSample();
     Write(w->FilePath("a.txt"), Utf16(sample));
@@ -426,9 +447,14 @@ void TestBatchForm::menuKeysActWithTheMenuClosed() {
     batch.FList->setFocus();
     batch.FList->topLevelItem(0)->setSelected(true);
 
-    QTest::keyClick(batch.FList, Qt::Key_Return);
-    QCOMPARE(w->Form().PendingFiles.empty() ? std::string() : w->Form().PendingFiles.back(), a);
-    w->Form().PendingFiles.clear();
+    // The menu names the keys as a keyboard shows them; Return and the keypad's Enter both act.
+    QCOMPARE(batch.N4->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Enter"));
+    QCOMPARE(batch.N7->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Enter"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(batch.FList, key);
+        QCOMPARE(w->Form().PendingFiles.empty() ? std::string() : w->Form().PendingFiles.back(), a);
+        w->Form().PendingFiles.clear();
+    }
 
     QTest::keyClick(batch.FList, Qt::Key_Delete);
     QCOMPARE(Column(batch, 0), QStringList({"b.txt"}));

@@ -37,6 +37,26 @@ TEST(CompareListItems, EveryColumnAscending) {
     EXPECT_EQ(CompareListItems(huge, huge, 2), 0);
 }
 
+TEST(CompareListItems, NamesByTheOrderGiven) {
+    // The window passes the locale's order; here one that ignores the case of Latin letters.
+    const auto caseless = [](const std::string& a, const std::string& b) {
+        std::string x = a, y = b;
+        for (std::string* s : {&x, &y})
+            for (char& c : *s)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return x.compare(y) * 1000;
+    };
+    const ListKey upper{"B.txt", 1, 1};
+    const ListKey lower{"a.txt", 2, 2};
+    EXPECT_EQ(CompareListItems(upper, lower, 0), -1); // bytes: capitals first
+    EXPECT_EQ(CompareListItems(upper, lower, 0, caseless), 1);
+    EXPECT_EQ(CompareListItems(lower, upper, 0, caseless), -1);
+    EXPECT_EQ(CompareListItems(lower, ListKey{"A.TXT", 0, 0}, 0, caseless), 0);
+    // The other columns keep their own order.
+    EXPECT_EQ(CompareListItems(upper, lower, 1, caseless), -1);
+    EXPECT_EQ(CompareListItems(upper, lower, 2, caseless), -1);
+}
+
 TEST(ProgressScale, SumsBeyondTheBarsRange) {
     const ProgressScale plain(1000);
     EXPECT_EQ(plain.Maximum(), 1000);

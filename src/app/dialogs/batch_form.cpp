@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -244,8 +245,8 @@ TBatchForm::TBatchForm(TMainMorvenkalForm& main) : QWidget(&main, Qt::Dialog), M
         FList->addAction(action);
         return action;
     };
-    N4 = item("N4", QKeySequence(Qt::Key_Return));
-    N7 = item("N7", QKeySequence(Qt::CTRL | Qt::Key_Return));
+    N4 = item("N4", QKeySequence(Qt::Key_Enter));
+    N7 = item("N7", QKeySequence(Qt::CTRL | Qt::Key_Enter));
     PMenu->addSeparator();
     N1 = item("N1", QKeySequence(Qt::Key_Insert));
     N3 = item("N3", QKeySequence(Qt::Key_Delete));
@@ -255,10 +256,11 @@ TBatchForm::TBatchForm(TMainMorvenkalForm& main) : QWidget(&main, Qt::Dialog), M
     UnicItem->setCheckable(true);
     UnicItem->setData(kUtf16);
     PMenu->setDefaultAction(N4);
-    // The keypad's Enter opens too.
-    N4->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // Return opens as the keypad's Enter does; the menu shows the first key, named "Enter" as on
+    // the keyboard ("Return" is the name Qt gives the main key).
+    N4->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     N7->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+        {QKeySequence(Qt::CTRL | Qt::Key_Enter), QKeySequence(Qt::CTRL | Qt::Key_Return)});
     connect(PMenu, &QMenu::aboutToShow, this, [this] { PMenuPopup(); });
     connect(FList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PMenu->popup(FList->viewport()->mapToGlobal(at)); });
@@ -374,13 +376,18 @@ int TBatchForm::FListCompare(const QTreeWidgetItem* item1, const QTreeWidgetItem
     const auto key = [this](const QTreeWidgetItem* item) {
         return ListKey{ToNativePath(item->text(0)), ItemNumber(item), ItemSize(item)};
     };
-    return CompareListItems(key(item1), key(item2), SortColumn);
+    return CompareListItems(key(item1), key(item2), SortColumn,
+                            [this](const std::string& a, const std::string& b) {
+                                return NameCollator.compare(FromNativePath(a), FromNativePath(b));
+                            });
 }
 
 void TBatchForm::FListColumnClick(int column) {
     // A run goes through the list by position.
     if (RunActive) return;
     SortColumn = column;
+    // The names in the order of the user's locale as it is now.
+    NameCollator = QCollator();
     FList->sortItems(column, Qt::AscendingOrder);
 }
 

@@ -4,6 +4,7 @@
 // detection and the recoding themselves are the batch core's.
 #pragma once
 
+#include <QCollator>
 #include <QWidget>
 #include <cstdint>
 #include <span>
@@ -124,6 +125,7 @@ private:
     bool StopRequested = false; // the run ends after the current file
     bool ClearWhenDone = false; // the window was closed during a run
     int CodingsSeen = -1;       // the encoding list's generation the list and EncBox were made in
+    QCollator NameCollator;     // the order of the names, made anew at each sort
 };
 
 } // namespace mv

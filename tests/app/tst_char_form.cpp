@@ -2,6 +2,7 @@
 // fixed Windows-1251 and four editable ones) and message boxes answered by the test: reordering,
 // editing and closing, adding and deleting, the keys of the window, and the two grids with their
 // typing, dragging and cell clipboard.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -116,6 +117,7 @@ private slots:
     void tableDrags();
     void undefinedCellDrawsAsRedQuestion();
     void allBankPicturesRender();
+    void gridsAreTablesOfCells();
     void nothingClippedOrCovered_data();
     void nothingClippedOrCovered();
     void setLanguage();
@@ -806,6 +808,110 @@ void TestCharForm::allBankPicturesRender() {
     // The four strokes are distinct pictures.
     QVERIFY(mv::BankPicture(0xB8) != mv::BankPicture(0xB9));
     QVERIFY(mv::BankPicture(0xBA) != mv::BankPicture(0xBB));
+}
+
+namespace {
+
+// The cell of an accessible table, with the texts a screen reader would say for it.
+struct ReadCell {
+    QAccessible::Role role;
+    QString name;
+    QString description;
+};
+
+ReadCell Read(QAccessibleTableInterface* table, int row, int col) {
+    QAccessibleInterface* cell = table->cellAt(row, col);
+    if (!cell) return {QAccessible::NoRole, "<none>", "<none>"};
+    return {cell->role(), cell->text(QAccessible::Name), cell->text(QAccessible::Description)};
+}
+
+} // namespace
+
+// Both grids are tables of cells for assistive technology: the bank's cells read as their
+// symbols with their indexes, the table's as the symbol each code names under its row and
+// column headers, following every change.
+void TestCharForm::gridsAreTablesOfCells() {
+    Open();
+    Select(1); // KOI8-R
+    QAccessibleInterface* bank = QAccessible::queryAccessibleInterface(editor->CGrid);
+    QVERIFY(bank);
+    QCOMPARE(bank->role(), QAccessible::Table);
+    QCOMPARE(bank->text(QAccessible::Description), editor->CGrid->toolTip());
+    QAccessibleTableInterface* bankTable = bank->tableInterface();
+    QVERIFY(bankTable);
+    QCOMPARE(bankTable->rowCount(), 4);
+    QCOMPARE(bankTable->columnCount(), 16);
+    QCOMPARE(bank->childCount(), 64);
+    const struct {
+        int tab, row, col;
+        const char* name;
+        const char* index;
+    } bankCells[] = {{0, 0, 0, "А", "00"},
+                     {0, 3, 15, "я", "3F"},
+                     {1, 0, 0, "Ё", "40"},
+                     {2, 0, 0, "░", "80"},
+                     {3, 3, 15, "²", "FF"}};
+    for (const auto& c : bankCells) {
+        editor->CTabTabs->setCurrentIndex(c.tab);
+        editor->CTabChange();
+        const ReadCell cell = Read(bankTable, c.row, c.col);
+        QCOMPARE(cell.role, QAccessible::Cell);
+        QCOMPARE(cell.name, QString::fromUtf8(c.name));
+        QCOMPARE(cell.description, QString::fromLatin1(c.index));
+    }
+    editor->CTabTabs->setCurrentIndex(0);
+    editor->CTabChange();
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(editor->CurGrid);
+    QVERIFY(table);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* codes = table->tableInterface();
+    QVERIFY(codes);
+    QCOMPARE(codes->rowCount(), 9);
+    QCOMPARE(codes->columnCount(), 17);
+    QCOMPARE(Read(codes, 0, 2).role, QAccessible::ColumnHeader);
+    QCOMPARE(Read(codes, 0, 2).name, QStringLiteral("1"));
+    QCOMPARE(Read(codes, 5, 0).role, QAccessible::RowHeader);
+    QCOMPARE(Read(codes, 5, 0).name, QString::fromUtf8("C…"));
+    QCOMPARE(codes->columnDescription(2), QStringLiteral("1"));
+    QCOMPARE(codes->rowDescription(5), QString::fromUtf8("C…"));
+    // KOI8-R has "а" (bank 20) at 0xC1: row C…, column 1.
+    QCOMPARE(Read(codes, 5, 2).role, QAccessible::Cell);
+    QCOMPARE(Read(codes, 5, 2).name, QString::fromUtf8("а"));
+    QCOMPARE(Read(codes, 5, 2).description, QStringLiteral("20"));
+    QAccessibleInterface* cell = codes->cellAt(5, 2);
+    QAccessibleTableCellInterface* place = cell->tableCellInterface();
+    QVERIFY(place);
+    QCOMPARE(place->rowIndex(), 5);
+    QCOMPARE(place->columnIndex(), 2);
+    QCOMPARE(place->columnHeaderCells().value(0), codes->cellAt(0, 2));
+    QCOMPARE(place->rowHeaderCells().value(0), codes->cellAt(5, 0));
+    QCOMPARE(cell->parent(), table);
+    QCOMPARE(table->child(table->indexOfChild(cell)), cell);
+    const QRect rect(editor->CurGrid->mapToGlobal(editor->CurGrid->CellRect(2, 5).topLeft()),
+                     editor->CurGrid->CellRect(2, 5).size());
+    QCOMPARE(cell->rect(), rect);
+    QCOMPARE(table->childAt(rect.center().x(), rect.center().y()), cell);
+    // The current cell is the selected one, and focused while the grid has the focus.
+    editor->CurGrid->setFocus();
+    editor->CurGrid->SetCurrent(2, 5);
+    QVERIFY(cell->state().selected);
+    QCOMPARE(cell->state().focused, editor->CurGrid->hasFocus());
+    QCOMPARE(codes->selectedCellCount(), 1);
+    QCOMPARE(codes->selectedCells().value(0), cell);
+    // The texts follow the table: a code made undefined reads "?", a symbol put from the bank
+    // reads as that symbol.
+    editor->SetTableCell(2, 5, "");
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("?"));
+    QCOMPARE(cell->text(QAccessible::Description), QString());
+    editor->CurGrid->SetCurrent(2, 5);
+    QTest::mouseDClick(editor->CGrid, Qt::LeftButton, {}, CellCentre(editor->CGrid, 4, 1));
+    QCOMPARE(cell->text(QAccessible::Name), QString::fromUtf8("Ф"));
+    QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("14"));
+    // A fixed entry's grids are there to read, not to change.
+    Select(0);
+    QVERIFY(cell->state().disabled);
+    QVERIFY(bankTable->cellAt(0, 0)->state().disabled);
 }
 
 void TestCharForm::nothingClippedOrCovered_data() {

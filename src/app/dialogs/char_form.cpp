@@ -349,6 +349,7 @@ void TCharForm::CreateControls() {
     CurGrid->OnKeyDown = [this](QKeyEvent* e) { return CurGridKeyDown(e); };
     CurGrid->OnKeyDone = [this] { StoreTable(); };
     CurGrid->OnKeyPress = [this](const QString& text) { CurGridKeyPress(text); };
+    ConnectGridTexts();
     CurGrid->OnStartDrag = [this](QPoint pos, Qt::KeyboardModifiers m) {
         CurGridStartDrag(pos, m);
     };

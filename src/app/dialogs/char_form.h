@@ -150,6 +150,13 @@ private:
     void CurGridKeyPress(const QString& text);
     void CGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected,
                        bool focused);
+    // The bank symbol a table cell names, -1 for an undefined code.
+    int CurGridBankIndex(int col, int row) const;
+    // What a cell of the table shows: the header's text, the symbol, or "?" for an undefined code.
+    QString CurGridCellName(int col, int row) const;
+    static QString BankSymbolText(int index);
+    // The texts assistive technology reads for the cells of both grids.
+    void ConnectGridTexts();
     void CurGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected,
                          bool focused);
     std::string CopyCells(bool bank, bool clear);

@@ -91,20 +91,12 @@ void TCharForm::CurGridDrawCell(QPainter& p, int col, int row, const QRect& rect
         p.setPen(Qt::white);
         p.drawLine(rect.bottomLeft(), rect.topLeft());
         p.drawLine(rect.topLeft(), rect.topRight());
-        QString text;
-        if (row >= 1 && col == 0)
-            text = QString::number(row + 7, 16).toUpper() + QChar(0x2026);
-        else if (col >= 1 && row == 0)
-            text = QString::number(col - 1, 16).toUpper();
         p.setPen(Qt::black);
-        p.drawText(rect, Qt::AlignCenter, text);
+        p.drawText(rect, Qt::AlignCenter, CurGridCellName(col, row));
         return;
     }
     p.fillRect(rect, selected ? face : QColor(Qt::white));
-    const std::string& text = CellText(col, row);
-    // Only a cell of two hexadecimal digits names a bank symbol; any other text (a hand-edited
-    // file) is drawn as an undefined code, never as a picture outside the bank.
-    const int index = text.size() == 2 ? CellTextToBankIndex(text[0], text[1]) : -1;
+    const int index = CurGridBankIndex(col, row);
     if (index >= 0) {
         p.drawImage(rect.topLeft(), BankPicture(index));
     } else {
@@ -113,6 +105,38 @@ void TCharForm::CurGridDrawCell(QPainter& p, int col, int row, const QRect& rect
         p.setPen(Qt::black);
     }
     if (focused) DrawFocus(p, rect);
+}
+
+int TCharForm::CurGridBankIndex(int col, int row) const {
+    const std::string& text = CellText(col, row);
+    // Only a cell of two hexadecimal digits names a bank symbol; any other text (a hand-edited
+    // file) is shown as an undefined code, never as a symbol outside the bank.
+    return text.size() == 2 ? CellTextToBankIndex(text[0], text[1]) : -1;
+}
+
+QString TCharForm::CurGridCellName(int col, int row) const {
+    if (row >= 1 && col == 0) return QString::number(row + 7, 16).toUpper() + QChar(0x2026);
+    if (col >= 1 && row == 0) return QString::number(col - 1, 16).toUpper();
+    if (row == 0 || col == 0) return QString();
+    const int index = CurGridBankIndex(col, row);
+    return index >= 0 ? BankSymbolText(index) : QStringLiteral("?");
+}
+
+QString TCharForm::BankSymbolText(int index) {
+    const char32_t symbol = kCharBank[index & 0xFF];
+    return QString::fromUcs4(&symbol, 1);
+}
+
+void TCharForm::ConnectGridTexts() {
+    CGrid->OnCellName = [this](int col, int row) { return BankSymbolText(BankIndexAt(col, row)); };
+    CGrid->OnCellDescription = [this](int col, int row) {
+        return QString::fromStdString(BankIndexToCellText(BankIndexAt(col, row)));
+    };
+    CurGrid->OnCellName = [this](int col, int row) { return CurGridCellName(col, row); };
+    CurGrid->OnCellDescription = [this](int col, int row) {
+        if (row == 0 || col == 0) return QString();
+        return QString::fromStdString(CellText(col, row));
+    };
 }
 
 // ---- putting symbols ---------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/dialogs/symbol_grid_accessible.h"
+
 namespace mv {
 
 namespace {
@@ -19,6 +21,7 @@ SymbolGrid::SymbolGrid(std::vector<int> columnWidths, int rows, int rowHeight, i
     : QWidget(parent), widths_(std::move(columnWidths)), rows_(rows), rowHeight_(rowHeight),
       fixedColumns_(fixedColumns), fixedRows_(fixedRows), col_(fixedColumns), row_(fixedRows),
       anchorCol_(fixedColumns), anchorRow_(fixedRows) {
+    InstallSymbolGridAccessible();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

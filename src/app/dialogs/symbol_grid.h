@@ -24,6 +24,8 @@ public:
 
     int ColumnCount() const { return static_cast<int>(widths_.size()); }
     int RowCount() const { return rows_; }
+    int FixedColumns() const { return fixedColumns_; }
+    int FixedRows() const { return fixedRows_; }
     int Col() const { return col_; }
     int Row() const { return row_; }
     // Makes the cell current and the selection that one cell.
@@ -49,6 +51,10 @@ public:
     // The left button left the pressed cell by the drag threshold.
     std::function<void(QPoint globalPos, Qt::KeyboardModifiers)> OnStartDrag;
     std::function<void()> OnDblClick;
+    // What assistive technology reads for a cell: its name (what the cell shows) and its
+    // description.
+    std::function<QString(int col, int row)> OnCellName;
+    std::function<QString(int col, int row)> OnCellDescription;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -81,6 +81,53 @@ TEST_F(DesktopRegistration, UninstallLeavesTheListAsItWas) {
     }
 }
 
+TEST_F(DesktopRegistration, ListGetsOurLinesInItsOwnWays) {
+    struct Case {
+        const char* Name;
+        std::string Before;
+        std::string Text;   // the types registered
+        std::string During; // the list while they are
+    };
+    const std::vector<Case> cases = {
+        {"an empty value of the user's stays empty",
+         "[Added Associations]\ntext/plain=\n[Default Applications]\ntext/html=\n", "txt, HTM",
+         "[Added Associations]\ntext/plain=morvenkal.desktop;\n"
+         "[Default Applications]\ntext/html=morvenkal.desktop;\n"},
+        {"CR LF line ends for the new lines",
+         "[Default Applications]\r\nimage/png=eog.desktop;\r\n", "txt, HTM",
+         "[Default Applications]\r\nimage/png=eog.desktop;\r\ntext/html=morvenkal.desktop;\r\n"
+         "[Added Associations]\r\ntext/plain=morvenkal.desktop;\r\n"},
+        {"CR LF in a group of the user's",
+         "[Added Associations]\r\nimage/png=eog.desktop;\r\n\r\n[Other]\r\n", "txt",
+         "[Added Associations]\r\nimage/png=eog.desktop;\r\ntext/plain=morvenkal.desktop;\r\n"
+         "\r\n[Other]\r\n"},
+        {"the group that lists the type, of two",
+         "[Added Associations]\nimage/png=eog.desktop;\n[Added Associations]\n"
+         "text/plain=gedit.desktop;\n",
+         "txt, htm",
+         "[Added Associations]\nimage/png=eog.desktop;\ntext/html=morvenkal.desktop;\n"
+         "[Added Associations]\ntext/plain=gedit.desktop;morvenkal.desktop;\n"},
+        {"the default in the second of two groups",
+         "[Default Applications]\nimage/png=eog.desktop;\n[Default Applications]\n"
+         "text/plain=gedit.desktop;\n",
+         "TXT",
+         "[Default Applications]\nimage/png=eog.desktop;\n[Default Applications]\n"
+         "text/plain=morvenkal.desktop;gedit.desktop;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "config");
+        Write(List(), c.Before);
+        DesktopRegistry registry = Make();
+        texts_ = {};
+        Run(registry, true, c.Text);
+        EXPECT_EQ(Read(List()), c.During);
+        RegisterProgram(registry, RegisteredTypeList, false, texts_);
+        EXPECT_EQ(Read(List()), c.Before);
+    }
+}
+
 TEST_F(DesktopRegistration, TakeOverPutsOursFirstAndTheReleaseRestoresTheRest) {
     fs::create_directories(dir_ / "config");
     Write(List(), "[Default Applications]\ntext/plain=gedit.desktop;kate.desktop;\n");

@@ -46,12 +46,17 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// mimeapps.list as its lines, without their line ends: joined with line feeds again it is the
+// mimeapps.list as its lines, without their line feeds: joined with line feeds again it is the
 // same bytes, a last line without its end included.
 struct ListLines {
     std::vector<std::string> Lines;
+    // What a new line ends with before its line feed: a carriage return in a CR LF file.
+    std::string Return;
 
-    explicit ListLines(const std::string& text) : Lines(Split(text, '\n')) {}
+    explicit ListLines(const std::string& text) : Lines(Split(text, '\n')) {
+        const auto feed = text.find('\n');
+        if (feed != std::string::npos && feed > 0 && text[feed - 1] == '\r') Return = "\r";
+    }
     std::string Text() const { return JoinWith(Lines, '\n'); }
 
     static std::optional<std::string> GroupOf(const std::string& line) {
@@ -82,11 +87,22 @@ struct ListLines {
     static bool IsKeyLine(const std::string& line, const std::string& key) {
         return KeyOf(line) == key;
     }
+    // The key's line in a group of the name: a list may hold the group twice, and the key is
+    // found in either.
     std::optional<std::size_t> KeyLine(const std::string& group, const std::string& key) const {
-        const auto header = Header(group);
-        if (!header) return std::nullopt;
-        for (std::size_t i = *header + 1; i < GroupEnd(*header); ++i)
-            if (IsKeyLine(Lines[i], key)) return i;
+        bool inGroup = false;
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            if (const auto name = GroupOf(Lines[i]))
+                inGroup = *name == group;
+            else if (inGroup && IsKeyLine(Lines[i], key))
+                return i;
+        }
+        return std::nullopt;
+    }
+    // The header of the group a line lies in.
+    std::optional<std::size_t> HeaderAbove(std::size_t line) const {
+        for (std::size_t i = line; i-- > 0;)
+            if (GroupOf(Lines[i])) return i;
         return std::nullopt;
     }
     // The value of a key line split off the rest: what stands before it (the key, the "=" and
@@ -224,6 +240,8 @@ DesktopRegistry::State DesktopRegistry::ReadState() const {
             state.Globs.push_back(Utf8ToWin1251(fields[1]));
         } else if (fields[0] == "group" && fields.size() == 2) {
             state.CreatedGroups.push_back(fields[1]);
+        } else if (fields[0] == "line" && fields.size() == 3) {
+            state.CreatedLines.emplace_back(fields[1], fields[2]);
         } else if (fields[0] == "list") {
             state.CreatedList = true;
         }
@@ -239,6 +257,8 @@ bool DesktopRegistry::WriteState(const State& state) const {
         text += "glob\t" + Win1251ToUtf8(glob) + "\n";
     for (const std::string& group : state.CreatedGroups)
         text += "group\t" + group + "\n";
+    for (const auto& [group, typeClass] : state.CreatedLines)
+        text += "line\t" + group + "\t" + typeClass + "\n";
     if (state.CreatedList) text += "list\n";
     return WriteFileAtomically(StatePath(), text);
 }
@@ -403,7 +423,8 @@ bool DesktopRegistry::AddToList(const std::string& group, const std::string& typ
             value += ";" + std::string(kOurId);
         list.Lines[*line] = parts.Before + value + parts.After;
     } else {
-        const std::string entry = typeClass + "=" + kOurId + ";";
+        const std::string entry = typeClass + "=" + kOurId + ";" + list.Return;
+        state.CreatedLines.emplace_back(group, typeClass);
         if (const auto header = list.Header(group)) {
             // After the group's last line that is not blank.
             std::size_t at = list.GroupEnd(*header);
@@ -415,7 +436,7 @@ bool DesktopRegistry::AddToList(const std::string& group, const std::string& typ
             std::size_t at = list.Lines.size();
             if (list.Lines.back().empty()) --at;
             list.Lines.insert(list.Lines.begin() + static_cast<std::ptrdiff_t>(at),
-                              {"[" + group + "]", entry});
+                              {"[" + group + "]" + list.Return, entry});
             state.CreatedGroups.push_back(group);
         }
     }
@@ -438,14 +459,18 @@ void DesktopRegistry::RemoveFromList(const std::string& group, const std::string
     std::string value = WithoutOurId(parts.Value);
     if (value.empty()) value = replacement;
     if (value == parts.Value) return;
-    if (!value.empty()) {
+    const auto createdLine = std::find(state.CreatedLines.begin(), state.CreatedLines.end(),
+                                       std::make_pair(group, typeClass));
+    // A line of the user's stays, with the value it had, even when that was empty.
+    if (!value.empty() || createdLine == state.CreatedLines.end()) {
         list.Lines[*line] = parts.Before + value + parts.After;
     } else {
+        state.CreatedLines.erase(createdLine);
+        const auto header = list.HeaderAbove(*line);
         list.Lines.erase(list.Lines.begin() + static_cast<std::ptrdiff_t>(*line));
         // A group we added goes with its last line.
         const auto created =
             std::find(state.CreatedGroups.begin(), state.CreatedGroups.end(), group);
-        const auto header = list.Header(group);
         if (created != state.CreatedGroups.end() && header) {
             bool empty = true;
             for (std::size_t i = *header + 1; i < list.GroupEnd(*header); ++i)

@@ -67,9 +67,10 @@ public:
 
 private:
     struct State {
-        std::vector<std::pair<std::string, std::string>> Saved; // class, command
-        std::vector<std::string> Globs;                         // Windows-1251 types
-        std::vector<std::string> CreatedGroups;                 // of mimeapps.list
+        std::vector<std::pair<std::string, std::string>> Saved;        // class, command
+        std::vector<std::string> Globs;                                // Windows-1251 types
+        std::vector<std::string> CreatedGroups;                        // of mimeapps.list
+        std::vector<std::pair<std::string, std::string>> CreatedLines; // group, class
         bool CreatedList = false;
     };
     State ReadState() const;

@@ -194,6 +194,12 @@ int Replace(mvtest::StartedWindow& window, const std::string& path, const std::s
                 "%.0f ms = %.2fx\n",
                 Mb(static_cast<long long>(text.size())), static_cast<long long>(count), core,
                 inWindow, inWindow / core);
+    // The two trips through the editor that the window adds to the core.
+    std::string out;
+    const double taken = Timed([&] { out = form.Editor->Text(); });
+    const double filled = Timed([&] { form.Editor->SetText(out); });
+    std::printf("of which the editor's text out takes %.0f ms and its filling %.0f ms\n", taken,
+                filled);
     return 0;
 }
 

@@ -138,9 +138,8 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
     TMainMorvenkalForm::FlagScope editing(Form.ProgramEditing);
     TFileData* const document = Form.CurrentDocument;
     if (all) {
-        const std::string before = editor.Text();
+        std::string before = editor.Text();
         const int caret = editor.SelStart();
-        if (document) document->Text = before;
         QElapsedTimer shown;
         shown.start();
         const auto progress = [&](std::int64_t count) {
@@ -152,9 +151,16 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
         };
         ReplaceAllResult result = ReplaceAllInText(before, f, r, options, progress);
         if (result.Count > 0) {
-            if (document) document->SetWholeUndo(before, caret);
             editor.SetText(result.Text);
             editor.SetSelection(static_cast<int>(result.Last), 0);
+        }
+        // Each text of a large file is held once: the former one by the undo record, the new one
+        // by the document as the editor shows it.
+        if (document && result.Count > 0) {
+            document->SetWholeUndo(std::move(before), caret);
+            document->Text = std::move(result.Text);
+        } else if (document) {
+            document->Text = std::move(before);
         }
         Form.ShowStatus(ReplaceAllMessage(result.Count, f, r));
     } else {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace mv {
 
@@ -69,15 +70,37 @@ QFont AnsiEditor::CyrillicFont(int pixelHeight) {
 }
 
 std::string AnsiEditor::Text() const {
-    // The raw text keeps no-break spaces, which the plain-text export turns into blanks.
-    const QString raw = document()->toRawText();
+    static const std::vector<unsigned char> bytes = [] {
+        std::vector<unsigned char> table(0x10000);
+        for (char32_t u = 0; u < table.size(); ++u)
+            table[u] = UnicodeToWin1251(u);
+        return table;
+    }();
+    // Block by block: a large text is never copied whole into the editor's own characters first.
+    // The raw fragments keep no-break spaces, which the plain-text export turns into blanks.
+    const QTextDocument* const doc = document();
     std::string out;
-    out.reserve(static_cast<size_t>(raw.size()) + static_cast<size_t>(document()->blockCount()));
-    for (const QChar c : raw) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            out += "\r\n";
-        } else {
-            out.push_back(static_cast<char>(UnicodeToWin1251(c.unicode())));
+    out.reserve(static_cast<size_t>(doc->characterCount()) +
+                static_cast<size_t>(doc->blockCount()));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin()) out += "\r\n";
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QString piece = it.fragment().text();
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<size_t>(piece.size()));
+            char* p = out.data() + at;
+            for (const QChar c : piece) {
+                if (c == QChar::LineSeparator) {
+                    // A line break inside a block: one character there, CR LF here.
+                    *p = '\r';
+                    const std::size_t written = static_cast<size_t>(p - out.data()) + 1;
+                    out.resize(out.size() + 1);
+                    p = out.data() + written;
+                    *p++ = '\n';
+                } else {
+                    *p++ = static_cast<char>(bytes[c.unicode()]);
+                }
+            }
         }
     }
     return out;

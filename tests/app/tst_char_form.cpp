@@ -398,17 +398,14 @@ void TestCharForm::flagsFollowTheUserNotTheFill() {
 }
 
 void TestCharForm::changesMadeAnyWayReachTheEntry_data() {
-    QTest::addColumn<int>("way");
-    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible,
-                                  mvtest::ChangeWay::AccessibleValue})
-        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+    mvtest::AddChangeWayRows();
 }
 
 // Not only clicks and keystrokes: a change of the controls' state made by their setters or by
 // assistive technology goes into the shown entry, and the fill for another entry still does not.
 void TestCharForm::changesMadeAnyWayReachTheEntry() {
     QFETCH(int, way);
-    const auto by = static_cast<mvtest::ChangeWay>(way);
+    const mvtest::ChangeWay by = mvtest::WayOf(way);
     Open();
     List()[2].Detect = 0;
     List()[2].Button = 1;

@@ -178,17 +178,14 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
 }
 
 void TestHtmlForm::changesMadeAnyWayReachTheOptions_data() {
-    QTest::addColumn<int>("way");
-    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible,
-                                  mvtest::ChangeWay::AccessibleValue})
-        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+    mvtest::AddChangeWayRows();
 }
 
 // A check box or an edit changed by its setter or by assistive technology changes the options
 // the converter and the settings read, as a click does.
 void TestHtmlForm::changesMadeAnyWayReachTheOptions() {
     QFETCH(int, way);
-    const auto by = static_cast<mvtest::ChangeWay>(way);
+    const mvtest::ChangeWay by = mvtest::WayOf(way);
     mv::TMainMorvenkalForm& form = w->Form();
     QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
              QStringLiteral("00011110000100000"));

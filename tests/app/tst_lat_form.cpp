@@ -251,16 +251,14 @@ void TestLatForm::editThenCloseAsks() {
 }
 
 void TestLatForm::standardSchemeBoxFollowsEveryChange_data() {
-    QTest::addColumn<int>("way");
-    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible})
-        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+    mvtest::AddChangeWayRows({mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible});
 }
 
 // "Добавлять стандартную" changed by its setter or by assistive technology is what the
 // transliteration then reads; showing the editor again writes nothing back.
 void TestLatForm::standardSchemeBoxFollowsEveryChange() {
     QFETCH(int, way);
-    const auto by = static_cast<mvtest::ChangeWay>(way);
+    const mvtest::ChangeWay by = mvtest::WayOf(way);
     mv::SchemeStoreModel& model = w->Form().SchemeModel;
     model.SetCheckBox1Checked(false);
     InEditor([&] {

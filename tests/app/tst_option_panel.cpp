@@ -228,9 +228,7 @@ void TestOptionPanel::hintsOnStatusBar() {
 }
 
 void TestOptionPanel::changesMadeAnyWayTakeEffect_data() {
-    QTest::addColumn<int>("way");
-    for (mvtest::ChangeWay way : {mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible})
-        QTest::newRow(mvtest::ChangeWayName(way)) << int(way);
+    mvtest::AddChangeWayRows({mvtest::ChangeWay::Setter, mvtest::ChangeWay::Accessible});
 }
 
 // A check box or radio button of the panel changed by its setter or by assistive technology
@@ -238,7 +236,7 @@ void TestOptionPanel::changesMadeAnyWayTakeEffect_data() {
 // keeps one step family checked.
 void TestOptionPanel::changesMadeAnyWayTakeEffect() {
     QFETCH(int, way);
-    const auto by = static_cast<mvtest::ChangeWay>(way);
+    const mvtest::ChangeWay by = mvtest::WayOf(way);
     for (QCheckBox* watch : {form->CheckBox9, form->CheckBox10}) {
         QVERIFY(!form->IsClipboardWatching());
         mvtest::SetChecked(watch, true, by);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <initializer_list>
 
 namespace mvtest {
 
@@ -24,6 +25,18 @@ inline const char* ChangeWayName(ChangeWay way) {
         return "accessible value";
     }
     return "";
+}
+
+// The rows of a data-driven test, one per way, in a column "way" that the test reads with WayOf.
+inline void AddChangeWayRows(std::initializer_list<ChangeWay> ways = {ChangeWay::Setter,
+                                                                      ChangeWay::Accessible,
+                                                                      ChangeWay::AccessibleValue}) {
+    QTest::addColumn<int>("way");
+    for (ChangeWay way : ways)
+        QTest::newRow(ChangeWayName(way)) << int(way);
+}
+inline ChangeWay WayOf(int way) {
+    return static_cast<ChangeWay>(way);
 }
 
 // Checks or unchecks the button. An accessible toggle only runs when the state is to change.

@@ -128,6 +128,29 @@ TEST_F(DesktopRegistration, ListGetsOurLinesInItsOwnWays) {
     }
 }
 
+TEST_F(DesktopRegistration, UninstallRemovesTheFoldersItMadeWhenEmpty) {
+    fs::create_directories(dir_ / "config");
+    DesktopRegistry registry = Make();
+    Run(registry, true, "TXT, abc");
+    ASSERT_TRUE(fs::exists(registry.PackagePath()));
+    RegisterProgram(registry, RegisteredTypeList, false, texts_);
+    // Nothing was there before: nothing is left.
+    EXPECT_FALSE(fs::exists(dir_ / "share")) << fs::exists(dir_ / "share" / "mime" / "packages");
+
+    // Folders that were there stay, empty or not, and so does one that holds a file of another.
+    fs::create_directories(dir_ / "share" / "morvenkal");
+    fs::create_directories(dir_ / "share" / "applications");
+    DesktopRegistry again = Make();
+    texts_ = {};
+    Run(again, true, "TXT, abc");
+    Write(dir_ / "share" / "mime" / "packages" / "other.xml", "<mime-info/>");
+    RegisterProgram(again, RegisteredTypeList, false, texts_);
+    EXPECT_TRUE(fs::is_directory(dir_ / "share" / "morvenkal"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "share" / "applications"));
+    EXPECT_TRUE(fs::exists(dir_ / "share" / "mime" / "packages" / "other.xml"));
+    EXPECT_FALSE(fs::exists(again.PackagePath()));
+}
+
 TEST_F(DesktopRegistration, TakeOverPutsOursFirstAndTheReleaseRestoresTheRest) {
     fs::create_directories(dir_ / "config");
     Write(List(), "[Default Applications]\ntext/plain=gedit.desktop;kate.desktop;\n");

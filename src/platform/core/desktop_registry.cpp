@@ -182,6 +182,18 @@ void RemoveFile(const fs::path& path) {
     fs::remove(path, ec);
 }
 
+// The folders on the way to `folder` (itself included) that are not there yet, outermost first.
+std::vector<fs::path> MissingFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, ec));
+         at = at.parent_path()) {
+        missing.insert(missing.begin(), at);
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
 } // namespace
 
 DesktopPlaces DesktopPlaces::FromEnvironment() {
@@ -242,6 +254,8 @@ DesktopRegistry::State DesktopRegistry::ReadState() const {
             state.CreatedGroups.push_back(fields[1]);
         } else if (fields[0] == "line" && fields.size() == 3) {
             state.CreatedLines.emplace_back(fields[1], fields[2]);
+        } else if (fields[0] == "folder" && fields.size() == 2) {
+            state.CreatedFolders.emplace_back(fields[1]);
         } else if (fields[0] == "list") {
             state.CreatedList = true;
         }
@@ -259,8 +273,21 @@ bool DesktopRegistry::WriteState(const State& state) const {
         text += "group\t" + group + "\n";
     for (const auto& [group, typeClass] : state.CreatedLines)
         text += "line\t" + group + "\t" + typeClass + "\n";
+    for (const fs::path& folder : state.CreatedFolders)
+        text += "folder\t" + folder.string() + "\n";
+    for (const fs::path& folder : MissingFolders(StatePath().parent_path()))
+        text += "folder\t" + folder.string() + "\n";
     if (state.CreatedList) text += "list\n";
     return WriteFileAtomically(StatePath(), text);
+}
+
+bool DesktopRegistry::WriteOurFile(const fs::path& path, const std::string& bytes) const {
+    const std::vector<fs::path> missing = MissingFolders(path.parent_path());
+    if (!WriteFileAtomically(path, bytes)) return false;
+    if (missing.empty()) return true;
+    State state = ReadState();
+    state.CreatedFolders.insert(state.CreatedFolders.end(), missing.begin(), missing.end());
+    return WriteState(state);
 }
 
 // ---- our MIME package ---------------------------------------------------------------------------
@@ -281,7 +308,7 @@ bool DesktopRegistry::WritePackage(const State& state) const {
         for (const std::string& glob : state.Globs)
             xml += "    <glob pattern=\"" + XmlEscaped("*." + Win1251ToUtf8(glob)) + "\"/>\n";
         xml += "  </mime-type>\n</mime-info>\n";
-        written = WriteFileAtomically(PackagePath(), xml);
+        written = WriteOurFile(PackagePath(), xml);
     }
     if (written && Refresh) Refresh(Places.DataHome / "mime");
     return written;
@@ -315,7 +342,7 @@ bool DesktopRegistry::WriteEntry() const {
     if (!IconPng.empty()) entry += "Icon=" + EntryValue(IconPath().string()) + "\n";
     if (!types.empty()) entry += "MimeType=" + types + "\n";
     entry += "X-Morvenkal-Executable=" + EntryValue(ExecutablePath) + "\n";
-    return WriteFileAtomically(EntryPath(), entry);
+    return WriteOurFile(EntryPath(), entry);
 }
 
 // The desktop entry lists the classes it opens, so it follows every change of them; one that was
@@ -327,7 +354,7 @@ void DesktopRegistry::RefreshEntry() const {
 
 bool DesktopRegistry::WriteOurClass() {
     if (ExecLine(ExecutablePath).empty()) return false;
-    const bool icon = IconPng.empty() || WriteFileAtomically(IconPath(), IconPng);
+    const bool icon = IconPng.empty() || WriteOurFile(IconPath(), IconPng);
     return WriteEntry() && icon;
 }
 
@@ -348,12 +375,18 @@ std::string DesktopRegistry::RegisteredExecutable() {
 }
 
 void DesktopRegistry::DeleteOurClass() {
+    const State state = ReadState();
     RemoveFile(EntryPath());
     RemoveFile(IconPath());
     RemoveFile(StatePath());
     WritePackage(State{});
-    std::error_code ec;
-    fs::remove(StatePath().parent_path(), ec); // only when nothing else is in it
+    // The folders the registration made, innermost first, each only when nothing else is in it.
+    std::vector<fs::path> folders = state.CreatedFolders;
+    std::sort(folders.begin(), folders.end());
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        std::error_code ec;
+        fs::remove(*it, ec);
+    }
 }
 
 // ---- types and classes --------------------------------------------------------------------------
@@ -442,7 +475,7 @@ bool DesktopRegistry::AddToList(const std::string& group, const std::string& typ
     }
     if (!text) state.CreatedList = true;
     // The state first: a list whose additions are not recorded could not be undone exactly.
-    if (!WriteState(state) || !WriteFileAtomically(MimeAppsPath(), list.Text())) return false;
+    if (!WriteState(state) || !WriteOurFile(MimeAppsPath(), list.Text())) return false;
     RefreshEntry();
     return true;
 }

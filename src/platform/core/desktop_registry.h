@@ -71,10 +71,14 @@ private:
         std::vector<std::string> Globs;                                // Windows-1251 types
         std::vector<std::string> CreatedGroups;                        // of mimeapps.list
         std::vector<std::pair<std::string, std::string>> CreatedLines; // group, class
+        std::vector<std::filesystem::path> CreatedFolders;
         bool CreatedList = false;
     };
     State ReadState() const;
+    // The state, with the folders that writing it makes.
     bool WriteState(const State& state) const;
+    // A file of ours written, and the folders the writing makes kept in the state.
+    bool WriteOurFile(const std::filesystem::path& path, const std::string& bytes) const;
     bool WritePackage(const State& state) const;
     bool WriteEntry() const;
     // Writes the desktop entry again when there is one.

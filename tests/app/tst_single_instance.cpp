@@ -11,9 +11,11 @@
 #include <QtTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -75,6 +77,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void socketFollowsRuntimeDir();
+    void withoutRuntimeDirTheSocketIsInAFolderOfTheUsers();
     void handOverWithTail();
     void handOverWithoutTail();
     void longTailArrivesWhole();
@@ -105,6 +108,68 @@ void TestSingleInstance::socketFollowsRuntimeDir() {
     const QString path = mv::SingleInstanceSocketPath();
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(runtime_.path()).absoluteFilePath());
     QVERIFY(path.endsWith(QStringLiteral("morvenkal-%1.socket").arg(::getuid())));
+}
+
+void TestSingleInstance::withoutRuntimeDirTheSocketIsInAFolderOfTheUsers() {
+    // The shared temporary folder: whatever waits there under the socket folder's name is judged
+    // by its owner and mode before a socket goes into it.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    const QString path = mv::SingleInstanceSocketPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    QCOMPARE(folder, QDir(shared.path()).filePath(QStringLiteral("morvenkal-%1").arg(::getuid())));
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool listens;
+    };
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {
+        {"nothing there", [] {}, true},
+        {"the user's, open to others", [&] { ::mkdir(folderBytes.constData(), 0777); }, true},
+        {"another user's",
+         [&] {
+             ::mkdir(folderBytes.constData(), 0700);
+             if (root) QVERIFY(::chown(folderBytes.constData(), 65534, 65534) == 0);
+         },
+         !root},
+        {"a link to a folder of the user's",
+         [&] {
+             const QByteArray real = QFile::encodeName(shared.filePath("real"));
+             ::mkdir(real.constData(), 0700);
+             QVERIFY(::symlink(real.constData(), folderBytes.constData()) == 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        QDir(folder).removeRecursively();
+        ::unlink(folderBytes.constData());
+        c.make();
+        mv::SingleInstanceServer server;
+        QVERIFY2(server.Listen() == c.listens, c.what);
+        if (!c.listens) {
+            QCOMPARE(mv::HandOverToRunningInstance("x", 500), mv::HandOverResult::NoInstance);
+            continue;
+        }
+        struct stat st {};
+        QVERIFY(::lstat(folderBytes.constData(), &st) == 0);
+        QVERIFY2(S_ISDIR(st.st_mode) && st.st_uid == ::getuid(), c.what);
+        QCOMPARE(st.st_mode & 07777, 0700u);
+        QCOMPARE(server.SocketPath(), path);
+    }
+    QDir(folder).removeRecursively();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
 }
 
 void TestSingleInstance::handOverWithTail() {

@@ -85,13 +85,36 @@ Probe Connect(QLocalSocket& socket, const QString& path, int timeoutMs) {
 } // namespace
 
 QString SingleInstanceSocketPath() {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return QDir(dir).filePath(QStringLiteral("morvenkal-%1.socket").arg(::getuid()));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(QStringLiteral("morvenkal-%1.socket").arg(::getuid()));
+    // The temporary folder is everybody's: the socket goes into a folder of the user's own there.
+    const QString own =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("morvenkal-%1").arg(::getuid()));
+    return QDir(own).filePath(QStringLiteral("socket"));
+}
+
+bool SocketFolderIsTheUsers(const QString& socketPath, bool create) {
+    const QString folderName = QFileInfo(socketPath).absolutePath();
+    // The runtime folder is the system's to make and keep.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && folderName == QFileInfo(runtime).absoluteFilePath()) return true;
+    const QByteArray folder = QFile::encodeName(folderName);
+    if (create) ::mkdir(folder.constData(), 0700);
+    // Looked at without following a link: a link by that name may be anybody's.
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    // A folder of the user's that others may enter is closed; what it held stays the user's.
+    if ((st.st_mode & 077) != 0 && (!create || ::chmod(folder.constData(), 0700) != 0))
+        return false;
+    return true;
 }
 
 HandOverResult HandOverToRunningInstance(const std::string& tail, int timeoutMs,
                                          const QString& socketPath) {
+    // Nobody of ours can listen in a folder that is not the user's: there is nothing to ask.
+    if (!SocketFolderIsTheUsers(socketPath, false)) return HandOverResult::NoInstance;
     if (OwnedByAnotherUser(socketPath)) return HandOverResult::NoAnswer;
     QLocalSocket socket;
     switch (Connect(socket, socketPath, timeoutMs)) {
@@ -130,6 +153,7 @@ SingleInstanceServer::~SingleInstanceServer() {
 
 bool SingleInstanceServer::Listen(const QString& socketPath, int timeoutMs) {
     if (server_.isListening()) return true;
+    if (!SocketFolderIsTheUsers(socketPath, true)) return false;
     if (OwnedByAnotherUser(socketPath)) return false;
     // Qt puts a socket with restricted access in place by renaming it over the path, which would
     // silently take a live program's socket: an existing one is looked at first.

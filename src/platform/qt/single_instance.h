@@ -27,8 +27,16 @@ enum : quint32 {
     kInstanceAnswer = 0x601,
 };
 
-// The user's socket: $XDG_RUNTIME_DIR (or the temporary folder) / morvenkal-<uid>.socket.
+// The user's socket: $XDG_RUNTIME_DIR/morvenkal-<uid>.socket, or, without a runtime folder, the
+// socket in the folder morvenkal-<uid> of the temporary folder, which must be the user's own.
 QString SingleInstanceSocketPath();
+
+// True when the folder that holds the socket may hold it: the runtime folder the system made for
+// the user (taken as it is), or a real folder (no link) that the user owns and nobody else may
+// enter. Given `create`, a missing folder is made with mode 0700 and one of the user's that others
+// may enter is closed to them first. Another user may make the folder before the user does; then
+// the program runs alone, without the hand-over.
+bool SocketFolderIsTheUsers(const QString& socketPath, bool create);
 
 enum class HandOverResult {
     NoInstance, // nothing listens (no socket, or a dead one): start normally

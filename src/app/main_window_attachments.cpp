@@ -117,7 +117,8 @@ void TMainMorvenkalForm::FileBtnClick(TCrazyBtn* button) {
     if (buffer->SavedPath.empty()) {
         // The first save proposes only the bare name, in a folder of ours: never a folder that
         // the decoded text named.
-        SaveDec.fileName = ToNativePath(FromAnsi(SafeAttachmentName(ToAnsi(button->Caption()))));
+        SaveDec.fileName =
+            ToNativePath(FromAnsi(ProposedAttachmentName(ToAnsi(button->Caption()))));
         SaveDec.initialDir =
             LastSaveFolder.empty() ? ToNativePath(QDir::homePath()) : LastSaveFolder;
     } else {

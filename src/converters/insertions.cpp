@@ -214,6 +214,12 @@ std::string SafeAttachmentName(std::string_view name) {
     return safe;
 }
 
+std::string ProposedAttachmentName(std::string_view name) {
+    std::string safe = SafeAttachmentName(name);
+    safe.erase(0, safe.find_first_not_of('.'));
+    return safe;
+}
+
 Decods::Decods(std::size_t binHexStreamCeiling)
     : binHexStreamCeiling_(binHexStreamCeiling), binHexAllowance_(binHexStreamCeiling) {
     alphabetTable_.fill(kNoValue);

@@ -56,6 +56,10 @@ bool LooksLikeText(std::string_view data, bool checkText);
 // at most 255 bytes once written in UTF-8; empty when nothing is left.
 std::string SafeAttachmentName(std::string_view name);
 
+// The name a first save proposes for an attachment: its safe name without the leading dots, so
+// that one click cannot make a hidden file (a start-up file in the home folder, say).
+std::string ProposedAttachmentName(std::string_view name);
+
 // The insertion decoder. Its state (alphabet, decoded data, file name) describes one insertion at
 // a time, so one object scans one text at a time.
 class Decods {

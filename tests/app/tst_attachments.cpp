@@ -62,6 +62,7 @@ private slots:
 
     void base64AttachmentOfAPastedMailIsSavedByteForByte();
     void unnamedAttachmentAndTheMenuItem();
+    void hiddenNameIsProposedWithoutItsDots();
     void twoAttachmentsOfOneNameSaveTheirOwnData();
     void cancellingChangesNothing();
     void narrowAndNaturalWidths();
@@ -125,6 +126,15 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
     w->Dialogs().QueueCancel();
     button->OnClick(button);
     QCOMPARE(w->Dialogs().Requests().back().fileName, path);
+}
+
+void TestAttachments::hiddenNameIsProposedWithoutItsDots() {
+    mv::TMainMorvenkalForm& form = w->Form();
+    form.AddFileBuffer("data", ".bashrc");
+    QCOMPARE(Button(form, 0)->Caption(), QStringLiteral(".bashrc"));
+    w->Dialogs().QueueCancel();
+    form.FileBtnClick(Button(form, 0));
+    QCOMPARE(w->Dialogs().Requests().back().fileName, std::string("bashrc"));
 }
 
 void TestAttachments::unnamedAttachmentAndTheMenuItem() {

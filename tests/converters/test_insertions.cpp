@@ -860,6 +860,21 @@ TEST(Insertions, SafeAttachmentName) {
         EXPECT_EQ(mv::SafeAttachmentName(name), safe) << name;
 }
 
+TEST(Insertions, ProposedAttachmentNameIsNeverHidden) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"report.doc", "report.doc"},
+        {".bashrc", "bashrc"},
+        {"..profile", "profile"},
+        {"../.ssh/.x", "x"},
+        {"...", ""},
+        {".", ""},
+        {"a.b.", "a.b."},
+        {"\x01.hidden", "hidden"},
+    };
+    for (const auto& [name, proposed] : cases)
+        EXPECT_EQ(mv::ProposedAttachmentName(name), proposed) << name;
+}
+
 TEST(Insertions, UnsafeNamesReachTheWindowBare) {
     const std::string block = Base64Line(Bytes(45)) + "\r\n";
     const Outcome out = Decode(

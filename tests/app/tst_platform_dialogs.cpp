@@ -5,8 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -68,6 +71,7 @@ private slots:
     void fileDialogSeam();
     void realFileDialogCancelled();
     void realSaveDialogKeepsAnEntryWithoutPatterns();
+    void realSaveDialogAsksBeforeWritingThroughADanglingLink();
 };
 
 void TestPlatformDialogs::captionsByIconBits_data() {
@@ -285,6 +289,42 @@ void TestPlatformDialogs::realSaveDialogKeepsAnEntryWithoutPatterns() {
     QCOMPARE(filters, QStringList({QStringLiteral("All files (*.*)"),
                                    QStringLiteral("Text in Unicode format (*)")}));
     QCOMPARE(selected, QStringLiteral("Text in Unicode format (*)"));
+}
+
+void TestPlatformDialogs::realSaveDialogAsksBeforeWritingThroughADanglingLink() {
+    // A save through the link makes the file it names: the link is asked about as a file there.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString link = dir.filePath(QStringLiteral("report.txt"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.txt")), link));
+        QString text;
+        int buttons = 0;
+        std::unique_ptr<QTimer> box;
+        const auto poll = WhenShown<QFileDialog>([&](QFileDialog* d) {
+            box = WhenShown<QMessageBox>([&](QMessageBox* b) {
+                text = b->text();
+                buttons = static_cast<int>(b->buttons().size());
+                b->button(answer)->click();
+            });
+            // Typed, as a user does: a selection in the view follows the folder's loading.
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(QStringLiteral("report.txt"));
+            static_cast<QDialog*>(d)->accept(); // what the Save button does
+            // Still open after No: the user picks another name or cancels.
+            if (d->isVisible()) d->reject();
+        });
+        mv::FileDialogRequest r;
+        r.title = "Save";
+        r.filter = "All|*.*";
+        r.initialDir = mv::ToNativePath(dir.path());
+        const auto a = mv::GetSaveFileName(r);
+        QVERIFY2(text.contains(QStringLiteral("report.txt")),
+                 answer == QMessageBox::Yes ? "yes" : "no");
+        QCOMPARE(buttons, 2);
+        QCOMPARE(a.accepted, answer == QMessageBox::Yes);
+        if (a.accepted) QCOMPARE(mv::FromNativePath(a.files.front()), link);
+    }
 }
 
 QTEST_MAIN(TestPlatformDialogs)

@@ -4,6 +4,8 @@
 #include "platform/qt/qt_text.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace mv {
@@ -34,10 +36,34 @@ QStringList QtFilters(const std::string& filter) {
     return out;
 }
 
+// Qt asks before a file is replaced only when the name leads to a file, but a save writes through
+// a link whose file is not there yet (making a file wherever the link points), so such a link is
+// asked about as a file, in Qt's own words.
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) && files.size() == 1) {
+            const QFileInfo info(files.front());
+            if (info.isSymLink() && !info.exists() &&
+                QMessageBox::warning(
+                    this, windowTitle(),
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                        .arg(info.fileName()),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No)
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 FileDialogAnswer RunRealDialog(const FileDialogRequest& r) {
     FileDialogAnswer answer;
     answer.filterIndex = r.filterIndex;
-    QFileDialog dlg(nullptr, FromAnsi(r.title), FromNativePath(r.initialDir));
+    SaveFileDialog dlg(nullptr, FromAnsi(r.title), FromNativePath(r.initialDir));
     dlg.setWindowModality(Qt::ApplicationModal);
     if (r.helpContext > 0) dlg.setProperty("helpContext", r.helpContext);
     const QStringList filters = QtFilters(r.filter);

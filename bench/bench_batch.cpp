@@ -1,10 +1,15 @@
 // Speed of batch recoding: large files recoded against a plain read and write of the same files,
-// files per second on 10,000 small ones, and the detection of a 1 KB file.
+// files per second on 10,000 small ones against `cp -r` of the same files followed by `sync`,
+// the peak memory of a run, and the detection of a 1 KB file. Every run ends as the dialog's
+// does: with its new files on the disk.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,20 +61,58 @@ std::vector<std::string> WriteFiles(const fs::path& dir, int count, size_t size)
 }
 
 constexpr int kLargeFiles = 8;
-constexpr size_t kLargeSize = 4 << 20;
+constexpr size_t kLargeSize = 64 << 20;
+constexpr int kSmallFiles = 10000;
 
-void RecodeAll(benchmark::State& state, const std::vector<std::string>& paths, const fs::path& out,
-               int to) {
+// The process's peak resident memory so far, in bytes (VmHWM).
+double PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+// The files recoded into `out` as a start of the dialog does, each checked against what its
+// listing found, and the new files synced at the end.
+void RecodeAll(benchmark::State& state, const std::vector<std::string>& paths,
+               const std::vector<mv::FileDetection>& listed, const fs::path& out, int to) {
     const mv::ConversionTables& tables = SharedEngine().Tables;
-    for (const std::string& path : paths) {
+    mv::GatheredSyncs syncs;
+    for (size_t i = 0; i < paths.size(); ++i) {
         mv::RecodeJob job;
-        job.source = path;
-        job.target = mv::MakeTargetName(out.string(), fs::path(path).filename().string(), "*.*");
-        job.from = 1;
+        job.source = paths[i];
+        job.target =
+            mv::MakeTargetName(out.string(), fs::path(paths[i]).filename().string(), "*.*");
+        job.from = listed[i].number;
         job.to = to;
         job.backups = false;
+        job.detected = listed[i].stamp;
+        job.syncs = &syncs;
         if (!mv::RecodeFile(job, tables, 0, {}).done) state.SkipWithError("recoding failed");
     }
+    if (!syncs.SyncAll()) state.SkipWithError("sync failed");
+}
+
+// What adding the files to the list finds.
+std::vector<mv::FileDetection> List(const std::vector<std::string>& paths) {
+    mv::Detector detector{SharedEngine(), mv::EngineOptions{}};
+    std::vector<mv::FileDetection> listed;
+    for (const std::string& path : paths)
+        listed.push_back(mv::DetectFileEncoding(detector, path));
+    return listed;
+}
+
+// Runs a program with its arguments (no shell); true when it ends with 0.
+bool RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The files copied into `out` with nothing but the system's reads and writes, through `block`.
@@ -88,14 +131,19 @@ void CopyPlainly(benchmark::State& state, const std::vector<std::string>& paths,
     }
 }
 
-// KOI to WIN into another folder: MB/s of source bytes.
+// KOI to WIN (or Unicode) into another folder: MB/s of source bytes, and the peak memory, which
+// must not grow with the files.
 void BM_RecodeLargeFiles(benchmark::State& state) {
     const fs::path in = Folder("large-in");
     const fs::path out = Folder("large-out");
     const auto paths = WriteFiles(in, kLargeFiles, kLargeSize);
+    const auto listed = List(paths);
+    const double before = PeakMemory();
     for (auto _ : state)
-        RecodeAll(state, paths, out, static_cast<int>(state.range(0)));
+        RecodeAll(state, paths, listed, out, static_cast<int>(state.range(0)));
     state.SetBytesProcessed(state.iterations() * kLargeFiles * static_cast<int64_t>(kLargeSize));
+    state.counters["peak_MB"] = PeakMemory() / (1 << 20);
+    state.counters["peak_growth_MB"] = (PeakMemory() - before) / (1 << 20);
     fs::remove_all(in);
     fs::remove_all(out);
 }
@@ -114,44 +162,71 @@ void BM_PlainReadWrite(benchmark::State& state) {
     fs::remove_all(out);
 }
 
-// 10,000 files of 1 KB detected and recoded as the dialog does: files per second.
+// 10,000 files of 1 KB listed and then recoded as a start of the dialog does, into a new folder:
+// files per second of the start.
 void BM_SmallFiles(benchmark::State& state) {
-    constexpr int kCount = 10000;
     const fs::path in = Folder("small-in");
     const fs::path out = Folder("small-out");
-    const auto paths = WriteFiles(in, kCount, 1024);
-    mv::Detector detector{SharedEngine(), mv::EngineOptions{}};
-    const mv::ConversionTables& tables = SharedEngine().Tables;
+    const auto paths = WriteFiles(in, kSmallFiles, 1024);
+    const auto listed = List(paths);
+    ::sync();
     for (auto _ : state) {
-        for (const std::string& path : paths) {
-            const mv::FileDetection found = mv::DetectFileEncoding(detector, path);
-            mv::RecodeJob job;
-            job.source = path;
-            job.target =
-                mv::MakeTargetName(out.string(), fs::path(path).filename().string(), "*.*");
-            job.from = found.number;
-            job.to = 0;
-            job.backups = false;
-            mv::RecodeFile(job, tables, 0, {});
-        }
+        state.PauseTiming();
+        fs::remove_all(out);
+        fs::create_directories(out);
+        ::sync();
+        state.ResumeTiming();
+        RecodeAll(state, paths, listed, out, 0);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kSmallFiles);
     fs::remove_all(in);
     fs::remove_all(out);
 }
 
-// The same 10,000 files read and written plainly, for comparison.
+// The same files detected and recoded one after the other, as the harness does.
+void BM_SmallFilesDetectedAndRecoded(benchmark::State& state) {
+    const fs::path in = Folder("small-both-in");
+    const fs::path out = Folder("small-both-out");
+    const auto paths = WriteFiles(in, kSmallFiles, 1024);
+    ::sync();
+    for (auto _ : state)
+        RecodeAll(state, paths, List(paths), out, 0);
+    state.SetItemsProcessed(state.iterations() * kSmallFiles);
+    fs::remove_all(in);
+    fs::remove_all(out);
+}
+
+// The same 10,000 files read and written plainly, without any sync, for comparison.
 void BM_PlainSmallFiles(benchmark::State& state) {
-    constexpr int kCount = 10000;
     const fs::path in = Folder("plain-small-in");
     const fs::path out = Folder("plain-small-out");
-    const auto paths = WriteFiles(in, kCount, 1024);
+    const auto paths = WriteFiles(in, kSmallFiles, 1024);
     std::vector<char> block(1 << 16);
     for (auto _ : state)
         CopyPlainly(state, paths, out, block);
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kSmallFiles);
     fs::remove_all(in);
     fs::remove_all(out);
+}
+
+// The same 10,000 files copied by `cp -r` into a new folder and put on the disk by `sync`: what
+// a start may cost at most 2.5 times.
+void BM_CopyTreeAndSync(benchmark::State& state) {
+    const fs::path in = Folder("copy-in");
+    const fs::path out = Folder("copy-out") / "tree";
+    WriteFiles(in, kSmallFiles, 1024);
+    ::sync();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(out);
+        ::sync();
+        state.ResumeTiming();
+        if (!RunProgram({"cp", "-r", in.string(), out.string()}) || !RunProgram({"sync"}))
+            state.SkipWithError("cp -r or sync failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kSmallFiles);
+    fs::remove_all(in);
+    fs::remove_all(out.parent_path());
 }
 
 // One 1 KB file detected (opened, read and judged): the list's cost per file.
@@ -184,7 +259,21 @@ BENCHMARK(BM_RecodeLargeFiles)
     ->Arg(0)
     ->Arg(-2);
 BENCHMARK(BM_PlainReadWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// The start and the copy side by side, several times each, so their minima come from one run.
+BENCHMARK(BM_SmallFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_CopyTreeAndSync)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_SmallFilesDetectedAndRecoded)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_PlainSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DetectSmallFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetectBlock)->Unit(benchmark::kMicrosecond)->DenseRange(0, 4);

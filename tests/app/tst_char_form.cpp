@@ -118,6 +118,7 @@ private slots:
     void undefinedCellDrawsAsRedQuestion();
     void allBankPicturesRender();
     void gridsAreTablesOfCells();
+    void currentCellIsTheFocusedChild();
     void nothingClippedOrCovered_data();
     void nothingClippedOrCovered();
     void setLanguage();
@@ -909,6 +910,27 @@ void TestCharForm::gridsAreTablesOfCells() {
     Select(0);
     QVERIFY(cell->state().disabled);
     QVERIFY(bankTable->cellAt(0, 0)->state().disabled);
+}
+
+// Walking the table with the keys moves the cell a screen reader takes for the focused one.
+void TestCharForm::currentCellIsTheFocusedChild() {
+    Open();
+    Select(1);
+    editor->CurGrid->setFocus();
+    QVERIFY(QTest::qWaitFor([this] { return editor->CurGrid->hasFocus(); }));
+    editor->CurGrid->SetCurrent(3, 2);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(editor->CurGrid);
+    QCOMPARE(table->focusChild(), table->tableInterface()->cellAt(2, 3));
+    Key(editor->CurGrid, Qt::Key_Right);
+    Key(editor->CurGrid, Qt::Key_Down);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(3, 4);
+    QCOMPARE(table->focusChild(), cell);
+    QVERIFY(cell->state().focused);
+    QVERIFY(!table->tableInterface()->cellAt(2, 3)->state().focused);
+    editor->CodeList->setFocus();
+    QVERIFY(QTest::qWaitFor([this] { return !editor->CurGrid->hasFocus(); }));
+    QCOMPARE(table->focusChild(), nullptr);
+    QVERIFY(!cell->state().focused);
 }
 
 void TestCharForm::nothingClippedOrCovered_data() {

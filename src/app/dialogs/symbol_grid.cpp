@@ -1,5 +1,6 @@
 #include "app/dialogs/symbol_grid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,6 +33,14 @@ void SymbolGrid::SetCurrent(int col, int row) {
     col_ = anchorCol_ = col;
     row_ = anchorRow_ = row;
     update();
+    AnnounceCurrent();
+}
+
+void SymbolGrid::AnnounceCurrent() {
+    if (!hasFocus()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row_ * ColumnCount() + col_);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QRect SymbolGrid::Selection() const {
@@ -67,6 +76,7 @@ void SymbolGrid::MoveCurrent(int col, int row, bool extend) {
         anchorRow_ = row;
     }
     update();
+    AnnounceCurrent();
 }
 
 void SymbolGrid::paintEvent(QPaintEvent*) {
@@ -172,6 +182,7 @@ void SymbolGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 void SymbolGrid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     update();
+    AnnounceCurrent();
 }
 
 void SymbolGrid::focusOutEvent(QFocusEvent* e) {

@@ -69,6 +69,8 @@ protected:
 
 private:
     void MoveCurrent(int col, int row, bool extend);
+    // Tells assistive technology which cell is current while the grid has the focus.
+    void AnnounceCurrent();
 
     std::vector<int> widths_;
     int rows_;

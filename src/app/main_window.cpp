@@ -501,21 +501,4 @@ QString TMainMorvenkalForm::ProductName() const {
     return FromAnsi(kProductName.In(Language));
 }
 
-EngineOptions TMainMorvenkalForm::ReadEngineOptions() const {
-    EngineOptions options;
-    options.Track = Track->value();
-    options.CheckBox5 = CheckBox5->isChecked();
-    options.FragBox = FragBox->isChecked();
-    options.DepthTrack = DepthTrack->value();
-    options.CheckBox15 = CheckBox15->isChecked();
-    options.CheckBox14 = CheckBox14->isChecked();
-    options.CheckBox16 = CheckBox16->isChecked();
-    options.CheckBox2 = CheckBox2->isChecked();
-    options.AutoBox = AutoBox->isChecked();
-    options.CheckBox3 = CheckBox3->isChecked();
-    options.CheckBox7 = CheckBox7->isChecked();
-    options.Language = Language;
-    return options;
-}
-
 } // namespace mv

@@ -112,8 +112,7 @@ public:
     // `OwnClipboardAction`) for the time of a change, so that the events the change causes are not
     // taken for the user's. When it goes the flag drops, or, with `Restores`, takes back the value
     // it had (a helper that may run inside a change of its caller's). `Lower` drops it early where
-    // the work after the change must be seen as the user's again; `Raise` puts it up again after a
-    // callee that ends with the flag down, as closing all documents does.
+    // the work after the change must be seen as the user's again.
     class FlagScope {
     public:
         enum Ending { Lowers, Restores };
@@ -127,10 +126,6 @@ public:
         void Lower() {
             Flag = false;
             Held = false;
-        }
-        void Raise() {
-            Flag = true;
-            Held = true;
         }
         FlagScope(const FlagScope&) = delete;
         FlagScope& operator=(const FlagScope&) = delete;
@@ -150,14 +145,14 @@ public:
 
     void NewDocument(const std::string& fileName);
     void CloseDocument(int index);
-    // Ends with `DocumentsChanging` down, whatever it was before.
+    // Leaves `DocumentsChanging` as its caller had it.
     void CloseAllDocuments();
     void N1Click();
     void TabContrChange();
     void SaveDocumentState();
     void RestoreDocumentState();
-    // Shows the current document as a paste or a load ends: lowers `DocumentsChanging` and
-    // `ProgramEditing`, which the command raised for its change.
+    // Shows the current document as a paste or a load ends; the command's own scopes of
+    // `DocumentsChanging` and `ProgramEditing` drop the flags as it returns.
     void ShowDocument();
     void ForceRussianCharset();
     void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);

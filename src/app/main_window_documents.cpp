@@ -92,7 +92,7 @@ void TMainMorvenkalForm::CloseDocument(int index) {
 }
 
 void TMainMorvenkalForm::CloseAllDocuments() {
-    const FlagScope changing(DocumentsChanging);
+    const FlagScope changing(DocumentsChanging, FlagScope::Restores);
     FreeAllAttachments();
     ArrangeFileButtons();
     while (!Documents.empty())
@@ -181,8 +181,6 @@ void TMainMorvenkalForm::ShowDocument() {
     Editor->setFocus();
     RestoreDocumentState();
     AppHint();
-    DocumentsChanging = false;
-    ProgramEditing = false;
     SetCtrlMode(false);
 }
 

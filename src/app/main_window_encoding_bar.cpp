@@ -26,6 +26,7 @@
 #include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
+#include "util/callbacks.h"
 
 namespace mv {
 
@@ -610,7 +611,7 @@ void TMainMorvenkalForm::CodeBtnClick() {
         RemapDocumentEncodings(Documents, names, CaptionsOf(EncodingButtons));
     // The editor text stays as it is: it is now read in the re-mapped encoding.
     if (CurrentDocument) PressEncodingButton(CurrentDocument->Encoding);
-    if (!notice.empty()) ShowMessage(RemapNoticeHeader(Language) + notice, 0x30);
+    if (!notice.empty()) ShowMessage(RemapNoticeHeader(Language) + notice, MB_WARNING_OK);
     RecognitionEngine.SetRecentChains(std::string());
 }
 

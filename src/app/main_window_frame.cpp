@@ -65,23 +65,23 @@ void TMainMorvenkalForm::showEvent(QShowEvent* event) {
 }
 
 void TMainMorvenkalForm::FormShow() {
-    // 1. The encoding list, the conversion tables and the encoding buttons.
+    // The encoding list, the conversion tables and the encoding buttons.
     ApplyCodings();
-    // 2-11. The settings: the editor's font and the greeting, the window's bounds, the options,
-    //    the option panel, the hints and the language, the progress dialog's place.
+    // The settings: the editor's font and the greeting, the window's bounds, the options, the
+    // option panel, the hints and the language, the progress dialog's place.
     ReadSettingsAtShow();
-    // 12. The program's registration with the desktop.
+    // The program's registration with the desktop.
     RegisterProgram(true);
-    // 13. The command tail, or a paste of the clipboard when there is none and the option asks.
+    // The command tail, or a paste of the clipboard when there is none and the option asks.
     LastFileName = GetCmdLineArgs();
     if (LastFileName.empty() && CheckBox8->isChecked()) LastFileName = ClipboardToken;
     if (!LastFileName.empty()) PendingFiles.push_back(LastFileName);
     PendingNewWindow = false;
-    // 14. From now on idle moments drain the queue.
+    // From now on idle moments drain the queue.
     InstallIdleHandler();
-    // 15. The splash window has done its work.
+    // The splash window has done its work.
     IniForm.reset();
-    // 16.
+    // The editor takes the keyboard.
     Editor->setFocus();
 }
 

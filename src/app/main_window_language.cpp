@@ -82,13 +82,13 @@ void TMainMorvenkalForm::SetDesignCaption(QObject* control, const QString& capti
 }
 
 void TMainMorvenkalForm::SetLanguage(std::uint8_t language) {
-    // 1.-2.
+    // The language in force already changes nothing.
     if (language == Language) return;
     const QString oldProduct = ProductName();
     Language = language;
 
-    // 3. The captions, walked from the design; the window's own caption keeps its document's name
-    //    below, and the manual button's depends on the manual mode as well.
+    // The captions, walked from the design; the window's own caption keeps its document's name
+    // below, and the manual button's depends on the manual mode as well.
     for (const DesignEntry& design : MainWindowDesign()) {
         if (design.Name == "MainMorvenkalForm" || design.Name == "ManualBtn") continue;
         if (HasText(design.Caption)) {
@@ -102,24 +102,24 @@ void TMainMorvenkalForm::SetLanguage(std::uint8_t language) {
     }
     ArrangeOptionPages();
 
-    // 4.
+    // The attachment save dialog's title and filter.
     SaveDec.title = kSaveDecTitle.Str(language);
     SaveDec.filter = kSaveDecFilter.Str(language);
-    // 5. Whatever message stood there goes.
+    // The help line in the status bar: whatever message stood there goes.
     StatBar->SetPanelText(2, FromAnsi(kHelpLine.In(language)));
-    // 6. The caption begins with the product name in the old language; the rest, such as the
-    //    document's name, stays.
+    // The caption begins with the product name in the old language; the rest, such as the
+    // document's name, stays.
     QString caption = windowTitle();
     if (caption.startsWith(oldProduct)) caption.remove(0, oldProduct.size());
     setWindowTitle(ProductName() + caption);
-    // 7.
+    // The hints of the controls, menu items and encoding buttons.
     SetHints();
 
     // The message boxes' captions and Qt's own dialogs speak the same language.
     SetMessageBoxLanguage(language);
     UseQtTranslations(language);
 
-    // 8. The other windows; the batch window, made at its first use, takes the language then.
+    // The other windows; the batch window, made at its first use, takes the language then.
     HtmlWindow->SetLanguage(language);
     CodingModel.Language = language;
     if (auto* editor = findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
@@ -132,7 +132,7 @@ void TMainMorvenkalForm::SetLanguage(std::uint8_t language) {
 }
 
 void TMainMorvenkalForm::SetHints() {
-    // 1. A menu item's hint is its tool tip and the status tip the application's hint reads.
+    // A menu item's hint is its tool tip and the status tip the application's hint reads.
     for (const DesignEntry& design : MainWindowDesign()) {
         if (!HasText(design.Hint)) continue;
         const QString hint = FromAnsi(design.Hint.In(Language));
@@ -146,7 +146,7 @@ void TMainMorvenkalForm::SetHints() {
             }
         }
     }
-    // 2. "Кодировка KOI8-R" becomes "Encoding KOI8-R"; a hint without a blank stays.
+    // "Кодировка KOI8-R" becomes "Encoding KOI8-R"; a hint without a blank stays.
     const QString prefix = FromAnsi(EncodingHintPrefix(Language));
     for (TCrazyBtn* button : EncodingButtons) {
         const QString hint = button->toolTip();

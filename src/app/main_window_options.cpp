@@ -1,6 +1,6 @@
-// The option panel's small handlers (depth label, express mode, size limit, step families), the
-// hint modes with the application's hint, the file dialogs' filters and the attachment entries of
-// the popup menu.
+// The option panel's engine options and small handlers (depth label, express mode, size limit, step
+// families), the hint modes with the application's hint, the file dialogs' filters and the
+// attachment entries of the popup menu.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -102,6 +102,24 @@ void TMainMorvenkalForm::WireOptionPanel() {
 }
 
 // ---- the option panel ---------------------------------------------------------------------------
+
+// The engine's options as the option panel sets them now.
+EngineOptions TMainMorvenkalForm::ReadEngineOptions() const {
+    EngineOptions options;
+    options.Track = Track->value();
+    options.CheckBox5 = CheckBox5->isChecked();
+    options.FragBox = FragBox->isChecked();
+    options.DepthTrack = DepthTrack->value();
+    options.CheckBox15 = CheckBox15->isChecked();
+    options.CheckBox14 = CheckBox14->isChecked();
+    options.CheckBox16 = CheckBox16->isChecked();
+    options.CheckBox2 = CheckBox2->isChecked();
+    options.AutoBox = AutoBox->isChecked();
+    options.CheckBox3 = CheckBox3->isChecked();
+    options.CheckBox7 = CheckBox7->isChecked();
+    options.Language = Language;
+    return options;
+}
 
 void TMainMorvenkalForm::DepthTrackChange() {
     Label8->setText(QStringLiteral("<%1>").arg(DepthTrack->value()));

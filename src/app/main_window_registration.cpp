@@ -13,6 +13,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/qt/desktop_shell.h"
 #include "platform/qt/qt_text.h"
+#include "util/callbacks.h"
 
 namespace mv {
 
@@ -62,7 +63,7 @@ void TMainMorvenkalForm::UninstallBtnClick() {
     std::string question(kUninstallQuestion.In(Language));
     question.replace(question.find("%s"), 2, ProgramPlace());
     // Cancel is the default button: Enter alone does not uninstall.
-    if (ShowMessage(question, 305) != 1) return;
+    if (ShowMessage(question, MB_WARNING_OK_CANCEL_DEFAULT_CANCEL) != ID_OK) return;
     Uninstalled = true;
     RegisterProgram(false);
     // The settings only: the user's copies of the encodings and schemes beside them stay.

@@ -130,24 +130,24 @@ void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {
 // ---- the first show -----------------------------------------------------------------------------
 
 void TMainMorvenkalForm::ReadSettingsAtShow() {
-    // 2.
+    // The store is read once; every value below comes from it.
     const SettingsStore store = SettingsStore::Load();
     const MainSettings s = ReadMainSettings(store);
 
-    // 3. The font, then the greeting, which goes once the program has closed before.
+    // The font, then the greeting, which goes once the program has closed before.
     if (!s.Font.empty()) EditorStrToFont(s.Font);
     if (VersionClearsGreeting(s.Version)) SetEditorText(std::string());
 
-    // 4. Bounds without a width and a height are no bounds: the design's stay. The window is not
-    //    on the screen yet and its frame unknown, so the stored place is the client area's, as
-    //    the close writes it; one off every screen comes back onto the nearest.
+    // Bounds without a width and a height are no bounds: the design's stay. The window is not on
+    // the screen yet and its frame unknown, so the stored place is the client area's, as the
+    // close writes it; one off every screen comes back onto the nearest.
     if (SavedBoundsApply(s)) {
         const PlaceRect place = PlaceToRestore({s.Left, s.Top, s.Width, s.Height},
                                                ExpectedTitleHeight(this), AvailableScreens());
         setGeometry(place.Left, place.Top, place.Width, place.Height);
     }
 
-    // 5.
+    // The options of the panel's pages and the status bar.
     CheckBox1->setChecked(s.Autodetect);
     CheckBox2->setChecked(s.AutoLat);
     FragBox->setChecked(s.Fragment);
@@ -174,7 +174,7 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     CBStatusChange();
     CheckBox11Click();
 
-    // 6.
+    // Word wrap, HTML conversion, the option panel and the depth of search.
     WrdWrap->setChecked(s.WordWrap);
     Editor->SetWordWrap(WrdWrap->isChecked());
     AutoBox->setChecked(s.AutoHtml);
@@ -182,7 +182,7 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     DepthTrack->setValue(DepthTrackPosition(s.Depth));
     DepthTrackChange();
 
-    // 7.
+    // The strictness, the file types, the recent chains and the other windows' options.
     Track->setValue(TrackPosition(s.Grade));
     Edit2->setText(FromAnsi(s.Edit2));
     RecognitionEngine.SetRecentChains(s.Last);
@@ -195,12 +195,12 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     LatBtn->setToolTip(FromAnsi(std::string(lat_texts::HintPrefix.In(Language)) +
                                 SchemeModel.CurrentScheme() + ")"));
 
-    // 8.
+    // The hint mode and where hints show; express mode's options shown or hidden by the strictness.
     SetHintMode(s.Hints);
     ChangeHintDisplay();
     TrackChange();
 
-    // 9. A stored Russian leaves every design text in place.
+    // A stored Russian leaves every design text in place.
     SetLanguage(s.English ? 1 : 0);
 
     // A settings file that is there but could not be read is not saved over at the close, so that
@@ -211,9 +211,9 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
                    NotSavedText.Str(Language));
     }
 
-    // 10. The stored corner, whether or not step 4 used it, and pulled onto a screen like the
-    //     window. The dialog has not been shown yet, so the corner is its frame's: its title bar
-    //     starts there.
+    // The progress dialog at the stored corner, whether or not the window's bounds were used, and
+    // pulled onto a screen like the window. The dialog has not been shown yet, so the corner is
+    // its frame's: its title bar starts there.
     if (ProgrForm) {
         const ScreenPoint corner = ProgressFormPosition(s);
         const std::int32_t title = ExpectedTitleHeight(ProgrForm);
@@ -224,7 +224,7 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
                                                title, AvailableScreens());
         ProgrForm->move(place.Left, place.Top - title);
     }
-    // 11. The store is released here.
+    // The store is released here.
 }
 
 // ---- the close ----------------------------------------------------------------------------------

@@ -107,8 +107,8 @@ void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
     SaveDocumentState();
     if (!ClipboardHasText()) return;
     std::string text = ClipboardText();
-    // Both drop in ShowDocument; closing all documents drops DocumentsChanging already, and a
-    // paste leaves it down from there.
+    // The tab row and the editor stay ours while the clipboard's text is recognized and events
+    // run; both flags drop as the paste returns.
     const FlagScope changing(DocumentsChanging);
     const FlagScope editing(ProgramEditing);
     if (!NewWindowWanted(newWindowItem)) CloseAllDocuments();
@@ -166,12 +166,11 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
     if (std::none_of(names.begin(), names.end(), IsLoadableFile)) return;
     const CommandScope scope(*this);
     SaveDocumentState();
-    // Both drop in ShowDocument.
-    FlagScope changing(DocumentsChanging);
+    // The tab row and the editor stay ours while files load and events run; both flags drop as
+    // the load returns.
+    const FlagScope changing(DocumentsChanging);
     const FlagScope editing(ProgramEditing);
     if (!newWindow) CloseAllDocuments();
-    // Closing clears the flag; the tab row must stay ours while files load and events run.
-    changing.Raise();
 
     const std::int64_t limit = LoadSizeLimit();
     // A UTF-8 file is turned into the bytes of the first of these that has all its characters.

@@ -10,8 +10,10 @@ namespace mv {
 enum MessageBoxFlags : unsigned {
     MB_ERROR_OK = 0x10,           // error icon, OK
     MB_ERROR_ABORT_RETRY = 0x12,  // error icon, Abort, Retry, Ignore
+    MB_WARNING_OK = 0x30,         // warning icon, OK
     MB_QUESTION_OK_CANCEL = 0x21, // question icon, OK, Cancel
     MB_QUESTION_YES_NO_CANCEL = 0x23,
+    MB_WARNING_OK_CANCEL_DEFAULT_CANCEL = 0x131, // warning icon, OK, Cancel; Enter presses Cancel
 };
 enum MessageBoxAnswer : int {
     ID_NONE = 0,

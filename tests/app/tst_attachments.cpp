@@ -290,10 +290,13 @@ void TestAttachments::decodedInsertionAloneIsUndoneInPlace() {
     const std::string before = "Before the block.\r\n";
     const std::string block = Base64Lines(BinaryData(300, 7));
     const std::string after = "After the block.\r\n";
-    form.DocumentsChanging = true;
-    form.ProgramEditing = true;
-    form.CurrentDocument->Text = before + block + after;
-    form.ShowDocument();
+    {
+        // The scopes of the command that shows the text, dropped as it returns.
+        const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
+        const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
+        form.CurrentDocument->Text = before + block + after;
+        form.ShowDocument();
+    }
     form.Editor->SetSelection(static_cast<int>(before.size()), static_cast<int>(block.size()));
     form.Decode1Click();
     QCOMPARE(form.Attachments.size(), size_t(1));

@@ -19,8 +19,9 @@ QString EntryName(const TMainMorvenkalForm& form, int i) {
 
 // Fills the current document the way paste and load end, without reading a clipboard or a file.
 void Fill(TMainMorvenkalForm& form, const std::string& text) {
-    form.DocumentsChanging = true;
-    form.ProgramEditing = true;
+    // The command's own scopes, dropped as it returns.
+    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
     form.CurrentDocument->Text = text;
     form.ShowDocument();
 }

@@ -33,8 +33,9 @@ std::string Ansi(const char* utf8) {
 
 // Shows a text in the current document the way a command does, with nothing to undo.
 void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
-    form.DocumentsChanging = true;
-    form.ProgramEditing = true;
+    // The command's own scopes, dropped as it returns.
+    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
     form.CurrentDocument->Text = text;
     form.CurrentDocument->DropUndo();
     form.ShowDocument();

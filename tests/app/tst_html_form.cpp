@@ -85,8 +85,9 @@ void TestHtmlForm::cleanup() {
 
 void TestHtmlForm::SetText(const std::string& text) {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.DocumentsChanging = true;
-    form.ProgramEditing = true;
+    // The command's own scopes, dropped as it returns.
+    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
     form.CurrentDocument->Text = text;
     form.ShowDocument();
 }

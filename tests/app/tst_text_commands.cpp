@@ -58,8 +58,9 @@ std::string StatusText(mv::TMainMorvenkalForm& form) {
 
 // Shows a text in the current document the way a command does, without recognition.
 void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
-    form.DocumentsChanging = true;
-    form.ProgramEditing = true;
+    // The command's own scopes, dropped as it returns.
+    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
     form.CurrentDocument->Text = text;
     form.ShowDocument();
 }
@@ -854,9 +855,9 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
 void TestTextCommands::pasteFlags_data() {
     QTest::addColumn<bool>("newWindow");
     QTest::addColumn<bool>("changingWhileShown");
-    // Closing the documents lowers the tab flag and a paste leaves it down; beside the open
-    // documents it stays up until the pasted one is shown.
-    QTest::newRow("in place of the documents") << false << false;
+    // Closing the documents leaves the paste's tab flag up, as beside the open documents: the tab
+    // row stays the paste's until the pasted document is shown.
+    QTest::newRow("in place of the documents") << false << true;
     QTest::newRow("in a new window") << true << true;
 }
 

@@ -25,6 +25,7 @@
 #include "batch/batch_recode.h"
 #include "encodings/cp1251.h"
 #include "platform/qt/qt_text.h"
+#include "util/callbacks.h"
 
 namespace mv {
 
@@ -441,6 +442,18 @@ bool TBatchForm::FollowCodings() {
 
 // ---- handlers ---------------------------------------------------------------------------------
 
+TBatchForm::ActivityScope::ActivityScope(TBatchForm& form, bool& flag) : Form(form), Flag(flag) {
+    Flag = true;
+    Form.StopRequested = false;
+    Form.UpdateControls();
+}
+
+TBatchForm::ActivityScope::~ActivityScope() {
+    Flag = false;
+    Form.StopRequested = false;
+    Form.UpdateControls();
+}
+
 void TBatchForm::FileBtnClick() {
     // The engine answers one caller at a time, and a run goes through the list as it is.
     if (RunActive || DetectActive || Main.CommandRunning()) return;
@@ -452,29 +465,26 @@ void TBatchForm::FileBtnClick() {
     if (Main.CommandRunning()) return;
 
     const TMainMorvenkalForm::CommandScope scope(Main);
-    DetectActive = true;
-    StopRequested = false;
-    UpdateControls();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
-    for (const std::string& path : answer.files) {
-        QCoreApplication::processEvents();
-        if (StopRequested) break;
-        // A folder, a pipe or a device is no file to recode, and a file that cannot be read is
-        // left out; one already listed keeps what it showed.
-        const FileDetection found = DetectFileEncoding(detector, path);
-        if (found.status != FileDetection::Status::Detected) continue;
-        QTreeWidgetItem* item = FindItem(path);
-        if (!item) {
-            item = new BatchItem(*this);
-            FList->addTopLevelItem(item);
+    {
+        const ActivityScope detecting(*this, DetectActive);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
+        for (const std::string& path : answer.files) {
+            QCoreApplication::processEvents();
+            if (StopRequested) break;
+            // A folder, a pipe or a device is no file to recode, and a file that cannot be read is
+            // left out; one already listed keeps what it showed.
+            const FileDetection found = DetectFileEncoding(detector, path);
+            if (found.status != FileDetection::Status::Detected) continue;
+            QTreeWidgetItem* item = FindItem(path);
+            if (!item) {
+                item = new BatchItem(*this);
+                FList->addTopLevelItem(item);
+            }
+            FillItem(item, path, found);
         }
-        FillItem(item, path, found);
+        QApplication::restoreOverrideCursor();
     }
-    QApplication::restoreOverrideCursor();
-    DetectActive = false;
-    StopRequested = false;
-    UpdateControls();
 
     const fs::path folder = fs::path(answer.files.front()).parent_path();
     PathEdit->setText(FromNativePath(folder.string()));
@@ -510,7 +520,7 @@ void TBatchForm::Button1Click() {
 
     const std::string folder = RunFolder(ToNativePath(PathEdit->text()));
     if (!MakeRunFolder(folder)) {
-        Main.ShowMessage(FolderMessage(folder, Language), 0x10);
+        Main.ShowMessage(FolderMessage(folder, Language), MB_ERROR_OK);
         return;
     }
     const std::string mask =
@@ -519,65 +529,63 @@ void TBatchForm::Button1Click() {
 
     // The encoding editor waits until the run is over: the run reads its tables.
     const TMainMorvenkalForm::CommandScope scope(Main);
-    RunActive = true;
-    StopRequested = false;
-    UpdateControls();
-    const MessageBoxFn ask = [this](const std::string& text, unsigned flags) {
-        return Main.ShowMessage(text, flags);
-    };
-    Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
-    const auto detectAgain = [&detector](const std::string& path) {
-        return DetectFileEncoding(detector, path);
-    };
-    // The new files of the run are synced together once it is over.
-    GatheredSyncs syncs;
-    std::uint64_t done = 0;
-    int i = 0;
-    while (i < FList->topLevelItemCount() && !StopRequested) {
-        QTreeWidgetItem* item = FList->topLevelItem(i);
-        const int number = ItemNumber(item);
-        if (number == kNoneFits) {
-            ++i;
-            continue;
-        }
-        RecodeJob job;
-        job.source = ItemPath(item);
-        job.target = MakeTargetName(folder, fs::path(job.source).filename().string(), mask);
-        job.from = number;
-        job.to = target;
-        job.backups = CheckBox1->isChecked();
-        job.detected = ItemStamp(item);
-        job.detectAgain = detectAgain;
-        job.syncs = &syncs;
-        const RecodeOutcome outcome = RecodeFile(job, Main.RecognitionEngine.Tables, Language, ask);
-        done += ItemSize(item);
-        PB->setValue(scale.Position(done));
-        // A file that changed since it was listed shows what it is now.
-        if (outcome.redetected) FillItem(item, job.source, *outcome.redetected);
-        if (!outcome.goOn) break;
-        if (outcome.noneFitsNow) {
-            // Passed over and left in the list, as every file no encoding fits.
-            ++i;
-        } else if (CheckBox2->isChecked()) {
-            // The file now holds the recoding: a second start must not recode it again.
-            if (outcome.last.stage == RecodeStage::None && outcome.last.ontoItself) {
-                SetItemNumber(item, target);
-                SetItemSize(item, outcome.last.targetSize);
-                SetItemStamp(item, outcome.last.written);
+    {
+        const ActivityScope running(*this, RunActive);
+        const MessageBoxFn ask = [this](const std::string& text, unsigned flags) {
+            return Main.ShowMessage(text, flags);
+        };
+        Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
+        const auto detectAgain = [&detector](const std::string& path) {
+            return DetectFileEncoding(detector, path);
+        };
+        // The new files of the run are synced together once it is over.
+        GatheredSyncs syncs;
+        std::uint64_t done = 0;
+        int i = 0;
+        while (i < FList->topLevelItemCount() && !StopRequested) {
+            QTreeWidgetItem* item = FList->topLevelItem(i);
+            const int number = ItemNumber(item);
+            if (number == kNoneFits) {
+                ++i;
+                continue;
             }
-            ++i;
-        } else {
-            delete item;
+            RecodeJob job;
+            job.source = ItemPath(item);
+            job.target = MakeTargetName(folder, fs::path(job.source).filename().string(), mask);
+            job.from = number;
+            job.to = target;
+            job.backups = CheckBox1->isChecked();
+            job.detected = ItemStamp(item);
+            job.detectAgain = detectAgain;
+            job.syncs = &syncs;
+            const RecodeOutcome outcome =
+                RecodeFile(job, Main.RecognitionEngine.Tables, Language, ask);
+            done += ItemSize(item);
+            PB->setValue(scale.Position(done));
+            // A file that changed since it was listed shows what it is now.
+            if (outcome.redetected) FillItem(item, job.source, *outcome.redetected);
+            if (!outcome.goOn) break;
+            if (outcome.noneFitsNow) {
+                // Passed over and left in the list, as every file no encoding fits.
+                ++i;
+            } else if (CheckBox2->isChecked()) {
+                // The file now holds the recoding: a second start must not recode it again.
+                if (outcome.last.stage == RecodeStage::None && outcome.last.ontoItself) {
+                    SetItemNumber(item, target);
+                    SetItemSize(item, outcome.last.targetSize);
+                    SetItemStamp(item, outcome.last.written);
+                }
+                ++i;
+            } else {
+                delete item;
+            }
+            QCoreApplication::processEvents();
         }
-        QCoreApplication::processEvents();
+        // Only once the new files are on the disk is the run over.
+        if (!syncs.SyncAll())
+            Main.ShowMessage(RecodeMessage(RecodeStage::Write, folder, Language), MB_ERROR_OK);
+        PB->setValue(0);
     }
-    // Only once the new files are on the disk is the run over.
-    if (!syncs.SyncAll())
-        Main.ShowMessage(RecodeMessage(RecodeStage::Write, folder, Language), MB_ERROR_OK);
-    PB->setValue(0);
-    RunActive = false;
-    StopRequested = false;
-    UpdateControls();
     if (ClearWhenDone) {
         ClearWhenDone = false;
         ClearList();

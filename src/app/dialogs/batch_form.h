@@ -119,6 +119,20 @@ private:
     // Lays the controls out for the window's size from the design places.
     void Arrange();
 
+    // Raises a run's or a detection's flag for its time with a fresh stop request, and the
+    // controls follow the flag as it goes up and as it drops.
+    class ActivityScope {
+    public:
+        ActivityScope(TBatchForm& form, bool& flag);
+        ~ActivityScope();
+        ActivityScope(const ActivityScope&) = delete;
+        ActivityScope& operator=(const ActivityScope&) = delete;
+
+    private:
+        TBatchForm& Form;
+        bool& Flag;
+    };
+
     TMainMorvenkalForm& Main;
     bool RunActive = false;
     bool DetectActive = false;

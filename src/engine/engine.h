@@ -374,7 +374,9 @@ private:
     bool ScoreCandidateInline(std::string_view chain, const std::vector<uint8_t>* lastStep);
     // What a candidate that may pass or become the best does then.
     bool SettleCandidate(int32_t total, int32_t dict, std::string_view chain);
-    bool ScoreWordsInOrder(int32_t& total, int32_t& dict);
+    // `asRead`/`AsRead`: the text as it stands, judged as a reader sees it.
+    bool ScoreWordsInOrder(int32_t& total, int32_t& dict, bool asRead);
+    template <bool AsRead>
     bool ScoreDistinctWords(int32_t& total, int32_t& dict, const std::vector<uint8_t>* lastStep);
     // True when a candidate with these counts so far can neither pass nor become the best.
     bool Hopeless(int32_t total, int32_t dict, int32_t remaining) const;

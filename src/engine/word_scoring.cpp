@@ -112,27 +112,48 @@ constexpr bool IsClosingQuote(uint8_t c) {
     return c == 0xBB || c == 0x93 || c == 0x85;
 }
 
+// The text as it stands is judged as a reader sees it (`AsRead`): a no-break space glued to a word
+// ("Раздел" and 0xA0 before "2.4", as web pages and word processors leave it) is no part of the
+// word, and a word that reads well once its quotes and such spaces are off counts with all its
+// bytes, so that a readable text is as good as its letters. A candidate decoded through a chain
+// is judged without that: there the byte 0xA0 can be a misread CP866 "а", and taking it off
+// would let wrong chains pass.
+constexpr uint8_t kNoBreakSpace = 0xA0;
+
+template <bool AsRead> constexpr bool OpensWord(uint8_t c) {
+    return IsOpeningQuote(c) || (AsRead && c == kNoBreakSpace);
+}
+template <bool AsRead> constexpr bool ClosesWord(uint8_t c) {
+    return IsClosingQuote(c) || (AsRead && c == kNoBreakSpace);
+}
+
 // The bytes that make every word they stand in implausible wherever they stand: no letter and no
-// quote that could be taken off.
-std::array<bool, 256> MakeWordSpoilers() {
+// sign that could be taken off.
+template <bool AsRead> std::array<bool, 256> MakeWordSpoilers() {
     std::array<bool, 256> table{};
     for (size_t c = 0; c < 256; ++c) {
         const auto b = static_cast<uint8_t>(c);
-        table[c] = kNotALetter[c] && !IsOpeningQuote(b) && !IsClosingQuote(b);
+        table[c] = kNotALetter[c] && !OpensWord<AsRead>(b) && !ClosesWord<AsRead>(b);
     }
     return table;
 }
 
-const std::array<bool, 256> kSpoilsWord = MakeWordSpoilers();
+const std::array<bool, 256> kSpoilsWord = MakeWordSpoilers<false>();
+const std::array<bool, 256> kSpoilsWordAsRead = MakeWordSpoilers<true>();
 
-// The part of a word decoded through `decode` that is judged: without the opening quotes at its
+template <bool AsRead> const std::array<bool, 256>& WordSpoilers() {
+    return AsRead ? kSpoilsWordAsRead : kSpoilsWord;
+}
+
+// The part of a word decoded through `decode` that is judged: without the opening signs at its
 // start and the closing ones at its end. Gives its length and sets `start` to its first byte.
+template <bool AsRead>
 inline size_t TrimQuotes(const uint8_t* word, size_t length, const uint8_t* decode, size_t& start) {
     size_t first = 0;
-    while (first < length && IsOpeningQuote(decode[word[first]]))
+    while (first < length && OpensWord<AsRead>(decode[word[first]]))
         ++first;
     size_t end = length;
-    while (end > first && IsClosingQuote(decode[word[end - 1]]))
+    while (end > first && ClosesWord<AsRead>(decode[word[end - 1]]))
         --end;
     start = first;
     return end - first;
@@ -277,30 +298,41 @@ std::array<uint64_t, 1024> MakeInitialPairBits() {
 
 const std::array<uint64_t, 1024> kInitialPairBits = MakeInitialPairBits();
 
-// The same, also set for every pair that begins with an opening quote: the one lookup then lets
-// through the few words that may still be plausible once the quote is off.
-std::array<uint64_t, 1024> MakeWordStartBits() {
+// The same, also set for every pair that begins with an opening sign: the one lookup then lets
+// through the few words that may still be plausible once the sign is off.
+template <bool AsRead> std::array<uint64_t, 1024> MakeWordStartBits() {
     std::array<uint64_t, 1024> bits = kInitialPairBits;
     for (uint32_t pair = 0; pair < 65536; ++pair)
-        if (IsOpeningQuote(static_cast<uint8_t>(pair >> 8)))
+        if (OpensWord<AsRead>(static_cast<uint8_t>(pair >> 8)))
             bits[pair >> 6] |= uint64_t{1} << (pair & 63);
     return bits;
 }
 
-const std::array<uint64_t, 1024> kWordStartBits = MakeWordStartBits();
+const std::array<uint64_t, 1024> kWordStartBits = MakeWordStartBits<false>();
+const std::array<uint64_t, 1024> kWordStartBitsAsRead = MakeWordStartBits<true>();
 
-// The letters a word with quotes at its start or end earns `count` times over: its length
-// without them when what is left is plausible, 0 when not. Out of line, since few words have
-// quotes.
+template <bool AsRead> const std::array<uint64_t, 1024>& WordStartBits() {
+    return AsRead ? kWordStartBitsAsRead : kWordStartBits;
+}
+
+// The letters a word judged without its signs counts with: all its bytes when it is judged as
+// read, else what is left once they are off.
+template <bool AsRead> constexpr size_t CountedLetters(size_t length, size_t kept) {
+    return AsRead ? length : kept;
+}
+
+// The letters a word with signs at its start or end earns `count` times over, when what is left
+// once they are off is plausible; 0 when not. Out of line, since few words have such signs.
+template <bool AsRead>
 [[gnu::noinline]] int32_t QuotedWordLetters(const uint8_t* word, size_t length, int32_t count,
                                             const uint8_t* decode) {
     size_t start;
-    const size_t kept = TrimQuotes(word, length, decode, start);
+    const size_t kept = TrimQuotes<AsRead>(word, length, decode, start);
     if (kept < 2) return 0;
     const uint8_t* const judged = word + start;
     const uint32_t pair = static_cast<uint32_t>(decode[judged[0]]) << 8 | decode[judged[1]];
     if (!PairBit(kInitialPairBits, pair) || !PlausibleTail(judged, kept, decode)) return 0;
-    return static_cast<int32_t>(kept) * count;
+    return static_cast<int32_t>(CountedLetters<AsRead>(length, kept)) * count;
 }
 
 // The position of every code in the inversion order, from 1; 0 for no code.
@@ -575,7 +607,7 @@ bool Engine::TestCandidate(const uint8_t* composed, std::string_view chain) {
     return ScoreCandidate(chain);
 }
 
-bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
+bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict, bool asRead) {
     const uint8_t* decode = Decoder.DecodeTable.data();
     const uint8_t* word = WordBuffer.data();
     uint8_t* scratch = WordScratch.data();
@@ -604,10 +636,13 @@ bool Engine::ScoreWordsInOrder(int32_t& total, int32_t& dict) {
         // the dictionary.
         const uint8_t* const identity = IdentityStepTable().data();
         size_t start = 0;
-        const size_t kept = TrimQuotes(scratch, static_cast<size_t>(length), identity, start);
+        const auto whole = static_cast<size_t>(length);
+        const size_t kept = asRead ? TrimQuotes<true>(scratch, whole, identity, start)
+                                   : TrimQuotes<false>(scratch, whole, identity, start);
         uint8_t* const judged = scratch + start;
         judged[kept] = ' ';
-        const auto letters = static_cast<int32_t>(kept);
+        const auto letters = static_cast<int32_t>(asRead ? CountedLetters<true>(whole, kept)
+                                                         : CountedLetters<false>(whole, kept));
         const bool plausible = PlausibleWord(judged, kept, identity);
         if (ExpressMode) {
             if (plausible) {
@@ -657,6 +692,7 @@ bool Engine::InDictionaryMemo(const uint8_t* word, size_t length, uint32_t hash)
     return found;
 }
 
+template <bool AsRead>
 inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
                                        const std::vector<uint8_t>* lastStep) {
     // Outside fragment and express mode only the two sums count. So every distinct word is judged
@@ -675,7 +711,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     const int32_t needed = std::max(std::min(needPass, needBest), DictGuard + 1);
     const int32_t slack = LetterCount - needed; // letters the candidate may lose
     if (slack < 0) return false;
-    // A byte that decodes to no letter spoils every word it occurs in, unless it is a quote that
+    // A byte that decodes to no letter spoils every word it occurs in, unless it is a sign that
     // may be taken off: one heavy enough settles the candidate before any word is judged. The bytes
     // come heaviest first; given the last step, they are decoded here as well, so a candidate
     // settled by a heavy byte decodes no more.
@@ -696,7 +732,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
             const uint8_t y = *p++;
             const uint8_t d = DecodeThrough(p, y, inverse);
             decode[y] = d;
-            if (kSpoilsWord[d]) return false;
+            if (WordSpoilers<AsRead>()[d]) return false;
         }
         while (p != end) {
             const uint8_t y = *p++;
@@ -705,24 +741,24 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
     } else {
         for (const uint8_t y : HeavyBytes) {
             if (*weight++ <= slack) break;
-            if (kSpoilsWord[decode[y]]) return false;
+            if (WordSpoilers<AsRead>()[decode[y]]) return false;
         }
     }
     ScoredWord* const words = ScoringOrder.data();
     const size_t wordCount = ScoringOrder.size();
     // The letters a word earns: plausible once its quotes are taken off, it counts by what is
-    // left. A word that passes as it is has no quote to take off.
+    // left (or whole, judged as read). A word that passes as it is has no sign to take off.
     auto plausibleLetters = [&](const ScoredWord& w) -> int32_t {
         const uint8_t* const word = base + w.Offset;
         const uint8_t first = decode[word[0]];
         const uint32_t pair = static_cast<uint32_t>(first) << 8 | decode[word[1]];
-        if (!PairBit(kWordStartBits, pair)) return 0;
+        if (!PairBit(WordStartBits<AsRead>(), pair)) return 0;
         const auto length = static_cast<size_t>(w.Length);
-        if (!IsOpeningQuote(first)) {
+        if (!OpensWord<AsRead>(first)) {
             if (PlausibleTail(word, length, decode)) return w.Letters;
-            if (!IsClosingQuote(decode[word[length - 1]])) return 0;
+            if (!ClosesWord<AsRead>(decode[word[length - 1]])) return 0;
         }
-        return QuotedWordLetters(word, length, w.Count, decode);
+        return QuotedWordLetters<AsRead>(word, length, w.Count, decode);
     };
     int32_t sum = 0; // a local, so that no store in the loop can make the compiler reload it
     for (size_t i = 0; i < wordCount; ++i) {
@@ -749,7 +785,7 @@ inline bool Engine::ScoreDistinctWords(int32_t& total, int32_t& dict,
         if (letters == 0) continue;
         size_t start;
         const size_t length =
-            TrimQuotes(base + w.Offset, static_cast<size_t>(w.Length), decode, start);
+            TrimQuotes<AsRead>(base + w.Offset, static_cast<size_t>(w.Length), decode, start);
         const uint8_t* const word = base + w.Offset + start;
         uint32_t hash = WordMemo::kHashStart;
         for (size_t k = 0; k < length; ++k) {
@@ -777,6 +813,8 @@ inline bool Engine::ScoreCandidateInline(std::string_view chain,
     int32_t total = 0;
     int32_t dict = 0;
     const bool distinct = EarlyExit && !FragmentMode && !ExpressMode;
+    // The empty chain is the text as it stands.
+    const bool asRead = lastStep == nullptr && chain.empty();
     if (lastStep != nullptr && !distinct) {
         // Scored word by word in text order: every byte of the words is decoded first.
         uint8_t* const decode = Decoder.DecodeTable.data();
@@ -787,8 +825,10 @@ inline bool Engine::ScoreCandidateInline(std::string_view chain,
             decode[y] = DecodeThrough(p, y, inverse);
         }
     }
-    if (!(distinct ? ScoreDistinctWords(total, dict, lastStep) : ScoreWordsInOrder(total, dict)))
-        return false;
+    const bool scored = !distinct ? ScoreWordsInOrder(total, dict, asRead)
+                        : asRead  ? ScoreDistinctWords<true>(total, dict, lastStep)
+                                  : ScoreDistinctWords<false>(total, dict, lastStep);
+    if (!scored) return false;
     return SettleCandidate(total, dict, chain);
 }
 

@@ -54,6 +54,15 @@ const Sentence kRefusedWords[] = {
     {"Нет на свете ничего сильнее любви, и нет ничего слабее её.", "ae"},
 };
 
+// Each sentence has a no-break space (as web pages and word processors leave it) or typographic
+// quotes glued to its words: read as a reader reads it, it passes as it stands, at the strictest
+// level too.
+const Sentence kGluedSigns[] = {
+    {"Порядок сборки пакета из исходного кода описан в руководстве, Раздел\u00A02.4.", "ACDE"},
+    {"«Мороз и солнце; день чудесный!» — так начинается «Зимнее утро» Пушкина.", "AE"},
+    {"Он сказал:\u00A0«Пора домой», и мы ушли.", "AD"},
+};
+
 // The sentence stays as it is at the levels that judge words, and its twin comes back.
 void ExpectUnchangedAndTwinDecoded(const Sentence& s,
                                    std::string (*recognize)(const std::string&, int),
@@ -73,6 +82,17 @@ void ExpectUnchangedAndTwinDecoded(const Sentence& s,
 TEST_F(CorrectText, RefusedWordsStayAndTheirGarbledTwinsComeBack) {
     for (const Sentence& s : kRefusedWords)
         ExpectUnchangedAndTwinDecoded(s, Recognize, *engine);
+}
+
+TEST_F(CorrectText, GluedSignsPassAsTheyStandAndTheirGarbledTwinsComeBack) {
+    for (const Sentence& s : kGluedSigns) {
+        ExpectUnchangedAndTwinDecoded(s, Recognize, *engine);
+        for (int level : {1, 2, 3, 4}) {
+            Recognize(W(s.text), level);
+            EXPECT_TRUE(engine->Passed) << s.text << " " << level;
+            EXPECT_EQ(engine->CandidateCount, 1) << s.text << " " << level;
+        }
+    }
 }
 
 } // namespace

@@ -120,6 +120,16 @@ inline std::string DenselyQuotedText() {
              "носилась; луна, как „бледное пятно“, сквозь тучи мрачные желтела…");
 }
 
+// The same text with no-break spaces glued to the ends of words, as web pages and word processors
+// leave them: before a number or a hyphen, after a full stop, before a blank.
+inline std::string NoBreakText() {
+    return W("Мороз и солнце; день чудесный! Еще ты дремлешь, друг прелестный\u00A0- пора, "
+             "красавица, проснись: открой сомкнуты негой взоры навстречу северной Авроры, звездою "
+             "севера явись.\u00A0Вечор, ты помнишь, вьюга злилась, на\u00A02 мутном небе мгла "
+             "носилась; луна, как «бледное пятно», сквозь тучи мрачные желтела, и ты\u00A0 "
+             "печальная сидела.");
+}
+
 inline std::string SampleDictionary() {
     return W("авроры\nбеле\nбледное\nвзоры\nвечор\nвьюга\nдень\nдремлешь\nдруг\nеще\nжелтела\n"
              "звездою\nзлилась\nи\nкак\nкрасавица\nлуна\nмгла\nмороз\nмрачные\nмутном\nна\n"

@@ -43,14 +43,15 @@ std::string NovelDictionary() {
 }
 
 TEST(QuotedText, ReadableTextStaysAsItIs) {
-    // Quotes glued to the words of a readable sentence are no reason to decode it: it passes as
-    // it is, and no chain is found or remembered. (At the strictest level every byte of the words
-    // must be a letter, so a quoted text cannot pass as it is there.)
+    // Quotes and no-break spaces glued to the words of a readable sentence are no reason to
+    // decode it: it passes as it is, at the strictest level too, and no chain is found or
+    // remembered.
     TempFiles files;
     Recorded recorded;
     auto engine = MakeEngine(files.Write("d.vcb", NovelDictionary()), &recorded);
-    for (const std::string& original : {W("Роман «Война и мир» — великая книга."), QuotedText()})
-        for (int level : {0, 1, 2, 3}) {
+    for (const std::string& original :
+         {W("Роман «Война и мир» — великая книга."), QuotedText(), NoBreakText()})
+        for (int level : {0, 1, 2, 3, 4}) {
             EngineOptions options;
             options.Track = level;
             std::string text = original;
@@ -444,7 +445,10 @@ TEST_F(RecognizeTest, EarlyExitChangesNothing) {
                                  Garble(*engine, QuotedText(), "ec"),
                                  Garble(*engine, DenselyQuotedText(), "AECA"),
                                  Garble(*engine, SampleText(), "EC"),
-                                 Garble(*engine, SampleText(), "CE")};
+                                 Garble(*engine, SampleText(), "CE"),
+                                 NoBreakText(),
+                                 Garble(*engine, NoBreakText(), "AC"),
+                                 Garble(*engine, NoBreakText(), "AE")};
     long compared = 0;
     for (int level : {0, 2, 4}) {
         for (const std::string& text : texts) {
@@ -457,6 +461,11 @@ TEST_F(RecognizeTest, EarlyExitChangesNothing) {
                 e->BestTotal = e->BestDict = 0;
                 e->BestChain.clear();
             }
+            // The text as it stands first, judged as read.
+            ASSERT_EQ(engine->TestCandidate(IdentityComposedTable().data(), {}),
+                      other->TestCandidate(IdentityComposedTable().data(), {}));
+            ASSERT_EQ(engine->BestTotal, other->BestTotal);
+            ASSERT_EQ(engine->BestDict, other->BestDict);
             for (const std::string& s1 : steps)
                 for (const std::string& s2 : steps) {
                     ComposedTable a{}, b{};
@@ -529,17 +538,31 @@ TEST(SearchShortcuts, SameResultsChainForChain) {
     const std::string refused = W(" французских булок, полуофициальная любви");
     const std::string texts[] = {
         Garble(*fast, SampleText(), "AB") + "\r\n\r\n" + Garble(*fast, SampleText(), "AE"),
-        Garble(*fast, SampleText(), "AB"), Garble(*fast, SampleText(), "CAba"),
-        Garble(*fast, SampleText(), "1DAE"), Garble(*fast, SampleText(), "ABBCde"), unpassable,
-        SampleText() + unpassable, QuotedText(), DenselyQuotedText(),
-        Garble(*fast, QuotedText(), "AB"), Garble(*fast, QuotedText(), "EC"),
-        Garble(*fast, QuotedText(), "ec"), Garble(*fast, DenselyQuotedText(), "AE"),
-        Garble(*fast, DenselyQuotedText(), "ECae"), Garble(*fast, DenselyQuotedText(), "AECA"),
+        Garble(*fast, SampleText(), "AB"),
+        Garble(*fast, SampleText(), "CAba"),
+        Garble(*fast, SampleText(), "1DAE"),
+        Garble(*fast, SampleText(), "ABBCde"),
+        unpassable,
+        SampleText() + unpassable,
+        QuotedText(),
+        DenselyQuotedText(),
+        Garble(*fast, QuotedText(), "AB"),
+        Garble(*fast, QuotedText(), "EC"),
+        Garble(*fast, QuotedText(), "ec"),
+        Garble(*fast, DenselyQuotedText(), "AE"),
+        Garble(*fast, DenselyQuotedText(), "ECae"),
+        Garble(*fast, DenselyQuotedText(), "AECA"),
         Garble(*fast, SampleText(), "EC"),
-        // Readable, with words the letter pairs refuse: the text as it
-        // stands falls short and has dictionary letters, so the whole
-        // search runs under the dictionary guard.
-        SampleText().substr(0, 120) + refused, QuotedText().substr(0, 160) + refused + refused};
+        // Readable, with words the letter pairs refuse: the text as it stands falls short and has
+        // dictionary letters, so the whole search runs under the dictionary guard.
+        SampleText().substr(0, 120) + refused,
+        QuotedText().substr(0, 160) + refused + refused,
+        // No-break spaces glued to words: the text as it stands is judged as read.
+        NoBreakText(),
+        NoBreakText().substr(0, 200) + refused,
+        Garble(*fast, NoBreakText(), "AE"),
+        Garble(*fast, NoBreakText(), "CAba"),
+    };
     struct Families {
         bool full, letters, fixed;
     } families[] = {{true, true, false}, {false, false, true}};
@@ -566,10 +589,14 @@ TEST(SearchShortcuts, SameSingleStepsWhateverTheBestSoFar) {
     auto fast = MakeEngine(files.Write("d.vcb", SampleDictionary()));
     auto plain = MakeEngine(files.Write("d2.vcb", SampleDictionary()));
     plain->EarlyExit = false;
-    const std::string texts[] = {
-        Garble(*fast, DenselyQuotedText(), "AE"), Garble(*fast, QuotedText(), "AE"),
-        Garble(*fast, DenselyQuotedText(), "EC"), Garble(*fast, DenselyQuotedText(), "ec"),
-        Garble(*fast, SampleText(), "EC"),        DenselyQuotedText()};
+    const std::string texts[] = {Garble(*fast, DenselyQuotedText(), "AE"),
+                                 Garble(*fast, QuotedText(), "AE"),
+                                 Garble(*fast, DenselyQuotedText(), "EC"),
+                                 Garble(*fast, DenselyQuotedText(), "ec"),
+                                 Garble(*fast, SampleText(), "EC"),
+                                 DenselyQuotedText(),
+                                 NoBreakText(),
+                                 Garble(*fast, NoBreakText(), "AE")};
     for (Engine* e : {fast.get(), plain.get()}) {
         e->LoadDictionary();
         e->FixedStepsOn = true;

@@ -176,20 +176,33 @@ TEST_F(PrepareWordsTest, FragmentPostPass) {
 
 TEST(QuotedWords, JudgedWithoutTheirQuotes) {
     // Each word alone, with the word "кот" in the dictionary: the letters it earns, the dictionary
-    // letters and its class digit. Only « and „ come off the start, only », “ and … the end; what
-    // is left is judged as a word of its own length.
+    // letters and its class digit, decoded through a chain. Only « and „ come off the start, only
+    // », “ and … the end; what is left is judged as a word of its own length.
+    // The text as it stands is judged as read: a no-break space comes off either end as well, and
+    // a word whose core is plausible counts with all its bytes; `asRead` is its digit then.
     struct Case {
         const char* word;
         int letters;
         int dictLetters;
         char digit;
+        char asRead;
     } cases[] = {
-        {"«кот»", 3, 3, '4'},  {"„Кот“", 3, 3, '4'},   {"«КОТ»", 3, 3, '3'}, {"кот…", 3, 3, '4'},
-        {"«кот»…", 3, 3, '4'}, {"«„кот“»", 3, 3, '4'}, {"«пёс»", 3, 0, '2'}, {"«кот", 3, 3, '4'},
-        {"кот»", 3, 3, '4'},   {"«а»", 0, 0, '0'},     {"««", 0, 0, '0'},    {"«»", 0, 0, '0'},
-        {"»кот«", 0, 0, '0'},  {"“кот„", 0, 0, '0'},   {"…кот", 0, 0, '0'},  {"ко«т", 0, 0, '0'},
-        {"ко»т", 0, 0, '0'},   {"кот—", 0, 0, '0'},    {"‹кот›", 0, 0, '0'}, {"«ааб»", 0, 0, '0'},
-        {"«кОТ»", 0, 0, '0'},
+        {"«кот»", 3, 3, '4', '4'},        {"„Кот“", 3, 3, '4', '4'},
+        {"«КОТ»", 3, 3, '3', '3'},        {"кот…", 3, 3, '4', '4'},
+        {"«кот»…", 3, 3, '4', '4'},       {"«„кот“»", 3, 3, '4', '4'},
+        {"«пёс»", 3, 0, '2', '2'},        {"«кот", 3, 3, '4', '4'},
+        {"кот»", 3, 3, '4', '4'},         {"«а»", 0, 0, '0', '0'},
+        {"««", 0, 0, '0', '0'},           {"«»", 0, 0, '0', '0'},
+        {"»кот«", 0, 0, '0', '0'},        {"“кот„", 0, 0, '0', '0'},
+        {"…кот", 0, 0, '0', '0'},         {"ко«т", 0, 0, '0', '0'},
+        {"ко»т", 0, 0, '0', '0'},         {"кот—", 0, 0, '0', '0'},
+        {"‹кот›", 0, 0, '0', '0'},        {"«ааб»", 0, 0, '0', '0'},
+        {"«кОТ»", 0, 0, '0', '0'},        {"кот\u00A0", 0, 0, '0', '4'},
+        {"\u00A0кот", 0, 0, '0', '4'},    {"«кот»\u00A0", 0, 0, '0', '4'},
+        {"\u00A0«Кот»", 0, 0, '0', '4'},  {"\u00A0КОТ\u00A0", 0, 0, '0', '3'},
+        {"\u00A0пёс", 0, 0, '0', '2'},    {"ко\u00A0т", 0, 0, '0', '0'},
+        {"\u00A0\u00A0", 0, 0, '0', '0'}, {"\u00A0а", 0, 0, '0', '0'},
+        {"\u00A0ааб", 0, 0, '0', '0'},
     };
     TempFiles files;
     auto engine = MakeEngine(files.Write("d.vcb", W("кот\n")));
@@ -209,14 +222,24 @@ TEST(QuotedWords, JudgedWithoutTheirQuotes) {
             if (fragments) {
                 EXPECT_EQ(engine->WordLengths[1], static_cast<int>(word.size())) << c.word;
             }
-            engine->BestTotal = engine->BestDict = 0;
-            engine->TestCandidate(IdentityComposedTable().data(), "");
-            EXPECT_EQ(engine->BestTotal, c.letters) << c.word << " " << mode;
-            // Express mode asks no dictionary.
-            EXPECT_EQ(engine->BestDict, mode == kExpress ? 0 : c.dictLetters)
-                << c.word << " " << mode;
-            if (fragments) {
-                EXPECT_EQ(engine->CurrentDigits, std::string(1, c.digit)) << c.word;
+            // The same table under the name of a chain is a candidate decoded through it.
+            for (const bool asRead : {false, true}) {
+                const auto size = static_cast<int>(word.size());
+                const int letters = asRead ? (c.asRead != '0' ? size : 0) : c.letters;
+                const int dictLetters = asRead ? (c.asRead >= '3' ? size : 0) : c.dictLetters;
+                // Afresh: in fragment mode the first candidate may have taken the word.
+                engine->ClearCandidates();
+                engine->PrepareWords(word);
+                engine->BestTotal = engine->BestDict = 0;
+                engine->TestCandidate(IdentityComposedTable().data(), asRead ? "" : "AA");
+                EXPECT_EQ(engine->BestTotal, letters) << c.word << " " << mode << asRead;
+                // Express mode asks no dictionary.
+                EXPECT_EQ(engine->BestDict, mode == kExpress ? 0 : dictLetters)
+                    << c.word << " " << mode << asRead;
+                if (fragments) {
+                    EXPECT_EQ(engine->CurrentDigits, std::string(1, asRead ? c.asRead : c.digit))
+                        << c.word << asRead;
+                }
             }
         }
     }

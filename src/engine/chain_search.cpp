@@ -24,6 +24,7 @@ ComposedTable MakeIdentity() {
 
 constexpr TextPair kByFragments{"По фрагментам."_ru, "By fragments"};
 constexpr TextPair kNoConversions{"Без преобразований."_ru, "No convertions."};
+constexpr TextPair kNotRecognized{"не распознано"_ru, "not recognized"};
 constexpr TextPair kNoRussianWords{"В тексте русских слов не обнаружено."_ru,
                                    "No russian words found in text."};
 
@@ -302,6 +303,9 @@ void Engine::RecognizeWords(std::string& text) {
             FragmentCount = static_cast<int32_t>(Candidates.size() + Fragments.size());
     }
     Passed = found;
+    // Every chain was tried and none passed: the best one still decodes the text, and the status
+    // says that it is only the best guess.
+    const bool exhausted = !found && SearchRunning;
     if (found) {
         // The chain that decodes the text and is remembered is always one that passed, even
         // when an earlier candidate that failed had more dictionary letters.
@@ -320,6 +324,7 @@ void Engine::RecognizeWords(std::string& text) {
     } else if (BestChain.empty()) {
         status = kNoConversions.Str(language);
     } else {
+        if (exhausted) AddStatus(kNotRecognized.Str(language));
         status = ChainDisplayName(BestChain);
         Decoder.DecodeWithChain(Tables, text, BestChain);
     }

@@ -156,6 +156,63 @@ TEST_F(RecognizeTest, DepthOneShowsAndClosesTheDialog) {
     EXPECT_EQ(text, expected);
 }
 
+TEST_F(RecognizeTest, FailedSearchSaysSo) {
+    // A search that tried every chain up to the depth and found none that passes still decodes
+    // the text with the best one, and the status says, before that chain, that the text was not
+    // recognized. A search that passed, one that the user stopped and one whose best is the text
+    // as it stands say nothing of the kind.
+    const std::string refused = W(" французских булок, полуофициальная любви");
+    struct Case {
+        const char* what;
+        std::string text;
+        int depth;
+        bool stop; // the user stops the search as the progress dialog opens
+        bool saysSo;
+    } cases[] = {
+        {"exhausted", Garble(*engine, SampleText(), "ABAC"), 1, false, true},
+        {"exhausted deeper", Garble(*engine, SampleText(), "ACacEC"), 2, false, true},
+        {"passed", Garble(*engine, SampleText(), "AB"), 1, false, false},
+        {"passed deeper", Garble(*engine, SampleText(), "ABAC"), 2, false, false},
+        {"stopped", Garble(*engine, SampleText(), "ABAC"), 4, true, false},
+        {"nothing better", SampleText().substr(0, 120) + refused, 2, false, false},
+    };
+    const bool* stop = nullptr;
+    engine->Callbacks.ShowProgress = [&] {
+        ++recorded.progressShown;
+        if (*stop) engine->AbortSearch();
+    };
+    for (const uint8_t language : {0, 1}) {
+        const std::string word = language == 0 ? W("не распознано") : "not recognized";
+        for (const Case& c : cases) {
+            options.DepthTrack = c.depth;
+            options.Language = language;
+            stop = &c.stop;
+            engine->ClearStatus();
+            engine->SetRecentChains("");
+            std::string text = c.text;
+            engine->RecognizeText(text, options);
+            const std::string status = recorded.status;
+            EXPECT_EQ(engine->Passed, std::string(c.what).starts_with("passed")) << c.what;
+            if (engine->BestChain.empty()) {
+                EXPECT_TRUE(status.starts_with(language == 0 ? W("Без преобразований.")
+                                                             : "No convertions."))
+                    << c.what;
+                EXPECT_EQ(text, c.text) << c.what;
+                EXPECT_FALSE(c.saysSo) << c.what;
+                continue;
+            }
+            // The best chain decodes the text, whatever the status says.
+            std::string expected = c.text;
+            engine->Decoder.DecodeWithChain(engine->Tables, expected, engine->BestChain);
+            EXPECT_EQ(text, expected) << c.what;
+            const std::string display = engine->ChainDisplayName(engine->BestChain);
+            EXPECT_EQ(status.starts_with(word + ", " + display), c.saysSo)
+                << c.what << " " << Win1251ToUtf8(status);
+            EXPECT_EQ(status.find(word) == std::string::npos, !c.saysSo) << c.what;
+        }
+    }
+}
+
 TEST_F(RecognizeTest, CandidateCountInTheStatus) {
     std::string text = SampleText();
     engine->RecognizeText(text, options);

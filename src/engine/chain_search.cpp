@@ -172,30 +172,28 @@ void Engine::PrepareSearch() {
 }
 
 void Engine::MakeStepCodes(size_t slot, char first, char second) {
-    // The codes that reach a byte are gathered in counted runs rather than in lists of their own.
+    // The codes that reach a byte are gathered in counted runs rather than in lists of their own,
+    // in rising order, written in place: a run's room is known from the count of its codes.
     const StepTable& table = Tables.GetStepTable(first, second);
-    std::array<uint8_t, 257> start{}; // the codes reaching y: sorted[start[y] .. start[y + 1])
+    std::array<uint8_t, 256> count{};
     for (int x = 0x80; x < 0x100; ++x)
-        ++start[table[x] + 1u];
-    for (size_t y = 0; y < 256; ++y)
-        start[y + 1] = static_cast<uint8_t>(start[y + 1] + start[y]);
-    std::array<uint8_t, 128> sorted{};
-    std::array<uint8_t, 256> fill = {};
+        ++count[table[x]];
+    std::vector<uint8_t>& codes = StepCodes[slot];
+    codes.resize(2 * HeavyBytes.size() + 128);
+    uint8_t* const out = codes.data();
+    std::array<uint16_t, 256> next; // where the next code reaching a byte of the words goes
+    size_t size = 0;
+    for (const uint8_t y : HeavyBytes) {
+        out[size++] = y;
+        out[size++] = count[y];
+        next[y] = static_cast<uint16_t>(size);
+        size += count[y];
+    }
     for (int x = 0x80; x < 0x100; ++x) {
         const uint8_t y = table[x];
-        sorted[start[y] + fill[y]++] = static_cast<uint8_t>(x);
+        if (IsWordByte[y]) out[next[y]++] = static_cast<uint8_t>(x);
     }
-    // Written in place: at most two bytes for each byte of the words and every code once.
-    std::vector<uint8_t>& codes = StepCodes[slot];
-    codes.resize(2 * HeavyBytes.size() + sorted.size());
-    uint8_t* out = codes.data();
-    for (uint8_t y : HeavyBytes) {
-        const uint8_t n = static_cast<uint8_t>(start[y + 1u] - start[y]);
-        *out++ = y;
-        *out++ = n;
-        out = std::copy_n(sorted.begin() + start[y], n, out);
-    }
-    codes.resize(static_cast<size_t>(out - codes.data()));
+    codes.resize(size);
     StepCodesMade[slot] = 1;
 }
 

@@ -330,6 +330,7 @@ private:
     // bytes, -1 for a free one. A short text's slots are kept for the next text.
     std::vector<int32_t> WordSlots;
     std::vector<uint8_t> WordBytes;         // the distinct bytes of the words
+    std::array<bool, 256> IsWordByte{};     // true for the bytes of WordBytes
     std::array<int32_t, 256> ByteWeights{}; // letters of the words each byte occurs in
     std::vector<uint8_t> HeavyBytes;        // WordBytes, heaviest first
     std::vector<int32_t> HeavyWeights;      // their weights, in the same order

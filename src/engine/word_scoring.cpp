@@ -438,7 +438,8 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
 void Engine::BuildScoringOrder() {
     ScoringOrder.clear();
     WordBytes.clear();
-    std::array<bool, 256> seen{};
+    std::array<bool, 256>& seen = IsWordByte;
+    seen.fill(false);
     const auto* base = reinterpret_cast<const char*>(WordBuffer.data());
     // The distinct words are found through WordSlots, which is grown (and filled again) as they
     // come; the batch list judges many short blocks, which then need no allocation.

@@ -694,6 +694,43 @@ TEST(SearchShortcuts, SameSingleStepsWhateverTheBestSoFar) {
         e->DictGuard = -1;
 }
 
+TEST(SearchShortcuts, StepListsFollowTheTextAndTheFamilies) {
+    // The search makes a step's list of codes for the bytes of the text's words when it first
+    // takes the step. One engine going from text to text, with the step families switched on and
+    // off and a batch detection in between, recognizes each text as a fresh engine scoring every
+    // candidate in full, which makes no lists.
+    TempFiles files;
+    auto fast = MakeEngine(files.Write("d.vcb", SampleDictionary()));
+    const std::string few = W("ааб ввг ааб");
+    struct Case {
+        std::string text;
+        bool full, letters, fixed;
+    };
+    const Case cases[] = {
+        {Garble(*fast, SampleText(), "AB"), true, true, false},
+        {Garble(*fast, few, "AE"), true, true, false},
+        {Garble(*fast, SampleText(), "1D"), false, false, true},
+        {Garble(*fast, SampleText(), "ACbd"), true, true, true},
+        {Garble(*fast, QuotedText(), "ec"), false, true, false},
+        {Garble(*fast, SampleText(), "1DAE"), true, false, true},
+        {few, true, true, true},
+        {Garble(*fast, SampleText(), "AB"), true, false, false},
+    };
+    ComposedTable work{};
+    for (const Case& c : cases) {
+        EngineOptions options;
+        options.DepthTrack = 2;
+        options.CheckBox15 = c.full;
+        options.CheckBox14 = c.letters;
+        options.CheckBox16 = c.fixed;
+        auto plain = MakeEngine(files.Write("d2.vcb", SampleDictionary()));
+        plain->EarlyExit = false;
+        ExpectSameRecognition(*fast, *plain, c.text, options);
+        fast->DetectEncoding(Garble(*fast, DenselyQuotedText(), "AD"), options,
+                             IdentityComposedTable(), work);
+    }
+}
+
 TEST(SearchShortcuts, RememberedDictionaryAnswersChangeNothing) {
     // The search remembers what the dictionary said of each decoded word; words too long to be
     // remembered are looked up every time. Both must give what a lookup every time gives.

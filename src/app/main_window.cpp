@@ -24,6 +24,7 @@
 #include "app/crazy_btn.h"
 #include "app/design_font.h"
 #include "app/dialogs/batch_form_launch.h"
+#include "app/dialogs/char_form.h"
 #include "app/dialogs/char_form_launch.h"
 #include "app/dialogs/ini_form.h"
 #include "app/find_replace.h"
@@ -485,11 +486,13 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.filter = kSaveDecFilter.ru;
     SaveDec.overwritePrompt = true;
     SaveDec.helpContext = 14;
-    InstallCodingEditor(*this);
+    ShowCodingEditor = [this] { return CodingEditor(*this).exec() == QDialog::Accepted; };
+    connect(CodeBtn, &QPushButton::clicked, this, [this] { CodeBtnClick(); });
     InstallFindReplace(*this);
     InstallViewCommands(*this);
     InstallPrinting(*this);
-    InstallBatchDialog(*this);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Button1->setEnabled(true);
 }
 
 void TMainMorvenkalForm::contextMenuEvent(QContextMenuEvent* event) {

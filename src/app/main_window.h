@@ -15,6 +15,8 @@
 #include "app/core/file_data.h"
 #include "app/core/main_settings.h"
 #include "app/file_buffer.h"
+#include "app/main_window_host.h"
+#include "app/popup_hints.h"
 #include "converters/html_options.h"
 #include "converters/scheme_store.h"
 #include "encodings/coding_list.h"
@@ -62,7 +64,7 @@ struct FindDialogDesign {
     int HelpContext = 3;
 };
 
-class TMainMorvenkalForm : public QWidget {
+class TMainMorvenkalForm : public QWidget, public MainWindowHost {
     Q_OBJECT
 public:
     explicit TMainMorvenkalForm(QWidget* parent = nullptr);
@@ -95,19 +97,18 @@ public:
     // is held.
     void WMDropFiles(const std::vector<std::string>& files, bool ctrlHeld);
 
-    // While a command runs (a recognition with its pumps, loading files, a message box), no second
-    // command starts and queued work waits.
-    bool CommandRunning() const;
-    class CommandScope {
-    public:
-        explicit CommandScope(TMainMorvenkalForm& form) : Form(form) { ++Form.CommandDepth; }
-        ~CommandScope() { --Form.CommandDepth; }
-        CommandScope(const CommandScope&) = delete;
-        CommandScope& operator=(const CommandScope&) = delete;
+    // ---- the host the other windows are given (main_window_host.h) ----------------------------
+    QWidget& HostWindow() override { return *this; }
+    bool CommandRunning() const override;
+    int ShowMessage(const std::string& text1251, unsigned flags) override;
+    Engine& SharedEngine() override { return RecognitionEngine; }
+    EngineOptions ReadEngineOptions() const override;
+    void QueueFiles(const std::vector<std::string>& files, bool newWindow) override;
+    CodingStore& Codings() override { return CodingModel; }
+    int CodingListGeneration() const override { return CodingsGeneration; }
+    void UpdateFileFilters() override;
+    bool PopupHints() const override { return GetHintMode() == 0; }
 
-    private:
-        TMainMorvenkalForm& Form;
-    };
     // Raises one of the window's flags (`ProgramEditing`, `DocumentsChanging`,
     // `OwnClipboardAction`) for the time of a change, so that the events the change causes are not
     // taken for the user's. When it goes the flag drops, or, with `Restores`, takes back the value
@@ -135,7 +136,6 @@ public:
         bool EndValue;
         bool Held = true;
     };
-    int ShowMessage(const std::string& text1251, unsigned flags);
 
     // ---- documents ---------------------------------------------------------------------------
     std::vector<DocumentEntry> Documents;
@@ -173,7 +173,6 @@ public:
 
     // The engine and its options as the option panel sets them.
     Engine RecognitionEngine;
-    EngineOptions ReadEngineOptions() const;
     // The progress dialog shows the engine's deep search and stops it.
     void AttachProgressDialog(TProgrForm* form);
     TProgrForm* ProgrForm = nullptr;
@@ -219,7 +218,6 @@ public:
     std::string RegisteredTypes;
     // The place of the Unicode entry in the save dialog's filter (1-based).
     int UnicodeFilterIndex = 2;
-    void UpdateFileFilters();
     // The registration of the field's types with the desktop (main_window_registration.cpp).
     // ShellTypes is the desktop's registry, made on first need; a test may put its own there.
     std::unique_ptr<ShellRegistry> ShellTypes;
@@ -295,9 +293,6 @@ public:
     void CodeBtnClick();
     // Shows the encoding editor modally; true when it ended with a saved change.
     std::function<bool()> ShowCodingEditor;
-    // Popup hints of a control and the controls inside it, on or off.
-    static void SetShowHint(QWidget* control, bool show);
-    static bool ShowHintOf(const QWidget* control);
     QWidget* DragHintWindow() const;
     // The hint's top-left corner on the screen.
     QPoint DragHintPlace() const;
@@ -520,6 +515,8 @@ private:
     bool IdleHandlerInstalled = false;
     QTimer* IdleTimer = nullptr;
     int CommandDepth = 0;
+    void BeginCommand() override { ++CommandDepth; }
+    void EndCommand() override { --CommandDepth; }
     std::string LastFileName;
     // The text of our last clipboard write; the folder an attachment was last saved to.
     QString OwnClipboardText;

@@ -70,7 +70,6 @@ std::string RemapNoticeHeader(std::uint8_t language) {
 namespace {
 
 const char* const kSingleBorderName = "SingleBorder";
-const char* const kShowHintProperty = "showHint";
 
 // A single line around a button, drawn over its bevels; the mouse goes through it.
 class SingleBorder : public QWidget {
@@ -129,9 +128,7 @@ protected:
             if (QGuiApplication::applicationState() != Qt::ApplicationActive) Form.FormDeactivate();
             break;
         case QEvent::ToolTip:
-            if (watched->isWidgetType() &&
-                !TMainMorvenkalForm::ShowHintOf(static_cast<QWidget*>(watched)))
-                return true;
+            if (watched->isWidgetType() && !ShowHintOf(static_cast<QWidget*>(watched))) return true;
             break;
         default:
             break;
@@ -214,20 +211,6 @@ bool BorderSingle(const TCrazyBtn* button) {
 }
 
 // ---- popup hints -------------------------------------------------------------------------------
-
-void TMainMorvenkalForm::SetShowHint(QWidget* control, bool show) {
-    if (control) control->setProperty(kShowHintProperty, show);
-}
-
-bool TMainMorvenkalForm::ShowHintOf(const QWidget* control) {
-    // A control without a setting of its own follows its parent.
-    for (const QWidget* w = control; w; w = w->parentWidget()) {
-        const QVariant value = w->property(kShowHintProperty);
-        if (value.isValid()) return value.toBool();
-        if (w->isWindow()) break;
-    }
-    return true;
-}
 
 // ---- the list and the making of the bar ------------------------------------------------------
 

@@ -116,6 +116,12 @@ void TMainMorvenkalForm::InstallIdleHandler() {
     WakeIdle();
 }
 
+void TMainMorvenkalForm::QueueFiles(const std::vector<std::string>& files, bool newWindow) {
+    PendingNewWindow = newWindow;
+    PendingFiles.insert(PendingFiles.end(), files.begin(), files.end());
+    WakeIdle();
+}
+
 void TMainMorvenkalForm::WakeIdle() {
     if (IdleTimer && !PendingFiles.empty() && !IdleTimer->isActive()) {
         IdleTimer->setInterval(0);

@@ -150,7 +150,7 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
     QVERIFY(batch->isWindow());
     QCOMPARE(batch->parentWidget(), &w->Form());
     QCOMPARE(mv::ToAnsi(batch->windowTitle()), mv::Utf8ToWin1251("Пакетное перекодирование"));
-    QVERIFY(mv::TMainMorvenkalForm::ShowHintOf(batch->FileBtn));
+    QVERIFY(mv::ShowHintOf(batch->FileBtn));
 
     // Every opening sets the language and the hints again; an open window is raised, not made
     // twice.
@@ -163,12 +163,12 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
     QCOMPARE(batch->Button1->text(), QStringLiteral("Start"));
     QCOMPARE(batch->FList->headerItem()->text(1), QStringLiteral("Enc."));
     QCOMPARE(batch->UnicItem->toolTip(), QStringLiteral("Forse initial encoding for files"));
-    QVERIFY(!mv::TMainMorvenkalForm::ShowHintOf(batch->FileBtn));
+    QVERIFY(!mv::ShowHintOf(batch->FileBtn));
     w->Form().SetHintMode(0);
     batch->close();
     QTest::mouseClick(w->Form().Button1, Qt::LeftButton);
     QVERIFY(batch->isVisible());
-    QVERIFY(mv::TMainMorvenkalForm::ShowHintOf(batch->FileBtn));
+    QVERIFY(mv::ShowHintOf(batch->FileBtn));
 
     // Disabled with the main window, as while the progress dialog is up.
     w->Form().setEnabled(false);

@@ -382,7 +382,7 @@ void TestEncodingBar::releaseOffTheButtonsCancels() {
     QVERIFY(!form->IsDragging());
     QVERIFY(Btn("ISO")->Down());
     QVERIFY(!form->UndoBtn->isEnabled());
-    QVERIFY(TMainMorvenkalForm::ShowHintOf(form->Panel1));
+    QVERIFY(mv::ShowHintOf(form->Panel1));
 }
 
 void TestEncodingBar::hintAndStatusFollowShift() {
@@ -391,8 +391,8 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     QVERIFY(form->IsDragging());
     QCOMPARE(form->DragSource(), std::string("KOI"));
     QCOMPARE(Status(), Q("KOI"));
-    QVERIFY(!TMainMorvenkalForm::ShowHintOf(Btn("DOS")));
-    QVERIFY(!TMainMorvenkalForm::ShowHintOf(form->PageC));
+    QVERIFY(!mv::ShowHintOf(Btn("DOS")));
+    QVERIFY(!mv::ShowHintOf(form->PageC));
 
     TCrazyBtn* win = Btn("WIN");
     MoveOnto(win);
@@ -422,7 +422,7 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     QCOMPARE(Status(), QString());
     QTest::keyClick(form->Editor, Qt::Key_Escape);
     QVERIFY(!form->IsDragging());
-    QVERIFY(TMainMorvenkalForm::ShowHintOf(form->PageC));
+    QVERIFY(mv::ShowHintOf(form->PageC));
 }
 
 // ---- Ctrl mode -----------------------------------------------------------------------------

@@ -307,7 +307,7 @@ void TestHtmlForm::hintModeReachesBothWindows() {
         form.ChangeHintDisplay();
         for (QWidget* control : {static_cast<QWidget*>(options->CheckBox6),
                                  static_cast<QWidget*>(form.LatWindow->SchCombo)})
-            QCOMPARE(mv::TMainMorvenkalForm::ShowHintOf(control), mode == 0);
+            QCOMPARE(mv::ShowHintOf(control), mode == 0);
     }
 }
 

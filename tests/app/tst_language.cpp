@@ -177,8 +177,7 @@ void TestLanguage::hintModeReachesEveryWindow() {
         QTest::mouseClick(mode, Qt::LeftButton);
         const bool show = mode == form.RadioButton1;
         for (QWidget* window : windows)
-            QVERIFY2(TMainMorvenkalForm::ShowHintOf(window) == show,
-                     qPrintable(window->objectName()));
+            QVERIFY2(mv::ShowHintOf(window) == show, qPrintable(window->objectName()));
     }
 }
 

@@ -188,7 +188,7 @@ void TestOptionPanel::hintModes() {
     for (QWidget* control :
          {static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->FilePanel),
           static_cast<QWidget*>(form->PageC)})
-        QCOMPARE(TMainMorvenkalForm::ShowHintOf(control), popups);
+        QCOMPARE(mv::ShowHintOf(control), popups);
     QVERIFY(!form->StatBar->SimplePanel());
 }
 
@@ -252,8 +252,8 @@ void TestOptionPanel::changesMadeAnyWayTakeEffect() {
     for (int mode : {2, 0, 1, 0}) {
         mvtest::SetChecked(radios[mode], true, by);
         QCOMPARE(form->GetHintMode(), mode);
-        QCOMPARE(TMainMorvenkalForm::ShowHintOf(form->Panel1), mode == 0);
-        QCOMPARE(TMainMorvenkalForm::ShowHintOf(form->PageC), mode == 0);
+        QCOMPARE(mv::ShowHintOf(form->Panel1), mode == 0);
+        QCOMPARE(mv::ShowHintOf(form->PageC), mode == 0);
     }
     for (QCheckBox* family : {form->CheckBox14, form->CheckBox16})
         mvtest::SetChecked(family, false, by);

@@ -19,7 +19,7 @@
 #include <filesystem>
 
 #include "app/design_font.h"
-#include "app/main_window.h"
+#include "app/main_window_host.h"
 #include "batch/batch_detect.h"
 #include "batch/batch_list.h"
 #include "batch/batch_recode.h"
@@ -182,7 +182,7 @@ std::span<const DesignEntry> TBatchForm::Design() {
     return kDesign;
 }
 
-TBatchForm::TBatchForm(TMainMorvenkalForm& main) : QWidget(&main, Qt::Dialog), Main(main) {
+TBatchForm::TBatchForm(MainWindowHost& main) : QWidget(&main.HostWindow(), Qt::Dialog), Main(main) {
     setObjectName(QStringLiteral("BatchForm"));
     setFont(DesignFont());
     setWindowFlags(kDialogFrame);
@@ -293,7 +293,7 @@ TBatchForm::TBatchForm(TMainMorvenkalForm& main) : QWidget(&main, Qt::Dialog), M
     SetLanguage(0);
 
     // Closing the main window ends a run after its current file.
-    Main.installEventFilter(this);
+    Main.HostWindow().installEventFilter(this);
 }
 
 TBatchForm::~TBatchForm() = default;
@@ -337,7 +337,7 @@ bool TBatchForm::ItemNoneFits(const QTreeWidgetItem* item) const {
 
 void TBatchForm::SetItemNumber(QTreeWidgetItem* item, int number) {
     item->setData(0, kNumberRole, number);
-    item->setText(1, FromAnsi(EncodingLabel(number, Main.RecognitionEngine.Tables)));
+    item->setText(1, FromAnsi(EncodingLabel(number, Main.SharedEngine().Tables)));
 }
 
 void TBatchForm::SetItemSize(QTreeWidgetItem* item, std::uint64_t size) {
@@ -400,7 +400,7 @@ int TBatchForm::TargetNumber() const {
 }
 
 void TBatchForm::FillEncBox(const std::string& keepShortName) {
-    const ConversionTables& tables = Main.RecognitionEngine.Tables;
+    const ConversionTables& tables = Main.SharedEngine().Tables;
     EncBox->clear();
     EncBox->addItem(QStringLiteral("-> Unicode"));
     int keep = 0;
@@ -410,11 +410,11 @@ void TBatchForm::FillEncBox(const std::string& keepShortName) {
         if (!keepShortName.empty() && name == keepShortName) keep = i + 1;
     }
     EncBox->setCurrentIndex(keep);
-    CodingsSeen = Main.CodingsGeneration;
+    CodingsSeen = Main.CodingListGeneration();
 }
 
 bool TBatchForm::FollowCodings() {
-    if (CodingsSeen == Main.CodingsGeneration) return true;
+    if (CodingsSeen == Main.CodingListGeneration()) return true;
     if (RunActive || DetectActive || Main.CommandRunning()) return false;
     const int target = TargetNumber();
     // The target is known by its short name, which the old list's numbering gave it.
@@ -422,8 +422,8 @@ bool TBatchForm::FollowCodings() {
     FillEncBox(keep);
 
     // The numbers of the listed files belong to the old list: each file is looked at again.
-    const TMainMorvenkalForm::CommandScope scope(Main);
-    Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
+    const MainWindowHost::CommandScope scope(Main);
+    Detector detector{Main.SharedEngine(), Main.ReadEngineOptions()};
     for (int i = 0; i < FList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = FList->topLevelItem(i);
         const std::string path = ItemPath(item);
@@ -464,11 +464,11 @@ void TBatchForm::FileBtnClick() {
     if (!answer.accepted || answer.files.empty()) return;
     if (Main.CommandRunning()) return;
 
-    const TMainMorvenkalForm::CommandScope scope(Main);
+    const MainWindowHost::CommandScope scope(Main);
     {
         const ActivityScope detecting(*this, DetectActive);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
+        Detector detector{Main.SharedEngine(), Main.ReadEngineOptions()};
         for (const std::string& path : answer.files) {
             QCoreApplication::processEvents();
             if (StopRequested) break;
@@ -528,13 +528,13 @@ void TBatchForm::Button1Click() {
     const int target = TargetNumber();
 
     // The encoding editor waits until the run is over: the run reads its tables.
-    const TMainMorvenkalForm::CommandScope scope(Main);
+    const MainWindowHost::CommandScope scope(Main);
     {
         const ActivityScope running(*this, RunActive);
         const MessageBoxFn ask = [this](const std::string& text, unsigned flags) {
             return Main.ShowMessage(text, flags);
         };
-        Detector detector{Main.RecognitionEngine, Main.ReadEngineOptions()};
+        Detector detector{Main.SharedEngine(), Main.ReadEngineOptions()};
         const auto detectAgain = [&detector](const std::string& path) {
             return DetectFileEncoding(detector, path);
         };
@@ -559,7 +559,7 @@ void TBatchForm::Button1Click() {
             job.detectAgain = detectAgain;
             job.syncs = &syncs;
             const RecodeOutcome outcome =
-                RecodeFile(job, Main.RecognitionEngine.Tables, Language, ask);
+                RecodeFile(job, Main.SharedEngine().Tables, Language, ask);
             done += ItemSize(item);
             PB->setValue(scale.Position(done));
             // A file that changed since it was listed shows what it is now.
@@ -630,12 +630,12 @@ void TBatchForm::N6Click() {
 
 void TBatchForm::N4Click(QObject* sender) {
     const QList<QTreeWidgetItem*> selected = FList->selectedItems();
-    Main.PendingNewWindow = sender == N7;
+    std::vector<std::string> files;
     for (int i = 0; i < FList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = FList->topLevelItem(i);
-        if (selected.contains(item)) Main.PendingFiles.push_back(ItemPath(item));
+        if (selected.contains(item)) files.push_back(ItemPath(item));
     }
-    Main.WakeIdle();
+    Main.QueueFiles(files, sender == N7);
 }
 
 void TBatchForm::PMenuPopup() {
@@ -649,7 +649,7 @@ void TBatchForm::PMenuPopup() {
 
     for (QAction* action : PMenu->actions())
         if (action->property("encodingItem").toBool()) delete action;
-    const ConversionTables& tables = Main.RecognitionEngine.Tables;
+    const ConversionTables& tables = Main.SharedEngine().Tables;
     for (int i = 0; i < tables.ActiveCodingCount; ++i) {
         auto* action =
             new QAction(FromAnsi(tables.UpperShortNames[static_cast<size_t>(i)] + " ->"), PMenu);
@@ -668,8 +668,7 @@ void TBatchForm::PMenuPopup() {
 void TBatchForm::ListMenuClick(QAction* item) {
     if (RunActive || !item) return;
     const int number = item->data().toInt();
-    if (number != kUtf16 &&
-        (number < 0 || number >= Main.RecognitionEngine.Tables.ActiveCodingCount))
+    if (number != kUtf16 && (number < 0 || number >= Main.SharedEngine().Tables.ActiveCodingCount))
         return;
     for (QTreeWidgetItem* listed : FList->selectedItems())
         SetItemNumber(listed, number);
@@ -737,7 +736,7 @@ bool TBatchForm::event(QEvent* event) {
 }
 
 bool TBatchForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &Main && event->type() == QEvent::Close) {
+    if (watched == &Main.HostWindow() && event->type() == QEvent::Close) {
         if (RunActive || DetectActive) StopRequested = true;
     } else if (watched == FList && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

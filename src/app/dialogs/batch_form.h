@@ -27,13 +27,13 @@ class QTreeWidgetItem;
 
 namespace mv {
 
-class TMainMorvenkalForm;
+class MainWindowHost;
 struct FileDetection;
 
 class TBatchForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TBatchForm(TMainMorvenkalForm& main);
+    explicit TBatchForm(MainWindowHost& main);
     ~TBatchForm() override;
 
     // The window's design: names, captions, hints, places and help contexts.
@@ -133,7 +133,7 @@ private:
         bool& Flag;
     };
 
-    TMainMorvenkalForm& Main;
+    MainWindowHost& Main;
     bool RunActive = false;
     bool DetectActive = false;
     bool StopRequested = false; // the run ends after the current file

@@ -4,13 +4,10 @@
 
 namespace mv {
 
-class TMainMorvenkalForm;
+class MainWindowHost;
 class TBatchForm;
 
-// The batch window of the main window, made at the first call.
-TBatchForm& BatchDialog(TMainMorvenkalForm& form);
-
-// Wires the "Пакетн. перекодирование" button to the window and enables it.
-void InstallBatchDialog(TMainMorvenkalForm& form);
+// The batch window of the host, made at the first call.
+TBatchForm& BatchDialog(MainWindowHost& host);
 
 } // namespace mv

@@ -1,29 +1,26 @@
 #include "app/dialogs/char_form_launch.h"
 
-#include <QPushButton>
+#include <QWidget>
 
 #include "app/dialogs/char_form.h"
-#include "app/main_window.h"
+#include "app/main_window_host.h"
+#include "app/popup_hints.h"
 
 namespace mv {
 
-TCharForm& CodingEditor(TMainMorvenkalForm& form) {
-    if (auto* editor = form.findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
+TCharForm& CodingEditor(MainWindowHost& host) {
+    QWidget& window = host.HostWindow();
+    if (auto* editor = window.findChild<TCharForm*>(QString(), Qt::FindDirectChildrenOnly))
         return *editor;
     // A child of the main window, so it lives as long as the window; its destructor touches
     // nothing of the encoding list, which the window's members already dropped by then.
     auto* editor = new TCharForm(
-        form.CodingModel,
-        [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); },
-        &form);
+        host.Codings(),
+        [&host](const std::string& text, unsigned flags) { return host.ShowMessage(text, flags); },
+        &window);
     // Made after a language switch or a change of the hint mode, it follows them from the start.
-    TMainMorvenkalForm::SetShowHint(editor, form.GetHintMode() == 0);
+    SetShowHint(editor, host.PopupHints());
     return *editor;
-}
-
-void InstallCodingEditor(TMainMorvenkalForm& form) {
-    form.ShowCodingEditor = [&form] { return CodingEditor(form).exec() == QDialog::Accepted; };
-    QObject::connect(form.CodeBtn, &QPushButton::clicked, &form, [&form] { form.CodeBtnClick(); });
 }
 
 } // namespace mv

@@ -4,13 +4,10 @@
 
 namespace mv {
 
-class TMainMorvenkalForm;
+class MainWindowHost;
 class TCharForm;
 
-// The editor window of the main window, made at the first call.
-TCharForm& CodingEditor(TMainMorvenkalForm& form);
-
-// Wires the "Кодировки..." button to the editor and enables it.
-void InstallCodingEditor(TMainMorvenkalForm& form);
+// The editor window of the host, made at the first call.
+TCharForm& CodingEditor(MainWindowHost& host);
 
 } // namespace mv

@@ -168,15 +168,7 @@ int main(int argc, char** argv) {
     }
 
     auto engine = mv::bench::MakeShippedEngine();
-    const int n = std::min(engine->Tables.LastDetectUpper - 'A' + 1, 26);
-    // The steps a default search tries: full and letters-only steps between detected encodings.
-    std::vector<std::string> steps;
-    for (char f = 'A'; f < 'A' + n; ++f)
-        for (char t = 'A'; t < 'A' + n; ++t)
-            if (f != t) {
-                steps.push_back({f, t});
-                steps.push_back({static_cast<char>(f + 32), static_cast<char>(t + 32)});
-            }
+    const std::vector<std::string> steps = mv::bench::DefaultSearchSteps(*engine);
 
     // The chain lengths of the rows: the sayings as they are, then random chains of one to three
     // steps or the one chain asked for.

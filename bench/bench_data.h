@@ -2,6 +2,7 @@
 // program reads, a Russian prose sample and the timing the benchmarks share.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "encodings/coding_list.h"
 #include "encodings/cp1251.h"
@@ -51,6 +53,19 @@ inline std::unique_ptr<Engine> MakeShippedEngine() {
     engine->DictionaryPath = ShippedDictionaryPath();
     engine->Callbacks.ShowMessageBox = show;
     return engine;
+}
+
+// The steps a default search tries: full and letters-only steps between the detected encodings.
+inline std::vector<std::string> DefaultSearchSteps(const Engine& engine) {
+    const int n = std::min(engine.Tables.LastDetectUpper - 'A' + 1, 26);
+    std::vector<std::string> steps;
+    for (char f = 'A'; f < 'A' + n; ++f)
+        for (char t = 'A'; t < 'A' + n; ++t)
+            if (f != t) {
+                steps.push_back({f, t});
+                steps.push_back({static_cast<char>(f + 32), static_cast<char>(t + 32)});
+            }
+    return steps;
 }
 
 // Windows-1251 Russian prose (a passage of about 100 words).

@@ -154,14 +154,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> pool;
     for (const Source& s : sources)
         pool.insert(pool.end(), s.texts.begin(), s.texts.end());
-    const int n = std::min(engine->Tables.LastDetectUpper - 'A' + 1, 26);
-    std::vector<std::string> steps;
-    for (char f = 'A'; f < 'A' + n; ++f)
-        for (char t = 'A'; t < 'A' + n; ++t)
-            if (f != t) {
-                steps.push_back({f, t});
-                steps.push_back({static_cast<char>(f + 32), static_cast<char>(t + 32)});
-            }
+    const std::vector<std::string> steps = mv::bench::DefaultSearchSteps(*engine);
     std::printf("\ngarbled texts decoded exactly, capitals too (caseless: at most the case "
                 "differs; passed: a candidate passed)\nsteps\tlevel\ttexts\texact\tcaseless\t"
                 "passed\n");

@@ -163,7 +163,17 @@ inline std::string StripRoffEscapes(std::string_view line) {
         {"ha", "^"},
     }};
     std::string out;
-    for (size_t i = 0; i < line.size(); ++i) {
+    size_t i = 0;
+    // The name after \f or \*: one character, two after "(", or up to "]" after "[".
+    auto skipName = [&] {
+        if (i + 1 < line.size() && line[i + 1] == '(')
+            i += 3;
+        else if (i + 1 < line.size() && line[i + 1] == '[')
+            i = std::min(line.size() - 1, line.find(']', i));
+        else
+            ++i;
+    };
+    for (; i < line.size(); ++i) {
         if (line[i] != '\\' || i + 1 == line.size()) {
             out += line[i];
             continue;
@@ -180,25 +190,13 @@ inline std::string StripRoffEscapes(std::string_view line) {
             out += ' ';
             break;
         case 'f': // \fB, \f(CW, \f[B]
-            if (i + 1 < line.size() && line[i + 1] == '(')
-                i += 3;
-            else if (i + 1 < line.size() && line[i + 1] == '[')
-                i = std::min(line.size() - 1, line.find(']', i));
-            else
-                ++i;
+        case '*': // \*X, \*(XX, \*[name]
+            skipName();
             break;
         case 's': // \s-1, \s+2, \s0
             ++i;
             if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
             while (i + 1 < line.size() && line[i + 1] >= '0' && line[i + 1] <= '9')
-                ++i;
-            break;
-        case '*': // \*(XX, \*[name], \*X
-            if (i + 1 < line.size() && line[i + 1] == '(')
-                i += 3;
-            else if (i + 1 < line.size() && line[i + 1] == '[')
-                i = std::min(line.size() - 1, line.find(']', i));
-            else
                 ++i;
             break;
         case '(': {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <vector>
 
 #include "app/core/file_filters.h"
 #include "app/crazy_btn.h"
@@ -191,9 +192,14 @@ void TMainMorvenkalForm::AppHint() {
 // ---- the file dialogs' filters ------------------------------------------------------------------
 
 void TMainMorvenkalForm::UpdateFileFilters() {
-    // The filters offer the types registered with the desktop.
+    // The filters offer the types registered with the desktop; one the desktop can never
+    // register stays listed for the field, but is no pattern to offer.
     UpdateFileTypes();
-    const FileFilters filters = MakeFileFilters(RegisteredTypeList(RegisteredTypes), Language);
+    std::vector<std::string> types = RegisteredTypeList(RegisteredTypes);
+    std::erase_if(types, [this](const std::string& type) {
+        return !Shell().CanHaveOurExtension(type) && !Shell().ExtensionClass(type);
+    });
+    const FileFilters filters = MakeFileFilters(types, Language);
     UnicodeFilterIndex = filters.UnicodeFilterIndex;
     OpenDlg.filter = filters.Open;
     if (auto* batch = findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly))

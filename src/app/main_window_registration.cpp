@@ -38,6 +38,22 @@ std::string ProgramPlace() {
     return ToAnsi(QCoreApplication::applicationFilePath());
 }
 
+constexpr TextPair kTypeNotRegistered{"Не зарегистрирован тип: "_ru, "Type not registered: "};
+constexpr TextPair kTypesNotRegistered{"Не зарегистрированы типы: "_ru, "Types not registered: "};
+
+// The window takes an update's outcome: the registered list, the field's text and, for a type
+// that stays in the field unregistered, a word in the status bar.
+void TakeFileTypes(TMainMorvenkalForm& window, const FileTypeTexts& texts) {
+    window.RegisteredTypes = texts.Registered;
+    if (ToAnsi(window.Edit2->text()) != texts.Text) window.Edit2->setText(FromAnsi(texts.Text));
+    if (texts.Refused.empty()) return;
+    std::string types;
+    for (const std::string& type : texts.Refused)
+        types += (types.empty() ? "" : ", ") + type;
+    const TextPair& text = texts.Refused.size() == 1 ? kTypeNotRegistered : kTypesNotRegistered;
+    window.ShowStatus(text.Str(static_cast<std::uint8_t>(window.Language)) + types);
+}
+
 } // namespace
 
 ShellRegistry& TMainMorvenkalForm::Shell() {
@@ -48,15 +64,13 @@ ShellRegistry& TMainMorvenkalForm::Shell() {
 void TMainMorvenkalForm::RegisterProgram(bool install) {
     FileTypeTexts texts{ToAnsi(Edit2->text()), RegisteredTypes};
     mv::RegisterProgram(Shell(), FileTypesOf, install, texts);
-    RegisteredTypes = texts.Registered;
-    if (ToAnsi(Edit2->text()) != texts.Text) Edit2->setText(FromAnsi(texts.Text));
+    TakeFileTypes(*this, texts);
 }
 
 void TMainMorvenkalForm::UpdateFileTypes() {
     FileTypeTexts texts{ToAnsi(Edit2->text()), RegisteredTypes};
     mv::UpdateFileTypes(Shell(), FileTypesOf, texts);
-    RegisteredTypes = texts.Registered;
-    if (ToAnsi(Edit2->text()) != texts.Text) Edit2->setText(FromAnsi(texts.Text));
+    TakeFileTypes(*this, texts);
 }
 
 void TMainMorvenkalForm::UninstallBtnClick() {

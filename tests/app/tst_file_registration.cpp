@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/main_window.h"
+#include "app/status_bar.h"
 #include "helpers/started_window.h"
 #include "platform/core/data_files.h"
 #include "platform/core/settings_store.h"
@@ -21,6 +22,7 @@ class TestFileRegistration : public QObject {
     Q_OBJECT
 private slots:
     void firstShowWritesOurEntry();
+    void typeThatCannotBeRegisteredStaysAndIsReported();
     void uninstallAsksWithCancelAsTheDefault();
     void okRemovesRegistrationAndSettingsOnly();
     void cancelOrEnterChangesNothing();
@@ -50,6 +52,21 @@ void TestFileRegistration::firstShowWritesOurEntry() {
     QCOMPARE(mvtest::ReadFile(MimeApps().string()),
              std::string("[Added Associations]\ntext/plain=morvenkal.desktop;\n"));
     QCOMPARE(window->RegisteredTypes, std::string("txt"));
+}
+
+void TestFileRegistration::typeThatCannotBeRegisteredStaysAndIsReported() {
+    mvtest::StartedWindow window;
+    window->Edit2->setText(QStringLiteral("txt, a[1]"));
+    window->UpdateFileTypes();
+    QCOMPARE(window->Edit2->text(), QStringLiteral("txt, A[1]"));
+    QCOMPARE(window->StatBar->PanelText(2), QStringLiteral("Не зарегистрирован тип: A[1]"));
+    // The file dialogs offer only what is registered.
+    window->UpdateFileFilters();
+    QVERIFY(window->OpenDlg.filter.find("*.txt|") != std::string::npos);
+    QVERIFY(window->OpenDlg.filter.find("[1]") == std::string::npos);
+    // Kept as the field shows it, for the next start.
+    window->FormClose();
+    QCOMPARE(mv::SettingsStore::Load().ReadString("RegTypes", ""), std::string("txt, A[1]"));
 }
 
 void TestFileRegistration::uninstallAsksWithCancelAsTheDefault() {

@@ -350,10 +350,15 @@ TEST_F(DesktopRegistration, TypeWithoutMimeTypeGetsAGlobInOurPackage) {
     DesktopRegistry registry = Make();
     const std::string cyrillic = Utf8ToWin1251("тхт");
     Run(registry, true, std::string("a\x01") + "b, abc, " + cyrillic + ", txt, a[1]");
-    // The control character and the glob character get none; the others work.
-    EXPECT_EQ(texts_.Registered, "ABC, " + AnsiUpperCase(cyrillic) + ", txt");
+    // The control character and the glob character get none; the others work. Those two can
+    // never be registered here: they stay listed, so that the field shows them at the next start,
+    // and the window is told.
     EXPECT_EQ(texts_.Text,
               std::string("A\x01") + "B, ABC, " + AnsiUpperCase(cyrillic) + ", txt, A[1]");
+    EXPECT_EQ(texts_.Registered, texts_.Text);
+    EXPECT_EQ(texts_.Refused, (std::vector<std::string>{"A\x01"
+                                                        "B",
+                                                        "A[1]"}));
     const std::string package = Read(registry.PackagePath());
     EXPECT_THAT(package, HasSubstr("<glob pattern=\"*.abc\"/>"));
     EXPECT_THAT(package, HasSubstr("<glob pattern=\"*.тхт\"/>"));
@@ -366,6 +371,9 @@ TEST_F(DesktopRegistration, TypeWithoutMimeTypeGetsAGlobInOurPackage) {
                 HasSubstr("MimeType=text/plain;application/x-morvenkal;\n"));
     // Our package answers for its globs whatever the case, before the database knows them.
     EXPECT_EQ(registry.ExtensionClass("ABC"), "application/x-morvenkal");
+    // The next update has nothing to do and nothing to tell.
+    UpdateFileTypes(registry, RegisteredTypeList, texts_);
+    EXPECT_TRUE(texts_.Refused.empty());
     RegisterProgram(registry, RegisteredTypeList, false, texts_);
     EXPECT_FALSE(fs::exists(registry.PackagePath()));
 }

@@ -401,6 +401,10 @@ std::optional<std::string> DesktopRegistry::ExtensionClass(const std::string& ty
     return found;
 }
 
+bool DesktopRegistry::CanHaveOurExtension(const std::string& type) const {
+    return CanBeGlob(type);
+}
+
 bool DesktopRegistry::AddOurExtension(const std::string& type) {
     if (!CanBeGlob(type)) return false;
     State state = ReadState();

@@ -49,6 +49,8 @@ public:
 
     std::optional<std::string> ExtensionClass(const std::string& type) override;
     bool AddOurExtension(const std::string& type) override;
+    // Not one with a control character or a glob character, which no glob can be made of.
+    bool CanHaveOurExtension(const std::string& type) const override;
     void RemoveOurExtension(const std::string& type) override;
     bool ClassExists(const std::string& typeClass) override;
     bool AddOurVerb(const std::string& typeClass) override;

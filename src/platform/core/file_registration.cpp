@@ -59,23 +59,30 @@ void Release(ShellRegistry& registry, const std::vector<std::string>& newTypes,
         registry.RemoveOurVerb(*typeClass);
 }
 
-// Registers one type; false when it did not take. A type's open command is taken over only once
-// its previous one is kept where the release finds it again.
-bool Register(ShellRegistry& registry, std::string& type) {
+enum class Registration { Took, Failed, Refused };
+
+Registration Outcome(bool took) {
+    return took ? Registration::Took : Registration::Failed;
+}
+
+// Registers one type. A type's open command is taken over only once its previous one is kept
+// where the release finds it again.
+Registration Register(ShellRegistry& registry, std::string& type) {
     const std::optional<std::string> typeClass = registry.ExtensionClass(type);
     if (!typeClass) {
-        const bool added = registry.AddOurExtension(type);
+        const bool can = registry.CanHaveOurExtension(type);
+        const bool added = can && registry.AddOurExtension(type);
         type = AnsiUpperCase(type);
-        return added;
+        return can ? Outcome(added) : Registration::Refused;
     }
     // An extension that names no class has nothing to add a verb to.
-    if (typeClass->empty()) return false;
-    if (!IsUpperType(type)) return registry.AddOurVerb(*typeClass);
+    if (typeClass->empty()) return Registration::Failed;
+    if (!IsUpperType(type)) return Outcome(registry.AddOurVerb(*typeClass));
     const std::string old = registry.DefaultCommand(*typeClass);
     if (old.find(registry.OurMark()) == std::string::npos &&
         (!registry.SaveCommand(*typeClass, old) || registry.SavedCommand(*typeClass) != old))
-        return false;
-    return registry.SetDefaultCommand(*typeClass, registry.OurCommand());
+        return Registration::Failed;
+    return Outcome(registry.SetDefaultCommand(*typeClass, registry.OurCommand()));
 }
 
 } // namespace
@@ -94,6 +101,7 @@ std::vector<std::string> RegisteredTypeList(const std::string& registered) {
 
 void UpdateFileTypes(ShellRegistry& registry, const FileTypesOfText& typesOf,
                      FileTypeTexts& texts) {
+    texts.Refused.clear();
     if (texts.Text == texts.Registered) return;
     std::vector<std::string> newTypes = typesOf(texts.Text);
     const std::vector<std::string> oldTypes = RegisteredTypeList(texts.Registered);
@@ -102,8 +110,15 @@ void UpdateFileTypes(ShellRegistry& registry, const FileTypesOfText& typesOf,
         if (!HoldsExactly(newTypes, type)) Release(registry, newTypes, type);
 
     std::vector<std::string> registered;
-    for (std::string& type : newTypes)
-        if (HoldsExactly(oldTypes, type) || Register(registry, type)) registered.push_back(type);
+    for (std::string& type : newTypes) {
+        if (HoldsExactly(oldTypes, type)) {
+            registered.push_back(type);
+            continue;
+        }
+        const Registration outcome = Register(registry, type);
+        if (outcome != Registration::Failed) registered.push_back(type);
+        if (outcome == Registration::Refused) texts.Refused.push_back(type);
+    }
 
     texts.Text = Join(newTypes);
     texts.Registered = Join(registered);

@@ -19,12 +19,16 @@ using FileTypesOfText = std::function<std::vector<std::string>(const std::string
 struct FileTypeTexts {
     std::string Text;
     std::string Registered;
+    // The types the last update found the shell can never register, for the window to tell.
+    std::vector<std::string> Refused{};
 };
 
 // Brings the registration in line with the text: the types no longer asked for (or asked for in
 // the other case) released, the new ones registered. Afterwards the text lists the types in their
 // registered form and Registered those whose registration took; a type whose writes failed stays
-// in the text only, so the next update tries it again.
+// in the text only, so the next update tries it again. A type the shell can never register is
+// listed in Refused and in Registered too, so that the field still shows it at the next start
+// and no update tries it again.
 void UpdateFileTypes(ShellRegistry& registry, const FileTypesOfText& typesOf, FileTypeTexts& texts);
 
 // With true, writes our class and, when it named another executable before, releases every type

@@ -22,6 +22,8 @@ public:
     virtual std::optional<std::string> ExtensionClass(const std::string& type) = 0;
     // Gives a type that had no extension of its own our class; false when that failed.
     virtual bool AddOurExtension(const std::string& type) = 0;
+    // False for a type the shell can never give our extension, whatever is tried.
+    virtual bool CanHaveOurExtension(const std::string& /*type*/) const { return true; }
     virtual void RemoveOurExtension(const std::string& type) = 0;
     virtual bool ClassExists(const std::string& typeClass) = 0;
 

@@ -10,10 +10,11 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "app/core/file_data.h"
 #include "app/core/text_search.h"
 #include "app/dialogs/find_dialog.h"
 #include "app/dialogs/replace_dialog.h"
-#include "app/main_window.h"
+#include "app/main_window_host.h"
 #include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/message_box.h"
@@ -37,26 +38,27 @@ constexpr QPalette::ColorGroup kGroups[3] = {QPalette::Active, QPalette::Inactiv
 
 } // namespace
 
-TFindReplace::TFindReplace(TMainMorvenkalForm& form) : QObject(&form), Form(form) {
+TFindReplace::TFindReplace(MainWindowHost& host, const FindReplaceControls& controls)
+    : QObject(&host.HostWindow()), Host(host), Ui(controls) {
     setObjectName(QStringLiteral("FindReplace"));
-    FindDialog = new TFindDialog(&form);
-    ReplaceDialog = new TReplaceDialog(&form);
+    FindDialog = new TFindDialog(&host.HostWindow());
+    ReplaceDialog = new TReplaceDialog(&host.HostWindow());
     connect(FindDialog, &TFindDialog::FindNext, this, [this] { FindDlgFind(); });
     connect(FindDialog, &TFindDialog::FindTextChanged, this, [this] { UpdateFindNextItem(); });
     connect(ReplaceDialog, &TReplaceDialog::FindNext, this, [this] { ReplaceDlgFind(); });
     connect(ReplaceDialog, &TReplaceDialog::Replace, this, [this] { ReplaceDlgReplace(false); });
     connect(ReplaceDialog, &TReplaceDialog::ReplaceAll, this, [this] { ReplaceDlgReplace(true); });
-    connect(Form.N10, &QAction::triggered, this, [this] { N10Click(); });
-    connect(Form.N12, &QAction::triggered, this, [this] { N12Click(); });
-    connect(Form.N11, &QAction::triggered, this, [this] { N11Click(); });
-    connect(Form.PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateFindNextItem(); });
-    connect(Form.ManualBtn, &QPushButton::clicked, this, [this] { ManualBtnClick(); });
-    Form.Editor->installEventFilter(this);
+    connect(Ui.N10, &QAction::triggered, this, [this] { N10Click(); });
+    connect(Ui.N12, &QAction::triggered, this, [this] { N12Click(); });
+    connect(Ui.N11, &QAction::triggered, this, [this] { N11Click(); });
+    connect(Ui.PopupMenu1, &QMenu::aboutToShow, this, [this] { UpdateFindNextItem(); });
+    connect(Ui.ManualBtn, &QPushButton::clicked, this, [this] { ManualBtnClick(); });
+    Ui.Editor->installEventFilter(this);
     UpdateFindNextItem();
 }
 
 void TFindReplace::UpdateFindNextItem() {
-    Form.N12->setEnabled(!FindDialog->FindText().empty());
+    Ui.N12->setEnabled(!FindDialog->FindText().empty());
 }
 
 void TFindReplace::SetLanguage(std::uint8_t language) {
@@ -68,37 +70,37 @@ void TFindReplace::SetLanguage(std::uint8_t language) {
 // ---- find ------------------------------------------------------------------------------------
 
 void TFindReplace::N10Click() {
-    if (Form.CommandRunning()) return;
-    Form.SetCtrlMode(false);
+    if (Host.CommandRunning()) return;
+    Host.LeaveCtrlMode();
     FindDialog->show();
     FindDialog->raise();
     FindDialog->activateWindow();
 }
 
 void TFindReplace::N11Click() {
-    if (Form.CommandRunning()) return;
-    Form.SetCtrlMode(false);
+    if (Host.CommandRunning()) return;
+    Host.LeaveCtrlMode();
     ReplaceDialog->show();
     ReplaceDialog->raise();
     ReplaceDialog->activateWindow();
 }
 
 void TFindReplace::N12Click() {
-    if (Form.CommandRunning()) return;
-    Form.SetCtrlMode(false);
+    if (Host.CommandRunning()) return;
+    Host.LeaveCtrlMode();
     FindDlgFind();
 }
 
 void TFindReplace::FindDlgFind() {
-    if (Form.CommandRunning()) return;
-    const TMainMorvenkalForm::CommandScope scope(Form);
+    if (Host.CommandRunning()) return;
+    const MainWindowHost::CommandScope scope(Host);
     SearchText(FindDialog->FindText(), FindDialog->Down(), FindDialog->MatchCase(),
                FindDialog->WholeWord(), true);
 }
 
 void TFindReplace::ReplaceDlgFind() {
-    if (Form.CommandRunning()) return;
-    const TMainMorvenkalForm::CommandScope scope(Form);
+    if (Host.CommandRunning()) return;
+    const MainWindowHost::CommandScope scope(Host);
     SearchText(ReplaceDialog->FindText(), true, ReplaceDialog->MatchCase(),
                ReplaceDialog->WholeWord(), true);
 }
@@ -107,7 +109,7 @@ bool TFindReplace::SearchText(const std::string& text1251, bool down, bool match
                               bool wholeWord, bool message) {
     // An empty text has no hit and nothing to say about it.
     if (text1251.empty()) return false;
-    AnsiEditor& editor = *Form.Editor;
+    AnsiEditor& editor = *Ui.Editor;
     // The caret's own place is never tried, so a repeated search moves past the hit it selected.
     const std::int64_t start = editor.SelStart();
     const std::int64_t hit = FindInText(editor.Text(), text1251, down ? start + 1 : start - 1,
@@ -117,7 +119,7 @@ bool TFindReplace::SearchText(const std::string& text1251, bool down, bool match
         return true;
     }
     if (message) {
-        const TMainMorvenkalForm::CommandScope scope(Form);
+        const MainWindowHost::CommandScope scope(Host);
         ShowMessageBox(std::string("Строка '"_ru) + text1251 + std::string("' не найдена."_ru),
                        std::string("Морвель"_ru), 0);
     }
@@ -127,16 +129,16 @@ bool TFindReplace::SearchText(const std::string& text1251, bool down, bool match
 // ---- replace ---------------------------------------------------------------------------------
 
 void TFindReplace::ReplaceDlgReplace(bool all) {
-    if (Form.CommandRunning()) return;
-    const TMainMorvenkalForm::CommandScope scope(Form);
+    if (Host.CommandRunning()) return;
+    const MainWindowHost::CommandScope scope(Host);
     const std::string f = ReplaceDialog->FindText();
     const std::string r = ReplaceDialog->ReplaceText();
-    AnsiEditor& editor = *Form.Editor;
+    AnsiEditor& editor = *Ui.Editor;
     if (f.empty() || f == r) return;
     if (!all && editor.SelLength() == 0) return;
     const SearchOptions options{true, ReplaceDialog->MatchCase(), ReplaceDialog->WholeWord()};
-    TMainMorvenkalForm::FlagScope editing(Form.ProgramEditing);
-    TFileData* const document = Form.CurrentDocument;
+    FlagScope editing(Host.ProgramEditingFlag());
+    TFileData* const document = Host.ShownDocument();
     if (all) {
         std::string before = editor.Text();
         const int caret = editor.SelStart();
@@ -144,7 +146,7 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
         shown.start();
         const auto progress = [&](std::int64_t count) {
             if (shown.elapsed() < kProgressIntervalMs) return;
-            Form.ShowStatus(std::string("Найдено: "_ru) + std::to_string(count));
+            Host.ShowStatus(std::string("Найдено: "_ru) + std::to_string(count));
             // Paint the count, but let no typing or click change the text under the loop.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.restart();
@@ -162,7 +164,7 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
         } else if (document) {
             document->Text = std::move(before);
         }
-        Form.ShowStatus(ReplaceAllMessage(result.Count, f, r));
+        Host.ShowStatus(ReplaceAllMessage(result.Count, f, r));
     } else {
         const int start = editor.SelStart();
         const int length = static_cast<int>(r.size());
@@ -177,14 +179,14 @@ void TFindReplace::ReplaceDlgReplace(bool all) {
             editor.SetSelection(start + length, 0);
     }
     editing.Lower();
-    Form.UpdateUndoControls();
+    Host.UpdateUndoControls();
 }
 
 // ---- the manual swap -------------------------------------------------------------------------
 
 void TFindReplace::ManualBtnClick() {
-    if (Form.CommandRunning()) return;
-    AnsiEditor& editor = *Form.Editor;
+    if (Host.CommandRunning()) return;
+    AnsiEditor& editor = *Ui.Editor;
     QPalette palette = editor.palette();
     Manual = !Manual;
     for (int i = 0; i < 3; ++i) {
@@ -196,7 +198,7 @@ void TFindReplace::ManualBtnClick() {
         }
     }
     editor.setPalette(palette);
-    Form.ManualBtn->setProperty("tag", Manual ? 1 : 0);
+    Ui.ManualBtn->setProperty("tag", Manual ? 1 : 0);
     editor.SetSelection(editor.SelStart(), 0);
     UpdateManualCaption();
     editor.setFocus();
@@ -204,19 +206,19 @@ void TFindReplace::ManualBtnClick() {
 
 void TFindReplace::UpdateManualCaption() {
     const TextPair& caption = Manual ? kManual.On : kManual.Off;
-    Form.ManualBtn->setText(FromAnsi(caption.In(Form.Language)));
+    Ui.ManualBtn->setText(FromAnsi(caption.In(Host.InterfaceLanguage())));
 }
 
 bool TFindReplace::EditorKeyPress(unsigned char key) {
     if (!Manual || key <= 32) return false;
-    AnsiEditor& editor = *Form.Editor;
+    AnsiEditor& editor = *Ui.Editor;
     std::string data = editor.Text();
     const int p = editor.SelStart();
     // At the end of the text or of a line there is nothing to swap with: the key types.
     if (p >= static_cast<int>(data.size()) || data[p] == '\r' || data[p] == '\n') return false;
     // A command pumping events owns the text; the key is dropped rather than typed into it.
-    if (Form.CommandRunning()) return true;
-    const TMainMorvenkalForm::CommandScope scope(Form);
+    if (Host.CommandRunning()) return true;
+    const MainWindowHost::CommandScope scope(Host);
     const int line = editor.FirstVisibleLine();
     const int column = editor.HorizontalScroll();
     editor.setUpdatesEnabled(false);
@@ -232,7 +234,7 @@ bool TFindReplace::EditorKeyPress(unsigned char key) {
 }
 
 bool TFindReplace::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Form.Editor && Manual) {
+    if (watched == Ui.Editor && Manual) {
         QString typed;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -255,13 +257,13 @@ bool TFindReplace::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void InstallFindReplace(TMainMorvenkalForm& form) {
-    new TFindReplace(form);
+void InstallFindReplace(MainWindowHost& host, const FindReplaceControls& controls) {
+    new TFindReplace(host, controls);
 }
 
-TFindReplace& FindReplaceOf(TMainMorvenkalForm& form) {
-    return *form.findChild<TFindReplace*>(QStringLiteral("FindReplace"),
-                                          Qt::FindDirectChildrenOnly);
+TFindReplace& FindReplaceOf(MainWindowHost& host) {
+    return *host.HostWindow().findChild<TFindReplace*>(QStringLiteral("FindReplace"),
+                                                       Qt::FindDirectChildrenOnly);
 }
 
 } // namespace mv

@@ -8,16 +8,31 @@
 #include <cstdint>
 #include <string>
 
+class QAction;
+class QMenu;
+class QPushButton;
+
 namespace mv {
 
-class TMainMorvenkalForm;
+class MainWindowHost;
+class AnsiEditor;
 class TFindDialog;
 class TReplaceDialog;
+
+// The controls of the main window that TFindReplace wires and uses.
+struct FindReplaceControls {
+    AnsiEditor* Editor = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* N11 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QPushButton* ManualBtn = nullptr;
+};
 
 class TFindReplace : public QObject {
     Q_OBJECT
 public:
-    explicit TFindReplace(TMainMorvenkalForm& form);
+    TFindReplace(MainWindowHost& host, const FindReplaceControls& controls);
 
     TFindDialog* FindDlg() const { return FindDialog; }
     TReplaceDialog* ReplaceDlg() const { return ReplaceDialog; }
@@ -52,7 +67,8 @@ protected:
 private:
     void UpdateFindNextItem();
 
-    TMainMorvenkalForm& Form;
+    MainWindowHost& Host;
+    FindReplaceControls Ui;
     TFindDialog* FindDialog = nullptr; // both children of the window, made with it
     TReplaceDialog* ReplaceDialog = nullptr;
     bool Manual = false;
@@ -62,7 +78,7 @@ private:
 
 // The window's find and replace: made with the window, its menu items and the manual button
 // wired and enabled.
-void InstallFindReplace(TMainMorvenkalForm& form);
-TFindReplace& FindReplaceOf(TMainMorvenkalForm& form);
+void InstallFindReplace(MainWindowHost& host, const FindReplaceControls& controls);
+TFindReplace& FindReplaceOf(MainWindowHost& host);
 
 } // namespace mv

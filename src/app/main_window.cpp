@@ -488,9 +488,10 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.helpContext = 14;
     ShowCodingEditor = [this] { return CodingEditor(*this).exec() == QDialog::Accepted; };
     connect(CodeBtn, &QPushButton::clicked, this, [this] { CodeBtnClick(); });
-    InstallFindReplace(*this);
-    InstallViewCommands(*this);
-    InstallPrinting(*this);
+    InstallFindReplace(*this, {Editor, N10, N12, N11, PopupMenu1, ManualBtn});
+    InstallViewCommands(*this, {Editor, WrdWrap, N3, Optionpanel1, N13, FontBtn, PopupMenu1, Panel1,
+                                StatBar, PageC});
+    InstallPrinting(*this, {Editor, print1, PrintBtn});
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Button1->setEnabled(true);
 }

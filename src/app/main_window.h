@@ -108,34 +108,13 @@ public:
     int CodingListGeneration() const override { return CodingsGeneration; }
     void UpdateFileFilters() override;
     bool PopupHints() const override { return GetHintMode() == 0; }
+    void LeaveCtrlMode() override { SetCtrlMode(false); }
+    TFileData* ShownDocument() override { return CurrentDocument; }
+    bool& ProgramEditingFlag() override { return ProgramEditing; }
+    std::uint8_t InterfaceLanguage() const override { return Language; }
 
-    // Raises one of the window's flags (`ProgramEditing`, `DocumentsChanging`,
-    // `OwnClipboardAction`) for the time of a change, so that the events the change causes are not
-    // taken for the user's. When it goes the flag drops, or, with `Restores`, takes back the value
-    // it had (a helper that may run inside a change of its caller's). `Lower` drops it early where
-    // the work after the change must be seen as the user's again.
-    class FlagScope {
-    public:
-        enum Ending { Lowers, Restores };
-        explicit FlagScope(bool& flag, Ending ending = Lowers)
-            : Flag(flag), EndValue(ending == Restores && flag) {
-            Flag = true;
-        }
-        ~FlagScope() {
-            if (Held) Flag = EndValue;
-        }
-        void Lower() {
-            Flag = false;
-            Held = false;
-        }
-        FlagScope(const FlagScope&) = delete;
-        FlagScope& operator=(const FlagScope&) = delete;
-
-    private:
-        bool& Flag;
-        bool EndValue;
-        bool Held = true;
-    };
+    // The flag scope of main_window_host.h, as the window's code and its tests name it.
+    using FlagScope = ::mv::FlagScope;
 
     // ---- documents ---------------------------------------------------------------------------
     std::vector<DocumentEntry> Documents;
@@ -156,10 +135,10 @@ public:
     void ShowDocument();
     void ForceRussianCharset();
     void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);
-    void ShowStatus(const std::string& text1251);
+    void ShowStatus(const std::string& text1251) override;
     void EditorChange();
     void DropUndoIfUnchanged(const std::string& text1251);
-    void UpdateUndoControls();
+    void UpdateUndoControls() override;
     void UndoBtnClick();
     void CheckBox11Click();
 
@@ -209,9 +188,9 @@ public:
     void FormClose();
     // The editor's font, as fields and as the font string keeps it. A Qt font has no character
     // set or colour, so the window keeps those two fields beside it.
-    FontDescription EditorFontDescription() const;
+    FontDescription EditorFontDescription() const override;
     std::string EditorFontToStr() const;
-    void EditorStrToFont(const std::string& text);
+    void EditorStrToFont(const std::string& text) override;
     std::uint8_t EditorFontCharSet = kRussianCharSet;
     std::int32_t EditorFontColor = kClWindowText;
     // The file types registered last time, ", "-joined.

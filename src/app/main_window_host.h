@@ -1,12 +1,17 @@
-// What the main window lends the windows it opens, instead of itself: its command guard and
-// message boxes, the recognition engine with the option panel's options of the moment, the
-// pending-open queue, the encoding list with its generation, the file dialogs' filters and the
-// hint mode. The window implements it; a dialog keeps the host it was made for.
+// What the main window lends the windows and helpers it makes, instead of itself: its command
+// guard and message boxes, the recognition engine with the option panel's options of the moment,
+// the pending-open queue, the encoding list with its generation, the file dialogs' filters, the
+// hint mode, and for the helpers of the document area the shown document and its editing flag,
+// the status line, the undo controls, the language and the editor's font. The window implements
+// it; a dialog or helper keeps the host it was made for, and a helper gets the controls it wires
+// beside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/core/main_settings.h"
 #include "engine/engine.h"
 
 class QWidget;
@@ -14,6 +19,35 @@ class QWidget;
 namespace mv {
 
 class CodingStore;
+struct TFileData;
+
+// Raises one of the window's flags (`ProgramEditing`, `DocumentsChanging`,
+// `OwnClipboardAction`) for the time of a change, so that the events the change causes are not
+// taken for the user's. When it goes the flag drops, or, with `Restores`, takes back the value
+// it had (a helper that may run inside a change of its caller's). `Lower` drops it early where
+// the work after the change must be seen as the user's again.
+class FlagScope {
+public:
+    enum Ending { Lowers, Restores };
+    explicit FlagScope(bool& flag, Ending ending = Lowers)
+        : Flag(flag), EndValue(ending == Restores && flag) {
+        Flag = true;
+    }
+    ~FlagScope() {
+        if (Held) Flag = EndValue;
+    }
+    void Lower() {
+        Flag = false;
+        Held = false;
+    }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& Flag;
+    bool EndValue;
+    bool Held = true;
+};
 
 class MainWindowHost {
 public:
@@ -54,6 +88,19 @@ public:
 
     // True in the popup hint mode: the windows show their hints as popups.
     virtual bool PopupHints() const = 0;
+
+    // What the helpers of the document area use: Ctrl mode ends as a command starts; the document
+    // the editor shows (null while there is none); the flag under which the program's own edits
+    // are not taken for the user's; the status bar's message; the undo button and item after a
+    // change of the undo record; the interface's language; the editor's font.
+    virtual void LeaveCtrlMode() = 0;
+    virtual TFileData* ShownDocument() = 0;
+    virtual bool& ProgramEditingFlag() = 0;
+    virtual void ShowStatus(const std::string& text1251) = 0;
+    virtual void UpdateUndoControls() = 0;
+    virtual std::uint8_t InterfaceLanguage() const = 0;
+    virtual FontDescription EditorFontDescription() const = 0;
+    virtual void EditorStrToFont(const std::string& text) = 0;
 
 protected:
     ~MainWindowHost() = default;

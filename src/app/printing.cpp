@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "app/core/documents.h"
+#include "app/core/file_data.h"
 #include "app/core/main_settings.h"
 #include "app/core/print_layout.h"
 #include "app/crazy_btn.h"
-#include "app/main_window.h"
+#include "app/main_window_host.h"
 #include "encodings/texts.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/print_dialog.h"
@@ -47,12 +48,13 @@ private:
 
 } // namespace
 
-TPrinting::TPrinting(TMainMorvenkalForm& form) : QObject(&form), Form(form) {
+TPrinting::TPrinting(MainWindowHost& host, const PrintingControls& controls)
+    : QObject(&host.HostWindow()), Host(host), Ui(controls) {
     setObjectName(QStringLiteral("Printing"));
-    connect(Form.print1, &QAction::triggered, this, [this] { PrintBtnClick(); });
-    Form.PrintBtn->OnClick = [this](TCrazyBtn*) { PrintBtnClick(); };
-    Form.print1->setEnabled(true);
-    Form.PrintBtn->setEnabled(true);
+    connect(Ui.print1, &QAction::triggered, this, [this] { PrintBtnClick(); });
+    Ui.PrintBtn->OnClick = [this](TCrazyBtn*) { PrintBtnClick(); };
+    Ui.print1->setEnabled(true);
+    Ui.PrintBtn->setEnabled(true);
 }
 
 TPrinting::~TPrinting() = default;
@@ -63,28 +65,28 @@ QPrinter& TPrinting::Printer() {
 }
 
 void TPrinting::PrintBtnClick() {
-    if (Form.CommandRunning()) return;
-    const TMainMorvenkalForm::CommandScope scope(Form);
-    Form.SetCtrlMode(false);
-    Form.Editor->setFocus();
+    if (Host.CommandRunning()) return;
+    const MainWindowHost::CommandScope scope(Host);
+    Host.LeaveCtrlMode();
+    Ui.Editor->setFocus();
 
     QPrinter& printer = Printer();
     // The dialog offers the whole text again each time; the selection only when there is one.
     printer.setPrintRange(QPrinter::AllPages);
-    const bool selection = Form.Editor->SelLength() > 0;
-    const PrintDialogAnswer answer = GetPrintOptions({&printer, selection, &Form});
+    const bool selection = Ui.Editor->SelLength() > 0;
+    const PrintDialogAnswer answer = GetPrintOptions({&printer, selection, &Host.HostWindow()});
     if (!answer.accepted) return;
 
     // A document's name without its folder ("<Clipboard>" stays as it is).
     const std::string name = FileNameWithoutFolder(
-        Form.CurrentDocument ? Form.CurrentDocument->FileName : std::string());
-    std::vector<std::string> lines = SplitPrintLines(
-        answer.selection && selection ? Form.Editor->SelText() : Form.Editor->Text());
+        Host.ShownDocument() ? Host.ShownDocument()->FileName : std::string());
+    std::vector<std::string> lines =
+        SplitPrintLines(answer.selection && selection ? Ui.Editor->SelText() : Ui.Editor->Text());
     TrimTrailingBlankLines(lines);
 
     // The editor's font is set in pixels for the screen; on paper it keeps its size in points.
-    const FontDescription description = Form.EditorFontDescription();
-    QFont font = Form.Editor->font();
+    const FontDescription description = Host.EditorFontDescription();
+    QFont font = Ui.Editor->font();
     font.setPointSize(std::max<std::int32_t>(1, description.Size));
     const QFontMetrics metrics(font, &printer);
     const PageMetrics page{printer.width(), printer.height(), metrics.height()};
@@ -103,12 +105,13 @@ void TPrinting::PrintBtnClick() {
     painter.end();
 }
 
-void InstallPrinting(TMainMorvenkalForm& form) {
-    new TPrinting(form);
+void InstallPrinting(MainWindowHost& host, const PrintingControls& controls) {
+    new TPrinting(host, controls);
 }
 
-TPrinting& PrintingOf(TMainMorvenkalForm& form) {
-    return *form.findChild<TPrinting*>(QStringLiteral("Printing"), Qt::FindDirectChildrenOnly);
+TPrinting& PrintingOf(MainWindowHost& host) {
+    return *host.HostWindow().findChild<TPrinting*>(QStringLiteral("Printing"),
+                                                    Qt::FindDirectChildrenOnly);
 }
 
 } // namespace mv

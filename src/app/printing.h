@@ -6,16 +6,26 @@
 #include <QObject>
 #include <memory>
 
+class QAction;
 class QPrinter;
+class TCrazyBtn;
 
 namespace mv {
 
-class TMainMorvenkalForm;
+class MainWindowHost;
+class AnsiEditor;
+
+// The controls of the main window that TPrinting wires and uses.
+struct PrintingControls {
+    AnsiEditor* Editor = nullptr;
+    QAction* print1 = nullptr;
+    TCrazyBtn* PrintBtn = nullptr;
+};
 
 class TPrinting : public QObject {
     Q_OBJECT
 public:
-    explicit TPrinting(TMainMorvenkalForm& form);
+    TPrinting(MainWindowHost& host, const PrintingControls& controls);
     ~TPrinting() override;
 
     // The toolbar button and the menu item "Печатать".
@@ -24,12 +34,13 @@ public:
     QPrinter& Printer();
 
 private:
-    TMainMorvenkalForm& Form;
+    MainWindowHost& Host;
+    PrintingControls Ui;
     std::unique_ptr<QPrinter> ThePrinter;
 };
 
 // The window's printing: made with the window, its button and menu item wired and enabled.
-void InstallPrinting(TMainMorvenkalForm& form);
-TPrinting& PrintingOf(TMainMorvenkalForm& form);
+void InstallPrinting(MainWindowHost& host, const PrintingControls& controls);
+TPrinting& PrintingOf(MainWindowHost& host);
 
 } // namespace mv

@@ -5,14 +5,35 @@
 
 #include <QObject>
 
+class QAction;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
 namespace mv {
 
-class TMainMorvenkalForm;
+class MainWindowHost;
+class AnsiEditor;
+
+// The controls of the main window that TViewCommands wires and uses.
+struct ViewCommandsControls {
+    AnsiEditor* Editor = nullptr;
+    QAction* WrdWrap = nullptr;
+    QAction* N3 = nullptr;
+    QAction* Optionpanel1 = nullptr;
+    QAction* N13 = nullptr;
+    QPushButton* FontBtn = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* StatBar = nullptr;
+    QTabWidget* PageC = nullptr;
+};
 
 class TViewCommands : public QObject {
     Q_OBJECT
 public:
-    explicit TViewCommands(TMainMorvenkalForm& form);
+    TViewCommands(MainWindowHost& host, const ViewCommandsControls& controls);
 
     // A checkable item has its new check before its handler runs: word wrap follows the check,
     // while the status bar and the option panel toggle by their own visibility.
@@ -31,11 +52,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TMainMorvenkalForm& Form;
+    MainWindowHost& Host;
+    ViewCommandsControls Ui;
 };
 
 // The window's view commands: made with the window, their items wired and enabled.
-void InstallViewCommands(TMainMorvenkalForm& form);
-TViewCommands& ViewCommandsOf(TMainMorvenkalForm& form);
+void InstallViewCommands(MainWindowHost& host, const ViewCommandsControls& controls);
+TViewCommands& ViewCommandsOf(MainWindowHost& host);
 
 } // namespace mv

@@ -256,7 +256,9 @@ ToolRun RunTool(const fs::path& dir, const std::vector<std::string>& argv) {
         {"XDG_CONFIG_DIRS", dir / "none"},
         {"HOME", dir},
     };
-    std::string command = "env XDG_CURRENT_DESKTOP=";
+    // No desktop of the machine's own either: xdg-utils would ask its tools instead.
+    std::string command = "env -u DESKTOP_SESSION -u KDE_FULL_SESSION -u KDE_SESSION_VERSION "
+                          "-u GNOME_DESKTOP_SESSION_ID XDG_CURRENT_DESKTOP=";
     for (const auto& [name, place] : places) {
         command.append(" ").append(name).append("=");
         command.append(ShellWord(place.string()));

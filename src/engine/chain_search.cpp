@@ -413,9 +413,18 @@ bool Engine::RecognizeText(std::string& text, const EngineOptions& options) {
     return true;
 }
 
+void Engine::ReleaseWordBuffers() {
+    // Text after text: the word buffers keep their room for the next one, and only a long
+    // text's are given back.
+    constexpr size_t kKeptRoom = 1 << 16;
+    if (WordBuffer.capacity() > kKeptRoom) WordBuffer = {};
+    if (WordScratch.capacity() > kKeptRoom) WordScratch = {};
+    WordBuffer.clear();
+    WordScratch.clear();
+}
+
 void Engine::FinishRecognition() {
-    WordBuffer = {};
-    WordScratch = {};
+    ReleaseWordBuffers();
     WordEnds = {};
     WordFragments = {};
     WordSeparators = {};
@@ -476,13 +485,8 @@ int Engine::DetectEncoding(std::string_view block, const EngineOptions& options,
         result = -1;
     }
     if (detectMemoLent) std::swap(DictMemo, DetectMemo);
-    // The batch list detects file after file, block by block: the buffers of a block keep their
-    // room for the next one, and only a large block's are given back.
-    constexpr size_t kKeptRoom = 1 << 16;
-    if (WordBuffer.capacity() > kKeptRoom) WordBuffer = {};
-    if (WordScratch.capacity() > kKeptRoom) WordScratch = {};
-    WordBuffer.clear();
-    WordScratch.clear();
+    // The batch list detects file after file, block by block.
+    ReleaseWordBuffers();
     return result;
 }
 

@@ -407,6 +407,7 @@ private:
     void RecognizeWords(std::string& text);
     void TransliterationFallback(std::string& text);
     void FinishRecognition();
+    void ReleaseWordBuffers();
 };
 
 } // namespace mv

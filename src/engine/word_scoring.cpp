@@ -380,6 +380,9 @@ const std::vector<uint8_t>& Engine::PrepareWords(std::string_view text) {
     // Grown word by word: with the word limit a huge text needs room for a hundred words only.
     WordBuffer.clear();
     WordSample.clear();
+    // Room for the words of a short text at once; a long one's grows as its words come.
+    constexpr size_t kFirstRoom = 4096;
+    WordBuffer.reserve(std::min(text.size() + 2, kFirstRoom));
     WordCount = 0;
     LetterCount = 0;
     const bool wordLimit = ExpressMode || (Options.CheckBox5 && !FragmentMode);

@@ -31,6 +31,7 @@
 #include "encodings/cp1251.h"
 #include "encodings/unicode.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 #include "util/safe_file.h"
@@ -159,7 +160,7 @@ int Stages(mvtest::StartedWindow& window, const std::string& path) {
         form.RecognitionEngine.RecognizeText(text, form.ReadEngineOptions());
     });
     const double fill = Timed([&] {
-        form.Editor->SetText(text);
+        mvtest::Controls(form).Editor->SetText(text);
         QCoreApplication::processEvents();
     });
     std::printf("stages of %.1f MB: read %.0f ms, repair %.0f ms, recognition %.0f ms, the "
@@ -176,9 +177,9 @@ int Stages(mvtest::StartedWindow& window, const std::string& path) {
 int Replace(mvtest::StartedWindow& window, const std::string& path, const std::string& find,
             const std::string& replacement) {
     mv::TMainMorvenkalForm& form = window.Form();
-    form.CheckBox1->setChecked(false); // the text as it is in the file
+    mvtest::Controls(form).CheckBox1->setChecked(false); // the text as it is in the file
     form.LoadFiles({path}, false);
-    const std::string text = form.Editor->Text();
+    const std::string text = mvtest::Controls(form).Editor->Text();
     const mv::SearchOptions options{true, false, false};
     std::int64_t count = 0;
     const double core =
@@ -196,8 +197,8 @@ int Replace(mvtest::StartedWindow& window, const std::string& path, const std::s
                 inWindow, inWindow / core);
     // The two trips through the editor that the window adds to the core.
     std::string out;
-    const double taken = Timed([&] { out = form.Editor->Text(); });
-    const double filled = Timed([&] { form.Editor->SetText(out); });
+    const double taken = Timed([&] { out = mvtest::Controls(form).Editor->Text(); });
+    const double filled = Timed([&] { mvtest::Controls(form).Editor->SetText(out); });
     std::printf("of which the editor's text out takes %.0f ms and its filling %.0f ms\n", taken,
                 filled);
     return 0;

@@ -17,7 +17,9 @@ class TFileBuffer {
 public:
     // Keeps the data, takes the form's current document and puts a hidden button on the
     // attachment bar, captioned with the name or "Attachment" when the insertion named no file.
-    TFileBuffer(TMainMorvenkalForm& form, const std::string& name1251, std::string data);
+    // The button goes on the attachment bar `panel`.
+    TFileBuffer(TMainMorvenkalForm& form, QWidget* panel, const std::string& name1251,
+                std::string data);
     virtual ~TFileBuffer();
     TFileBuffer(const TFileBuffer&) = delete;
     TFileBuffer& operator=(const TFileBuffer&) = delete;

@@ -180,17 +180,17 @@ TMainMorvenkalForm::TMainMorvenkalForm(QWidget* parent) : QWidget(parent) {
     CreateToolbar();
     CreateOptionPanel();
     CreateDocumentArea();
-    FilePanel = new QFrame(this);
-    FilePanel->setObjectName(QStringLiteral("FilePanel"));
-    FilePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    FilePanel->setFixedHeight(23);
-    FilePanel->hide();
+    Ui.FilePanel = new QFrame(this);
+    Ui.FilePanel->setObjectName(QStringLiteral("FilePanel"));
+    Ui.FilePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Ui.FilePanel->setFixedHeight(23);
+    Ui.FilePanel->hide();
     CreateStatusBar();
-    layout->addWidget(Panel1);
-    layout->addWidget(PageC);
-    layout->addWidget(TabContr, 1);
-    layout->addWidget(FilePanel);
-    layout->addWidget(StatBar);
+    layout->addWidget(Ui.Panel1);
+    layout->addWidget(Ui.PageC);
+    layout->addWidget(Ui.TabContr, 1);
+    layout->addWidget(Ui.FilePanel);
+    layout->addWidget(Ui.StatBar);
     CreatePopupMenu();
     CreateDialogs();
     CreateEditorWindows();
@@ -208,19 +208,19 @@ TMainMorvenkalForm::~TMainMorvenkalForm() {
 }
 
 void TMainMorvenkalForm::CreateToolbar() {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(27);
+    Ui.Panel1 = new QFrame(this);
+    Ui.Panel1->setObjectName(QStringLiteral("Panel1"));
+    Ui.Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Ui.Panel1->setFixedHeight(27);
 
     const std::pair<TCrazyBtn**, std::string_view> buttons[] = {
-        {&PasteBtn, "PasteBtn"}, {&CopyBtn, "CopyBtn"},     {&LoadBtn, "LoadBtn"},
-        {&SaveBtn, "SaveBtn"},   {&DecodeBtn, "DecodeBtn"}, {&UndoBtn, "UndoBtn"},
-        {&PrintBtn, "PrintBtn"}, {&LatBtn, "LatBtn"},
+        {&Ui.PasteBtn, "PasteBtn"}, {&Ui.CopyBtn, "CopyBtn"},     {&Ui.LoadBtn, "LoadBtn"},
+        {&Ui.SaveBtn, "SaveBtn"},   {&Ui.DecodeBtn, "DecodeBtn"}, {&Ui.UndoBtn, "UndoBtn"},
+        {&Ui.PrintBtn, "PrintBtn"}, {&Ui.LatBtn, "LatBtn"},
     };
     for (const auto& [field, name] : buttons) {
         const DesignEntry& design = MainDesignOf(name);
-        auto* button = new TCrazyBtn(Panel1, this);
+        auto* button = new TCrazyBtn(Ui.Panel1, this);
         button->setObjectName(design.ObjectName());
         button->SetCaption(CaptionOf(design));
         button->SetRaised(false);
@@ -230,66 +230,70 @@ void TMainMorvenkalForm::CreateToolbar() {
         button->setToolTip(HintOf(design));
         *field = button;
     }
-    LatBtn->SetCanDrag(true);
-    LatBtn->SetDragCursor(Qt::ArrowCursor);
+    Ui.LatBtn->SetCanDrag(true);
+    Ui.LatBtn->SetDragCursor(Qt::ArrowCursor);
 
     // The LAT button waits for the encoding bar, which the first showing builds, and Undo for
     // something to undo.
-    for (TCrazyBtn* button : {LatBtn, UndoBtn})
+    for (TCrazyBtn* button : {Ui.LatBtn, Ui.UndoBtn})
         button->setEnabled(false);
-    UndoBtn->OnClick = [this](TCrazyBtn*) { UndoBtnClick(); };
+    Ui.UndoBtn->OnClick = [this](TCrazyBtn*) { UndoBtnClick(); };
 }
 
 void TMainMorvenkalForm::CreateOptionPanel() {
-    PageC = new QTabWidget(this);
-    PageC->setObjectName(QStringLiteral("PageC"));
-    PageC->setFixedHeight(70);
-    PageC->setUsesScrollButtons(false);
-    PageC->tabBar()->setExpanding(false);
+    Ui.PageC = new QTabWidget(this);
+    Ui.PageC->setObjectName(QStringLiteral("PageC"));
+    Ui.PageC->setFixedHeight(70);
+    Ui.PageC->setUsesScrollButtons(false);
+    Ui.PageC->tabBar()->setExpanding(false);
     // Only on the tab row: a style sheet on the page control would keep the window's font from
     // its pages.
-    PageC->tabBar()->setStyleSheet(
+    Ui.PageC->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { height: 16px; padding: 0 6px; }"));
-    SetHelpContext(PageC, MainDesignOf("PageC").HelpContext);
+    SetHelpContext(Ui.PageC, MainDesignOf("PageC").HelpContext);
 
     auto makePage = [this](std::string_view name) {
         const DesignEntry& design = MainDesignOf(name);
-        auto* page = new QWidget(PageC);
+        auto* page = new QWidget(Ui.PageC);
         page->setObjectName(design.ObjectName());
         if (design.HelpContext != 0) SetHelpContext(page, design.HelpContext);
-        PageC->addTab(page, CaptionOf(design));
+        Ui.PageC->addTab(page, CaptionOf(design));
         return page;
     };
-    TabSheet1 = makePage("TabSheet1");
-    TabSheet4 = makePage("TabSheet4");
-    TabSheet2 = makePage("TabSheet2");
-    TabSheet3 = makePage("TabSheet3");
+    Ui.TabSheet1 = makePage("TabSheet1");
+    Ui.TabSheet4 = makePage("TabSheet4");
+    Ui.TabSheet2 = makePage("TabSheet2");
+    Ui.TabSheet3 = makePage("TabSheet3");
     CreatePageGeneral();
     CreatePageDetection();
     CreatePageFiles();
     CreatePageOther();
     ArrangeOptionPages();
-    PageC->hide();
+    Ui.PageC->hide();
 }
 
 void TMainMorvenkalForm::ArrangeOptionPages() {
     // On each page, the controls that a widened caption to their left pushes aside, in the order
     // they are moved.
     const std::pair<std::vector<QWidget*>, std::vector<QWidget*>> pushes[] = {
-        {{CheckBox1, FragBox, CheckBox5, Label10},
-         {Label3, DepthTrack, Label5, Label8, Label6, Label4, Track, Label9, Label7, CheckBox14,
-          CheckBox15, CheckBox16}},
-        {{Label4, Track, Label9, Label7}, {CheckBox14, CheckBox15, CheckBox16}},
-        {{CheckBox2, AutoBox, CheckBox3}, {CheckBox13, CheckBox7, CheckBox12}},
-        {{CheckBox9, CheckBox10, CheckBox8},
-         {CheckBox11, CheckBox6, CheckBox4, Label1, Edit2, MaxSizeEdit, Label12}},
+        {{Ui.CheckBox1, Ui.FragBox, Ui.CheckBox5, Ui.Label10},
+         {Ui.Label3, Ui.DepthTrack, Ui.Label5, Ui.Label8, Ui.Label6, Ui.Label4, Ui.Track, Ui.Label9,
+          Ui.Label7, Ui.CheckBox14, Ui.CheckBox15, Ui.CheckBox16}},
+        {{Ui.Label4, Ui.Track, Ui.Label9, Ui.Label7},
+         {Ui.CheckBox14, Ui.CheckBox15, Ui.CheckBox16}},
+        {{Ui.CheckBox2, Ui.AutoBox, Ui.CheckBox3}, {Ui.CheckBox13, Ui.CheckBox7, Ui.CheckBox12}},
+        {{Ui.CheckBox9, Ui.CheckBox10, Ui.CheckBox8},
+         {Ui.CheckBox11, Ui.CheckBox6, Ui.CheckBox4, Ui.Label1, Ui.Edit2, Ui.MaxSizeEdit,
+          Ui.Label12}},
         // The ">" of CheckBox4 points at the size field beside it.
-        {{CheckBox11, CheckBox6, CheckBox4}, {Label1, Edit2, MaxSizeEdit, Label12}},
-        {{Label13, LangBtn},
-         {RadioButton1, RadioButton2, RadioButton3, CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn,
-          Button1, UninstallBtn}},
-        {{RadioButton1, RadioButton2, RadioButton3},
-         {CodeBtn, TransBtn, HtmlBtn, ManualBtn, FontBtn, Button1, UninstallBtn}},
+        {{Ui.CheckBox11, Ui.CheckBox6, Ui.CheckBox4},
+         {Ui.Label1, Ui.Edit2, Ui.MaxSizeEdit, Ui.Label12}},
+        {{Ui.Label13, Ui.LangBtn},
+         {Ui.RadioButton1, Ui.RadioButton2, Ui.RadioButton3, Ui.CodeBtn, Ui.TransBtn, Ui.HtmlBtn,
+          Ui.ManualBtn, Ui.FontBtn, Ui.Button1, Ui.UninstallBtn}},
+        {{Ui.RadioButton1, Ui.RadioButton2, Ui.RadioButton3},
+         {Ui.CodeBtn, Ui.TransBtn, Ui.HtmlBtn, Ui.ManualBtn, Ui.FontBtn, Ui.Button1,
+          Ui.UninstallBtn}},
     };
     // Back to the design's places first, so that a caption grown shorter gives its room back.
     for (const auto& push : pushes)
@@ -301,104 +305,104 @@ void TMainMorvenkalForm::ArrangeOptionPages() {
 }
 
 void TMainMorvenkalForm::CreatePageGeneral() {
-    QWidget* page = TabSheet1;
-    CheckBox1 = MakeCheckBox(page, "CheckBox1", true);
-    FragBox = MakeCheckBox(page, "FragBox", false);
-    CheckBox5 = MakeCheckBox(page, "CheckBox5", true);
-    Label10 = MakeLabel(page, "Label10", Qt::AlignLeft, true);
-    Label10->hide();
-    Label3 = MakeLabel(page, "Label3", Qt::AlignHCenter);
-    DepthTrack = MakeTrack(page, "DepthTrack", 1, 10, 4);
-    Label5 = MakeLabel(page, "Label5");
-    Label8 = MakeLabel(page, "Label8", Qt::AlignHCenter, true);
-    Label6 = MakeLabel(page, "Label6");
-    Label4 = MakeLabel(page, "Label4", Qt::AlignHCenter);
-    Track = MakeTrack(page, "Track", 0, 4, 2);
-    Label9 = MakeLabel(page, "Label9", Qt::AlignLeft, true);
-    Label7 = MakeLabel(page, "Label7");
-    CheckBox14 = MakeCheckBox(page, "CheckBox14", true);
-    CheckBox15 = MakeCheckBox(page, "CheckBox15", true);
-    CheckBox16 = MakeCheckBox(page, "CheckBox16", false);
+    QWidget* page = Ui.TabSheet1;
+    Ui.CheckBox1 = MakeCheckBox(page, "CheckBox1", true);
+    Ui.FragBox = MakeCheckBox(page, "FragBox", false);
+    Ui.CheckBox5 = MakeCheckBox(page, "CheckBox5", true);
+    Ui.Label10 = MakeLabel(page, "Label10", Qt::AlignLeft, true);
+    Ui.Label10->hide();
+    Ui.Label3 = MakeLabel(page, "Label3", Qt::AlignHCenter);
+    Ui.DepthTrack = MakeTrack(page, "DepthTrack", 1, 10, 4);
+    Ui.Label5 = MakeLabel(page, "Label5");
+    Ui.Label8 = MakeLabel(page, "Label8", Qt::AlignHCenter, true);
+    Ui.Label6 = MakeLabel(page, "Label6");
+    Ui.Label4 = MakeLabel(page, "Label4", Qt::AlignHCenter);
+    Ui.Track = MakeTrack(page, "Track", 0, 4, 2);
+    Ui.Label9 = MakeLabel(page, "Label9", Qt::AlignLeft, true);
+    Ui.Label7 = MakeLabel(page, "Label7");
+    Ui.CheckBox14 = MakeCheckBox(page, "CheckBox14", true);
+    Ui.CheckBox15 = MakeCheckBox(page, "CheckBox15", true);
+    Ui.CheckBox16 = MakeCheckBox(page, "CheckBox16", false);
 }
 
 void TMainMorvenkalForm::CreatePageDetection() {
-    QWidget* page = TabSheet4;
-    CheckBox2 = MakeCheckBox(page, "CheckBox2", true);
-    AutoBox = MakeCheckBox(page, "AutoBox", true);
-    CheckBox3 = MakeCheckBox(page, "CheckBox3", true);
-    CheckBox13 = MakeCheckBox(page, "CheckBox13", true);
-    CheckBox7 = MakeCheckBox(page, "CheckBox7", true);
-    CheckBox12 = MakeCheckBox(page, "CheckBox12", true);
+    QWidget* page = Ui.TabSheet4;
+    Ui.CheckBox2 = MakeCheckBox(page, "CheckBox2", true);
+    Ui.AutoBox = MakeCheckBox(page, "AutoBox", true);
+    Ui.CheckBox3 = MakeCheckBox(page, "CheckBox3", true);
+    Ui.CheckBox13 = MakeCheckBox(page, "CheckBox13", true);
+    Ui.CheckBox7 = MakeCheckBox(page, "CheckBox7", true);
+    Ui.CheckBox12 = MakeCheckBox(page, "CheckBox12", true);
 }
 
 void TMainMorvenkalForm::CreatePageFiles() {
-    QWidget* page = TabSheet2;
-    CheckBox9 = MakeCheckBox(page, "CheckBox9", false);
-    CheckBox10 = MakeCheckBox(page, "CheckBox10", false);
-    CheckBox8 = MakeCheckBox(page, "CheckBox8", false);
-    CheckBox11 = MakeCheckBox(page, "CheckBox11", false);
-    connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
-    CheckBox6 = MakeCheckBox(page, "CheckBox6", false);
-    CheckBox4 = MakeCheckBox(page, "CheckBox4", false);
-    Label1 = MakeLabel(page, "Label1");
-    Edit2 = MakeEdit(page, "Edit2");
-    MaxSizeEdit = MakeEdit(page, "MaxSizeEdit");
-    MaxSizeEdit->setText(QStringLiteral("100"));
-    Label12 = MakeLabel(page, "Label12");
+    QWidget* page = Ui.TabSheet2;
+    Ui.CheckBox9 = MakeCheckBox(page, "CheckBox9", false);
+    Ui.CheckBox10 = MakeCheckBox(page, "CheckBox10", false);
+    Ui.CheckBox8 = MakeCheckBox(page, "CheckBox8", false);
+    Ui.CheckBox11 = MakeCheckBox(page, "CheckBox11", false);
+    connect(Ui.CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(); });
+    Ui.CheckBox6 = MakeCheckBox(page, "CheckBox6", false);
+    Ui.CheckBox4 = MakeCheckBox(page, "CheckBox4", false);
+    Ui.Label1 = MakeLabel(page, "Label1");
+    Ui.Edit2 = MakeEdit(page, "Edit2");
+    Ui.MaxSizeEdit = MakeEdit(page, "MaxSizeEdit");
+    Ui.MaxSizeEdit->setText(QStringLiteral("100"));
+    Ui.Label12 = MakeLabel(page, "Label12");
 }
 
 void TMainMorvenkalForm::CreatePageOther() {
-    QWidget* page = TabSheet3;
-    Label13 = MakeLabel(page, "Label13", Qt::AlignRight);
+    QWidget* page = Ui.TabSheet3;
+    Ui.Label13 = MakeLabel(page, "Label13", Qt::AlignRight);
     auto makeRadio = [page](std::string_view name) {
         auto* radio = MakeOption<QRadioButton>(page, name);
         return radio;
     };
-    RadioButton1 = makeRadio("RadioButton1");
-    RadioButton2 = makeRadio("RadioButton2");
-    RadioButton3 = makeRadio("RadioButton3");
-    RadioButton1->setChecked(true);
+    Ui.RadioButton1 = makeRadio("RadioButton1");
+    Ui.RadioButton2 = makeRadio("RadioButton2");
+    Ui.RadioButton3 = makeRadio("RadioButton3");
+    Ui.RadioButton1->setChecked(true);
 
-    LangBtn = MakeButton(page, "LangBtn");
-    CodeBtn = MakeButton(page, "CodeBtn");
-    TransBtn = MakeButton(page, "TransBtn");
-    HtmlBtn = MakeButton(page, "HtmlBtn");
-    ManualBtn = MakeButton(page, "ManualBtn");
-    FontBtn = MakeButton(page, "FontBtn");
-    Button1 = MakeButton(page, "Button1");
-    UninstallBtn = MakeButton(page, "UninstallBtn");
-    connect(LangBtn, &QPushButton::clicked, this, [this] { LangBtnClick(); });
+    Ui.LangBtn = MakeButton(page, "LangBtn");
+    Ui.CodeBtn = MakeButton(page, "CodeBtn");
+    Ui.TransBtn = MakeButton(page, "TransBtn");
+    Ui.HtmlBtn = MakeButton(page, "HtmlBtn");
+    Ui.ManualBtn = MakeButton(page, "ManualBtn");
+    Ui.FontBtn = MakeButton(page, "FontBtn");
+    Ui.Button1 = MakeButton(page, "Button1");
+    Ui.UninstallBtn = MakeButton(page, "UninstallBtn");
+    connect(Ui.LangBtn, &QPushButton::clicked, this, [this] { LangBtnClick(); });
 }
 
 void TMainMorvenkalForm::CreateDocumentArea() {
-    TabContr = new QFrame(this);
-    TabContr->setObjectName(QStringLiteral("TabContr"));
-    auto* layout = new QVBoxLayout(TabContr);
+    Ui.TabContr = new QFrame(this);
+    Ui.TabContr->setObjectName(QStringLiteral("TabContr"));
+    auto* layout = new QVBoxLayout(Ui.TabContr);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Tabs = new MultiRowTabs(TabContr);
-    Tabs->setObjectName(QStringLiteral("TabContrTabs"));
-    Tabs->setHotTrack(true);
-    Tabs->setMultiLine(true);
-    layout->addWidget(Tabs);
-    connect(Tabs, &MultiRowTabs::currentChanged, this, [this] { TabContrChange(); });
+    Ui.Tabs = new MultiRowTabs(Ui.TabContr);
+    Ui.Tabs->setObjectName(QStringLiteral("TabContrTabs"));
+    Ui.Tabs->setHotTrack(true);
+    Ui.Tabs->setMultiLine(true);
+    layout->addWidget(Ui.Tabs);
+    connect(Ui.Tabs, &MultiRowTabs::currentChanged, this, [this] { TabContrChange(); });
 
-    Editor = new AnsiEditor(TabContr);
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Editor->setFont(AnsiEditor::CyrillicFont(13));
-    Editor->SetWordWrap(false);
-    Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Ui.Editor = new AnsiEditor(Ui.TabContr);
+    Ui.Editor->setObjectName(QStringLiteral("Editor"));
+    Ui.Editor->setFont(AnsiEditor::CyrillicFont(13));
+    Ui.Editor->SetWordWrap(false);
+    Ui.Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Ui.Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection stays visible when the editor loses the focus.
-    QPalette palette = Editor->palette();
+    QPalette palette = Ui.Editor->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
                      palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
-    Editor->setPalette(palette);
-    layout->addWidget(Editor, 1);
-    connect(Editor, &AnsiEditor::EditorChange, this, [this] { EditorChange(); });
-    connect(Editor, &AnsiEditor::FilesDropped, this,
+    Ui.Editor->setPalette(palette);
+    layout->addWidget(Ui.Editor, 1);
+    connect(Ui.Editor, &AnsiEditor::EditorChange, this, [this] { EditorChange(); });
+    connect(Ui.Editor, &AnsiEditor::FilesDropped, this,
             [this](const QStringList& paths, Qt::KeyboardModifiers modifiers) {
                 std::vector<std::string> files;
                 for (const QString& path : paths)
@@ -406,71 +410,71 @@ void TMainMorvenkalForm::CreateDocumentArea() {
                 WMDropFiles(files, modifiers & Qt::ControlModifier);
             });
     const FlagScope editing(ProgramEditing);
-    Editor->SetText(GreetingText());
+    Ui.Editor->SetText(GreetingText());
 }
 
 void TMainMorvenkalForm::CreateStatusBar() {
-    StatBar = new TStatusBar(this);
-    StatBar->setObjectName(QStringLiteral("StatBar"));
-    StatBar->setFont(DesignFont());
-    StatBar->SetPanelText(0, QStringLiteral("WIN"));
-    StatBar->SetPanelText(2, FromAnsi(kHelpLine.ru));
+    Ui.StatBar = new TStatusBar(this);
+    Ui.StatBar->setObjectName(QStringLiteral("StatBar"));
+    Ui.StatBar->setFont(DesignFont());
+    Ui.StatBar->SetPanelText(0, QStringLiteral("WIN"));
+    Ui.StatBar->SetPanelText(2, FromAnsi(kHelpLine.ru));
 }
 
 void TMainMorvenkalForm::CreatePopupMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    SetHelpContext(PopupMenu1, MainDesignOf("PopupMenu1").HelpContext);
-    QMenu* m = PopupMenu1;
-    Paste1 = MakeItem(m, "Paste1");
-    N17 = MakeItem(m, "N17");
-    Copy1 = MakeItem(m, "Copy1");
-    N1 = MakeItem(m, "N1");
-    N4 = MakeSeparator(m, "N4");
-    Load1 = MakeItem(m, "Load1");
-    N16 = MakeItem(m, "N16");
-    Save1 = MakeItem(m, "Save1");
-    print1 = MakeItem(m, "print1");
+    Ui.PopupMenu1 = new QMenu(this);
+    Ui.PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    SetHelpContext(Ui.PopupMenu1, MainDesignOf("PopupMenu1").HelpContext);
+    QMenu* m = Ui.PopupMenu1;
+    Ui.Paste1 = MakeItem(m, "Paste1");
+    Ui.N17 = MakeItem(m, "N17");
+    Ui.Copy1 = MakeItem(m, "Copy1");
+    Ui.N1 = MakeItem(m, "N1");
+    Ui.N4 = MakeSeparator(m, "N4");
+    Ui.Load1 = MakeItem(m, "Load1");
+    Ui.N16 = MakeItem(m, "N16");
+    Ui.Save1 = MakeItem(m, "Save1");
+    Ui.print1 = MakeItem(m, "print1");
     const DesignEntry& filesMenu = MainDesignOf("FilesMenu");
-    FilesMenu = m->addMenu(CaptionOf(filesMenu));
-    FilesMenu->setObjectName(filesMenu.ObjectName());
-    FilesMenu->menuAction()->setObjectName(filesMenu.ObjectName());
-    FilesMenu->menuAction()->setToolTip(HintOf(filesMenu));
-    FilesMenu->menuAction()->setStatusTip(HintOf(filesMenu));
-    N15 = MakeItem(FilesMenu, "N15");
-    N15->setEnabled(false);
-    N9 = MakeSeparator(m, "N9");
-    Decode1 = MakeItem(m, "Decode1");
-    Html1 = MakeItem(m, "Html1");
-    N5 = MakeItem(m, "N5");
-    N13 = MakeItem(m, "N13");
-    N6 = MakeSeparator(m, "N6");
-    N10 = MakeItem(m, "N10");
-    N12 = MakeItem(m, "N12");
-    N11 = MakeItem(m, "N11");
-    N2 = MakeSeparator(m, "N2");
-    Optionpanel1 = MakeItem(m, "Optionpanel1");
-    N3 = MakeItem(m, "N3");
-    N3->setCheckable(true);
-    N3->setChecked(true);
-    WrdWrap = MakeItem(m, "WrdWrap");
-    WrdWrap->setCheckable(true);
+    Ui.FilesMenu = m->addMenu(CaptionOf(filesMenu));
+    Ui.FilesMenu->setObjectName(filesMenu.ObjectName());
+    Ui.FilesMenu->menuAction()->setObjectName(filesMenu.ObjectName());
+    Ui.FilesMenu->menuAction()->setToolTip(HintOf(filesMenu));
+    Ui.FilesMenu->menuAction()->setStatusTip(HintOf(filesMenu));
+    Ui.N15 = MakeItem(Ui.FilesMenu, "N15");
+    Ui.N15->setEnabled(false);
+    Ui.N9 = MakeSeparator(m, "N9");
+    Ui.Decode1 = MakeItem(m, "Decode1");
+    Ui.Html1 = MakeItem(m, "Html1");
+    Ui.N5 = MakeItem(m, "N5");
+    Ui.N13 = MakeItem(m, "N13");
+    Ui.N6 = MakeSeparator(m, "N6");
+    Ui.N10 = MakeItem(m, "N10");
+    Ui.N12 = MakeItem(m, "N12");
+    Ui.N11 = MakeItem(m, "N11");
+    Ui.N2 = MakeSeparator(m, "N2");
+    Ui.Optionpanel1 = MakeItem(m, "Optionpanel1");
+    Ui.N3 = MakeItem(m, "N3");
+    Ui.N3->setCheckable(true);
+    Ui.N3->setChecked(true);
+    Ui.WrdWrap = MakeItem(m, "WrdWrap");
+    Ui.WrdWrap->setCheckable(true);
 
     // The items' shortcuts work while the menu is closed: the window holds the actions too.
-    addActions(PopupMenu1->actions());
-    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
-    connect(N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
+    addActions(Ui.PopupMenu1->actions());
+    connect(Ui.N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(Ui.N5, &QAction::triggered, this, [this] { UndoBtnClick(); });
     // The attachments' menu and Undo wait for something to offer, find next for a text to find.
-    N12->setEnabled(false);
-    FilesMenu->menuAction()->setEnabled(false);
-    N5->setEnabled(false);
-    Editor->SetPopupMenu(PopupMenu1);
+    Ui.N12->setEnabled(false);
+    Ui.FilesMenu->menuAction()->setEnabled(false);
+    Ui.N5->setEnabled(false);
+    Ui.Editor->SetPopupMenu(Ui.PopupMenu1);
 
-    LatMenu = new QMenu(this);
-    LatMenu->setObjectName(QStringLiteral("LatMenu"));
-    SetHelpContext(LatMenu, MainDesignOf("LatMenu").HelpContext);
-    N7 = MakeSeparator(LatMenu, "N7");
-    N8 = MakeItem(LatMenu, "N8");
+    Ui.LatMenu = new QMenu(this);
+    Ui.LatMenu->setObjectName(QStringLiteral("LatMenu"));
+    SetHelpContext(Ui.LatMenu, MainDesignOf("LatMenu").HelpContext);
+    Ui.N7 = MakeSeparator(Ui.LatMenu, "N7");
+    Ui.N8 = MakeItem(Ui.LatMenu, "N8");
 }
 
 void TMainMorvenkalForm::CreateDialogs() {
@@ -487,17 +491,17 @@ void TMainMorvenkalForm::CreateDialogs() {
     SaveDec.overwritePrompt = true;
     SaveDec.helpContext = 14;
     ShowCodingEditor = [this] { return CodingEditor(*this).exec() == QDialog::Accepted; };
-    connect(CodeBtn, &QPushButton::clicked, this, [this] { CodeBtnClick(); });
-    InstallFindReplace(*this, {Editor, N10, N12, N11, PopupMenu1, ManualBtn});
-    InstallViewCommands(*this, {Editor, WrdWrap, N3, Optionpanel1, N13, FontBtn, PopupMenu1, Panel1,
-                                StatBar, PageC});
-    InstallPrinting(*this, {Editor, print1, PrintBtn});
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    Button1->setEnabled(true);
+    connect(Ui.CodeBtn, &QPushButton::clicked, this, [this] { CodeBtnClick(); });
+    InstallFindReplace(*this, {Ui.Editor, Ui.N10, Ui.N12, Ui.N11, Ui.PopupMenu1, Ui.ManualBtn});
+    InstallViewCommands(*this, {Ui.Editor, Ui.WrdWrap, Ui.N3, Ui.Optionpanel1, Ui.N13, Ui.FontBtn,
+                                Ui.PopupMenu1, Ui.Panel1, Ui.StatBar, Ui.PageC});
+    InstallPrinting(*this, {Ui.Editor, Ui.print1, Ui.PrintBtn});
+    connect(Ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Ui.Button1->setEnabled(true);
 }
 
 void TMainMorvenkalForm::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->popup(event->globalPos());
+    Ui.PopupMenu1->popup(event->globalPos());
     event->accept();
 }
 

@@ -28,15 +28,16 @@ const char* const UnnamedAttachment = "Attachment";
 constexpr TextPair kCantSaveFile{"Не удается сохранить файл "_ru, "Can't save the file "};
 } // namespace
 
-TFileBuffer::TFileBuffer(TMainMorvenkalForm& form, const std::string& name1251, std::string data)
+TFileBuffer::TFileBuffer(TMainMorvenkalForm& form, QWidget* panel, const std::string& name1251,
+                         std::string data)
     : Data(std::make_shared<const std::string>(std::move(data))), Document(form.CurrentDocument) {
     Size = Data->size();
     const QString caption = FromAnsi(name1251.empty() ? std::string(UnnamedAttachment) : name1251);
-    Button = std::make_unique<TCrazyBtn>(form.FilePanel, &form);
+    Button = std::make_unique<TCrazyBtn>(panel, &form);
     Button->hide();
     Button->SetAcceptFocus(false);
     Button->SetHiColor(Qt::black);
-    Button->setGeometry(Button->x(), 3, Button->width(), form.FilePanel->height() - 6);
+    Button->setGeometry(Button->x(), 3, Button->width(), panel->height() - 6);
     Button->SetCaption(caption);
     Button->setToolTip(caption);
     Button->OnClick = [&form](TCrazyBtn* sender) { form.FileBtnClick(sender); };
@@ -49,23 +50,23 @@ void TMainMorvenkalForm::WireAttachments() {
     // its non-text blocks to the window. The HTML converter measures the editor for its default
     // line width.
     WireConverters(
-        RecognitionEngine, HtmlModel, SchemeModel, [this] { return CheckBox12->isChecked(); },
+        RecognitionEngine, HtmlModel, SchemeModel, [this] { return Ui.CheckBox12->isChecked(); },
         [this](std::string data, std::string name) { AddFileBuffer(std::move(data), name); });
     HtmlModel.EditorTextWidth = [this](const std::string& text) {
-        return QFontMetrics(Editor->font()).horizontalAdvance(FromAnsi(text));
+        return QFontMetrics(Ui.Editor->font()).horizontalAdvance(FromAnsi(text));
     };
-    HtmlModel.EditorWidth = [this] { return Editor->viewport()->width(); };
+    HtmlModel.EditorWidth = [this] { return Ui.Editor->viewport()->width(); };
 }
 
 void TMainMorvenkalForm::AddFileBuffer(std::string data, const std::string& name1251) {
-    auto buffer = std::make_unique<TFileBuffer>(*this, name1251, std::move(data));
+    auto buffer = std::make_unique<TFileBuffer>(*this, Ui.FilePanel, name1251, std::move(data));
     std::string caption = ToAnsi(buffer->Button->Caption());
     Attachments.push_back({std::move(caption), std::move(buffer)});
     ArrangeFileButtons();
 }
 
 int TMainMorvenkalForm::GetFileButtonWidth(const QString& text) const {
-    return std::max(QFontMetrics(font()).horizontalAdvance(text) + 10, DecodeBtn->width());
+    return std::max(QFontMetrics(font()).horizontalAdvance(text) + 10, Ui.DecodeBtn->width());
 }
 
 void TMainMorvenkalForm::ArrangeFileButtons() {
@@ -93,7 +94,7 @@ void TMainMorvenkalForm::ArrangeFileButtons() {
         }
     }
     const bool visible = n > 0;
-    if (FilePanel->isVisibleTo(this) != visible) FilePanel->setVisible(visible);
+    if (Ui.FilePanel->isVisibleTo(this) != visible) Ui.FilePanel->setVisible(visible);
 }
 
 int TMainMorvenkalForm::AttachmentIndex(const TCrazyBtn* button) const {

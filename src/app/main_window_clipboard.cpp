@@ -31,8 +31,8 @@ std::string ClipboardToAnsi(const QString& text) {
 void TMainMorvenkalForm::WireClipboard() {
     // Whatever turns a box on or off (a click, the settings, assistive technology) starts or
     // stops the watching.
-    connect(CheckBox9, &QCheckBox::toggled, this, [this] { CBStatusChange(); });
-    connect(CheckBox10, &QCheckBox::toggled, this, [this] { CBStatusChange(); });
+    connect(Ui.CheckBox9, &QCheckBox::toggled, this, [this] { CBStatusChange(); });
+    connect(Ui.CheckBox10, &QCheckBox::toggled, this, [this] { CBStatusChange(); });
     // The notice comes for every change; it does nothing while watching is off.
     if (QClipboard* clipboard = Clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] {
@@ -71,7 +71,7 @@ void TMainMorvenkalForm::PutClipboardText(const std::string& text1251) {
 }
 
 void TMainMorvenkalForm::CBStatusChange() {
-    SetClipboardWatch(CheckBox9->isChecked() || CheckBox10->isChecked());
+    SetClipboardWatch(Ui.CheckBox9->isChecked() || Ui.CheckBox10->isChecked());
 }
 
 void TMainMorvenkalForm::SetClipboardWatch(bool on) {
@@ -87,15 +87,15 @@ void TMainMorvenkalForm::WMClipboardChanged() {
     if (!ClipboardWatching || CommandRunning()) return;
     const CommandScope scope(*this);
     const FlagScope own(OwnClipboardAction);
-    const bool follow = CheckBox9->isChecked();
-    const bool correct = CheckBox10->isChecked();
-    const bool autoRecognition = CheckBox1->isChecked();
-    if (follow && correct && !autoRecognition) CheckBox1->setChecked(true);
+    const bool follow = Ui.CheckBox9->isChecked();
+    const bool correct = Ui.CheckBox10->isChecked();
+    const bool autoRecognition = Ui.CheckBox1->isChecked();
+    if (follow && correct && !autoRecognition) Ui.CheckBox1->setChecked(true);
     if (follow) PasteClipboard(false);
     if (correct) {
         std::string text;
         if (follow) {
-            text = Editor->Text();
+            text = Ui.Editor->Text();
         } else {
             text = ClipboardText();
             RecognitionEngine.ClearStatus();
@@ -103,7 +103,7 @@ void TMainMorvenkalForm::WMClipboardChanged() {
         }
         if (ClipboardText() != text) PutClipboardText(text);
     }
-    if (CheckBox1->isChecked() != autoRecognition) CheckBox1->setChecked(autoRecognition);
+    if (Ui.CheckBox1->isChecked() != autoRecognition) Ui.CheckBox1->setChecked(autoRecognition);
 }
 
 } // namespace mv

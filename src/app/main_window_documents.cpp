@@ -20,42 +20,42 @@ namespace mv {
 // The program's own changes of the tab row never count as the user's choice of a tab.
 
 int TMainMorvenkalForm::TabCount() const {
-    return Tabs->count();
+    return Ui.Tabs->count();
 }
 
 int TMainMorvenkalForm::TabIndex() const {
-    return Tabs->currentIndex();
+    return Ui.Tabs->currentIndex();
 }
 
 QString TMainMorvenkalForm::TabCaption(int index) const {
-    return Tabs->tabText(index);
+    return Ui.Tabs->tabText(index);
 }
 
 bool TMainMorvenkalForm::TabsMultiLine() const {
-    return Tabs->multiLine();
+    return Ui.Tabs->multiLine();
 }
 
 void TMainMorvenkalForm::SetTabCaptions() {
-    const QSignalBlocker blocker(Tabs);
+    const QSignalBlocker blocker(Ui.Tabs);
     QStringList captions;
     for (const DocumentEntry& entry : Documents)
         captions << FromNativePath(entry.Name);
-    Tabs->setTabs(captions);
+    Ui.Tabs->setTabs(captions);
 }
 
 void TMainMorvenkalForm::SelectTab(int index) {
-    const QSignalBlocker blocker(Tabs);
-    Tabs->setCurrentIndex(index);
+    const QSignalBlocker blocker(Ui.Tabs);
+    Ui.Tabs->setCurrentIndex(index);
 }
 
 void TMainMorvenkalForm::DeleteTab(int index) {
-    const QSignalBlocker blocker(Tabs);
-    Tabs->removeTab(index);
+    const QSignalBlocker blocker(Ui.Tabs);
+    Ui.Tabs->removeTab(index);
 }
 
 void TMainMorvenkalForm::ClearTabs() {
-    const QSignalBlocker blocker(Tabs);
-    Tabs->clear();
+    const QSignalBlocker blocker(Ui.Tabs);
+    Ui.Tabs->clear();
 }
 
 // ---- documents ---------------------------------------------------------------------------------
@@ -135,28 +135,28 @@ void TMainMorvenkalForm::TabContrChange() {
 
 void TMainMorvenkalForm::SetEditorText(const std::string& text1251) {
     const FlagScope editing(ProgramEditing, FlagScope::Restores);
-    Editor->SetText(text1251);
+    Ui.Editor->SetText(text1251);
 }
 
 void TMainMorvenkalForm::SaveDocumentState() {
     if (!CurrentDocument) return;
-    CurrentDocument->Text = Editor->Text();
-    CurrentDocument->SelStart = Editor->SelStart();
-    CurrentDocument->SelLength = Editor->SelLength();
-    CurrentDocument->StatusTime = ToAnsi(StatBar->PanelText(1));
-    CurrentDocument->StatusText = ToAnsi(StatBar->PanelText(2));
+    CurrentDocument->Text = Ui.Editor->Text();
+    CurrentDocument->SelStart = Ui.Editor->SelStart();
+    CurrentDocument->SelLength = Ui.Editor->SelLength();
+    CurrentDocument->StatusTime = ToAnsi(Ui.StatBar->PanelText(1));
+    CurrentDocument->StatusText = ToAnsi(Ui.StatBar->PanelText(2));
     CurrentDocument->Encoding = CurrentEncoding;
 }
 
 void TMainMorvenkalForm::RestoreDocumentState() {
     if (!CurrentDocument) return;
     TFileData& document = *CurrentDocument;
-    const int32_t length = Editor->TextLength();
+    const int32_t length = Ui.Editor->TextLength();
     document.SelStart = ClampPosition(document.SelStart, 0, length);
     document.SelLength = ClampPosition(document.SelLength, 0, length - document.SelStart);
-    Editor->SetSelection(document.SelStart, document.SelLength);
-    StatBar->SetPanelText(1, FromAnsi(document.StatusTime));
-    StatBar->SetPanelText(2, FromAnsi(document.StatusText));
+    Ui.Editor->SetSelection(document.SelStart, document.SelLength);
+    Ui.StatBar->SetPanelText(1, FromAnsi(document.StatusTime));
+    Ui.StatBar->SetPanelText(2, FromAnsi(document.StatusText));
     SetCaptionForFile(document.FileName);
     SelectEncodingButton(document.Encoding);
     UpdateUndoControls();
@@ -177,8 +177,8 @@ void TMainMorvenkalForm::ShowDocument() {
     ForceRussianCharset();
     SetEditorText(CurrentDocument->Text);
     ForceRussianCharset();
-    Editor->CaretToStart();
-    Editor->setFocus();
+    Ui.Editor->CaretToStart();
+    Ui.Editor->setFocus();
     RestoreDocumentState();
     AppHint();
     SetCtrlMode(false);
@@ -187,10 +187,10 @@ void TMainMorvenkalForm::ShowDocument() {
 void TMainMorvenkalForm::ForceRussianCharset() {
     // There is no character set to set on a Qt editor; what matters is that its font has the
     // Cyrillic letters.
-    if (!QFontDatabase::writingSystems(QFontInfo(Editor->font()).family())
+    if (!QFontDatabase::writingSystems(QFontInfo(Ui.Editor->font()).family())
              .contains(QFontDatabase::Cyrillic))
-        Editor->setFont(AnsiEditor::CyrillicFont(
-            Editor->font().pixelSize() > 0 ? Editor->font().pixelSize() : 13));
+        Ui.Editor->setFont(AnsiEditor::CyrillicFont(
+            Ui.Editor->font().pixelSize() > 0 ? Ui.Editor->font().pixelSize() : 13));
 }
 
 void TMainMorvenkalForm::ShowFileStatus(const std::string& fileName,
@@ -201,13 +201,13 @@ void TMainMorvenkalForm::ShowFileStatus(const std::string& fileName,
 }
 
 void TMainMorvenkalForm::ShowStatus(const std::string& text1251) {
-    if (StatBar->SimplePanel()) StatBar->SetSimplePanel(false);
-    StatBar->SetPanelText(1, QString());
-    StatBar->SetPanelText(2, FromAnsi(text1251));
+    if (Ui.StatBar->SimplePanel()) Ui.StatBar->SetSimplePanel(false);
+    Ui.StatBar->SetPanelText(1, QString());
+    Ui.StatBar->SetPanelText(2, FromAnsi(text1251));
 }
 
 void TMainMorvenkalForm::ShowTime(const std::string& text1251) {
-    StatBar->SetPanelText(1, FromAnsi(text1251));
+    Ui.StatBar->SetPanelText(1, FromAnsi(text1251));
 }
 
 // ---- undo --------------------------------------------------------------------------------------
@@ -225,8 +225,8 @@ void TMainMorvenkalForm::DropUndoIfUnchanged(const std::string& text1251) {
 
 void TMainMorvenkalForm::UpdateUndoControls() {
     const bool canUndo = CurrentDocument && CurrentDocument->HasUndo();
-    UndoBtn->setEnabled(canUndo);
-    N5->setEnabled(canUndo);
+    Ui.UndoBtn->setEnabled(canUndo);
+    Ui.N5->setEnabled(canUndo);
 }
 
 void TMainMorvenkalForm::UndoBtnClick() {
@@ -234,15 +234,15 @@ void TMainMorvenkalForm::UndoBtnClick() {
     TFileData& document = *CurrentDocument;
     FlagScope editing(ProgramEditing);
     ForceRussianCharset();
-    const int32_t length = Editor->TextLength();
+    const int32_t length = Ui.Editor->TextLength();
     const int32_t start = ClampPosition(document.UndoStart, 0, length);
     if (document.UndoWhole) {
-        Editor->SetText(document.UndoText);
-        Editor->SetSelection(ClampPosition(start, 0, Editor->TextLength()), 0);
+        Ui.Editor->SetText(document.UndoText);
+        Ui.Editor->SetSelection(ClampPosition(start, 0, Ui.Editor->TextLength()), 0);
     } else {
-        Editor->SetSelection(start, ClampPosition(document.UndoLength, 0, length - start));
-        Editor->ReplaceSel(document.UndoText);
-        Editor->SetSelection(start, static_cast<int>(document.UndoText.size()));
+        Ui.Editor->SetSelection(start, ClampPosition(document.UndoLength, 0, length - start));
+        Ui.Editor->ReplaceSel(document.UndoText);
+        Ui.Editor->SetSelection(start, static_cast<int>(document.UndoText.size()));
     }
     ForceRussianCharset();
     editing.Lower();
@@ -253,7 +253,7 @@ void TMainMorvenkalForm::UndoBtnClick() {
 }
 
 void TMainMorvenkalForm::CheckBox11Click() {
-    Tabs->setMultiLine(!CheckBox11->isChecked());
+    Ui.Tabs->setMultiLine(!Ui.CheckBox11->isChecked());
 }
 
 } // namespace mv

@@ -35,10 +35,10 @@ void TMainMorvenkalForm::EditorWindowDeleter::operator()(TLatForm* window) const
 void TMainMorvenkalForm::CreateEditorWindows() {
     LatWindow.reset(new TLatForm(SchemeModel, this));
     HtmlWindow.reset(new THtmlForm(HtmlModel, this));
-    connect(TransBtn, &QPushButton::clicked, this, [this] { TransBtnClick(); });
-    connect(N8, &QAction::triggered, this, [this] { TransBtnClick(); });
-    connect(HtmlBtn, &QPushButton::clicked, this, [this] { HtmlBtnClick(); });
-    connect(Html1, &QAction::triggered, this, [this] { HtmlBtnClick(); });
+    connect(Ui.TransBtn, &QPushButton::clicked, this, [this] { TransBtnClick(); });
+    connect(Ui.N8, &QAction::triggered, this, [this] { TransBtnClick(); });
+    connect(Ui.HtmlBtn, &QPushButton::clicked, this, [this] { HtmlBtnClick(); });
+    connect(Ui.Html1, &QAction::triggered, this, [this] { HtmlBtnClick(); });
 }
 
 void TMainMorvenkalForm::ShowEditorHints(bool show) {
@@ -59,7 +59,7 @@ void TMainMorvenkalForm::HtmlBtnClick() {
     const CommandScope scope(*this);
     SetCtrlMode(false);
     if (HtmlWindow->exec() != QDialog::Accepted || !CurrentDocument) return;
-    const std::string text = Editor->Text();
+    const std::string text = Ui.Editor->Text();
     const std::string result = HtmlModel.HtmlToText(text, nullptr);
     if (result == text) {
         ShowStatus(kHtmlNotConverted.Str(Language));
@@ -68,11 +68,11 @@ void TMainMorvenkalForm::HtmlBtnClick() {
     const FlagScope editing(ProgramEditing);
     CurrentDocument->SetWholeUndo(text, 0);
     ForceRussianCharset();
-    Editor->SetText(result);
+    Ui.Editor->SetText(result);
     ForceRussianCharset();
-    Editor->SetSelection(0, 0);
+    Ui.Editor->SetSelection(0, 0);
     UpdateUndoControls();
-    Editor->setFocus();
+    Ui.Editor->setFocus();
     ShowStatus(kHtmlConverted.Str(Language));
 }
 

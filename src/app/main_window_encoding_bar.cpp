@@ -226,40 +226,42 @@ void TMainMorvenkalForm::ApplyCodings() {
     if (!EncodingBarKeys) {
         // The bar's fixed half: the key filter, the LAT button and its menu.
         EncodingBarKeys = std::make_unique<EncodingBarFilter>(*this);
-        LatBtn->setEnabled(true);
-        LatBtn->OnClick = [this](TCrazyBtn*) { LatBtnClick(); };
-        LatBtn->OnStartDrag = [this](TCrazyBtn* b) { EncBtnStartDrag(b); };
-        LatBtn->OnDragOver = [this](TCrazyBtn* b, QWidget* s, int x, int y, DragState st,
-                                    bool& accept) { EncBtnDragOver(b, s, x, y, st, accept); };
-        LatBtn->OnDragDrop = [this](TCrazyBtn* b, QWidget* s, int, int) { EncBtnDragDrop(b, s); };
-        LatBtn->OnEndDrag = [this](TCrazyBtn* b, QWidget*, int, int) { EncBtnEndDrag(b); };
-        connect(LatMenu, &QMenu::aboutToShow, this, [this] { LatMenuPopup(); });
+        Ui.LatBtn->setEnabled(true);
+        Ui.LatBtn->OnClick = [this](TCrazyBtn*) { LatBtnClick(); };
+        Ui.LatBtn->OnStartDrag = [this](TCrazyBtn* b) { EncBtnStartDrag(b); };
+        Ui.LatBtn->OnDragOver = [this](TCrazyBtn* b, QWidget* s, int x, int y, DragState st,
+                                       bool& accept) { EncBtnDragOver(b, s, x, y, st, accept); };
+        Ui.LatBtn->OnDragDrop = [this](TCrazyBtn* b, QWidget* s, int, int) {
+            EncBtnDragDrop(b, s);
+        };
+        Ui.LatBtn->OnEndDrag = [this](TCrazyBtn* b, QWidget*, int, int) { EncBtnEndDrag(b); };
+        connect(Ui.LatMenu, &QMenu::aboutToShow, this, [this] { LatMenuPopup(); });
         SchemeModel.SetMessageBox(
             [this](const std::string& text, unsigned flags) { return ShowMessage(text, flags); });
         SchemeModel.SetLatHint(
-            [this](const std::string& hint) { LatBtn->setToolTip(FromAnsi(hint)); });
+            [this](const std::string& hint) { Ui.LatBtn->setToolTip(FromAnsi(hint)); });
     }
     LoadCodings();
 
-    for (TCrazyBtn* button : EncodingButtons)
+    for (TCrazyBtn* button : Ui.EncodingButtons)
         delete button;
-    EncodingButtons.clear();
+    Ui.EncodingButtons.clear();
     CurrentButton = nullptr;
 
     RecognitionEngine.Tables.ApplyCodings(CodingModel.CodeList);
     ++CodingsGeneration;
     const std::vector<const TCoding*> sorted = SortCodings(CodingModel.CodeList);
     const int active = RecognitionEngine.Tables.ActiveCodingCount;
-    int x = PrintBtn->x() + PrintBtn->width() + 20;
+    int x = Ui.PrintBtn->x() + Ui.PrintBtn->width() + 20;
     for (int position = 0; position < static_cast<int>(sorted.size()); ++position) {
         const TCoding& coding = *sorted[position];
         // An encoding past the last letter has no tables, so it gets no button either.
         if (!coding.Button || position >= active) continue;
-        auto* button = new TCrazyBtn(Panel1, Panel1);
+        auto* button = new TCrazyBtn(Ui.Panel1, Ui.Panel1);
         button->SetAcceptFocus(false);
         button->SetCanDrag(true);
         button->SetCaption(FromAnsi(AnsiUpperCase(coding.ShortName)));
-        button->SetColor(ButtonFace(Panel1));
+        button->SetColor(ButtonFace(Ui.Panel1));
         button->SetDownColor(QColor(0x00, 0x00, 0x80));
         button->SetDragAccept(false);
         button->SetDragCursor(Qt::ArrowCursor);
@@ -267,7 +269,7 @@ void TMainMorvenkalForm::ApplyCodings() {
         button->SetGroupIndex(1);
         button->SetHiColor(QColor(0x00, 0x00, 0xFF));
         button->setToolTip(FromAnsi(EncodingHintPrefix(CodingModel.Language) + coding.Name));
-        button->setGeometry(x, PrintBtn->y(), PrintBtn->width(), PrintBtn->height());
+        button->setGeometry(x, Ui.PrintBtn->y(), Ui.PrintBtn->width(), Ui.PrintBtn->height());
         x += button->width() + 1;
         button->SetRaised(false);
         button->SetTag(position);
@@ -280,25 +282,25 @@ void TMainMorvenkalForm::ApplyCodings() {
         button->OnSelect = [this](TCrazyBtn* b) { EncBtnSelect(b); };
         button->OnStartDrag = [this](TCrazyBtn* b) { EncBtnStartDrag(b); };
         button->show();
-        EncodingButtons.push_back(button);
+        Ui.EncodingButtons.push_back(button);
     }
-    LatBtn->move(x + 10, LatBtn->y());
+    Ui.LatBtn->move(x + 10, Ui.LatBtn->y());
 
-    if (!EncodingButtons.empty()) {
-        EncodingButtons.front()->Select();
-        CurrentButton = EncodingButtons.front();
+    if (!Ui.EncodingButtons.empty()) {
+        Ui.EncodingButtons.front()->Select();
+        CurrentButton = Ui.EncodingButtons.front();
     } else {
         // A list without any button: the documents stay in the base encoding.
         CurrentEncoding = 'A';
         if (CurrentDocument) CurrentDocument->Encoding = 'A';
-        StatBar->SetPanelText(0, QString());
+        Ui.StatBar->SetPanelText(0, QString());
     }
 }
 
 // ---- buttons -----------------------------------------------------------------------------------
 
 void TMainMorvenkalForm::EncBtnSelect(TCrazyBtn* sender) {
-    StatBar->SetPanelText(0, sender->Caption());
+    Ui.StatBar->SetPanelText(0, sender->Caption());
     CurrentEncoding = ButtonLetter(sender);
     if (CurrentDocument) CurrentDocument->Encoding = CurrentEncoding;
     CurrentButton = sender;
@@ -309,18 +311,18 @@ void TMainMorvenkalForm::EncBtnClick(TCrazyBtn* sender) {
     // The bytes stay; they are read in the clicked button's encoding. The select that follows
     // makes that encoding current.
     const FlagScope editing(ProgramEditing);
-    const int start = Editor->SelStart();
-    const int length = Editor->SelLength();
-    std::string text = Editor->Text();
+    const int start = Ui.Editor->SelStart();
+    const int length = Ui.Editor->SelLength();
+    std::string text = Ui.Editor->Text();
     RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
     RecognitionEngine.Tables.TranslateString(text, ButtonLetter(sender), 'A');
-    Editor->SetText(text);
-    Editor->SetSelection(start, length);
+    Ui.Editor->SetText(text);
+    Ui.Editor->SetSelection(start, length);
 }
 
 void TMainMorvenkalForm::PressEncodingButton(char letter) {
     TCrazyBtn* target = nullptr;
-    for (TCrazyBtn* button : EncodingButtons) {
+    for (TCrazyBtn* button : Ui.EncodingButtons) {
         if (letter == 0 || ButtonLetter(button) == letter) {
             target = button;
             break;
@@ -367,8 +369,8 @@ void TMainMorvenkalForm::EncBtnStartDrag(TCrazyBtn* sender) {
     sender->SetColor(Qt::yellow);
     DragSourceName = CaptionOf(sender);
     ShowStatus(DragSourceName);
-    SetShowHint(Panel1, false);
-    SetShowHint(PageC, false);
+    SetShowHint(Ui.Panel1, false);
+    SetShowHint(Ui.PageC, false);
 }
 
 void TMainMorvenkalForm::EncBtnDragOver(TCrazyBtn* sender, QWidget* source, int x, int y,
@@ -399,10 +401,10 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
     if (!dragged || !CurrentDocument) return;
     NoteDragKeys();
     const bool lettersOnly = ShiftHeld();
-    const bool lat = target == LatBtn || dragged == LatBtn;
-    const int start = Editor->SelStart();
-    const int length = Editor->SelLength();
-    std::string text = Editor->Text();
+    const bool lat = target == Ui.LatBtn || dragged == Ui.LatBtn;
+    const int start = Ui.Editor->SelStart();
+    const int length = Ui.Editor->SelLength();
+    std::string text = Ui.Editor->Text();
     const std::string formerText = text;
     TCrazyBtn* const formerButton = CurrentButton;
     const char formerEncoding = CurrentEncoding;
@@ -413,7 +415,7 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
     if (!lat) RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
     std::string part = TakeDraggedRange(text, start, length);
     if (lat)
-        SchemeModel.Transliterate(part, target == LatBtn);
+        SchemeModel.Transliterate(part, target == Ui.LatBtn);
     else
         RecognitionEngine.Tables.TranslateString(part, DragTableLetter(dragged->Tag(), lettersOnly),
                                                  DragTableLetter(target->Tag(), lettersOnly));
@@ -427,8 +429,8 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
     {
         const FlagScope editing(ProgramEditing);
         ForceRussianCharset();
-        Editor->SetText(text);
-        Editor->SetSelection(start, newLength);
+        Ui.Editor->SetText(text);
+        Ui.Editor->SetSelection(start, newLength);
     }
     UpdateUndoControls();
 
@@ -438,7 +440,7 @@ void TMainMorvenkalForm::EncBtnDragDrop(TCrazyBtn* target, QWidget* source) {
 }
 
 void TMainMorvenkalForm::EncBtnEndDrag(TCrazyBtn* sender) {
-    sender->SetColor(ButtonFace(Panel1));
+    sender->SetColor(ButtonFace(Ui.Panel1));
     DragSourceName.clear();
     Dragging = false;
     ChangeHintDisplay();
@@ -512,14 +514,14 @@ void TMainMorvenkalForm::ShowDragStatus() {
 
 void TMainMorvenkalForm::SetCtrlMode(bool on) {
     if (Dragging || on == CtrlMode) return;
-    for (TCrazyBtn* button : EncodingButtons) {
+    for (TCrazyBtn* button : Ui.EncodingButtons) {
         if (button == CurrentButton)
             SetBorderSingle(button, on);
         else
             button->SetGroupIndex(on ? 0 : 1);
     }
-    PasteBtn->SetCaption(on ? QStringLiteral("&Paste+") : QStringLiteral("&Paste"));
-    LoadBtn->SetCaption(on ? QStringLiteral("&Load+") : QStringLiteral("&Load"));
+    Ui.PasteBtn->SetCaption(on ? QStringLiteral("&Paste+") : QStringLiteral("&Paste"));
+    Ui.LoadBtn->SetCaption(on ? QStringLiteral("&Load+") : QStringLiteral("&Load"));
     CtrlMode = on;
 }
 
@@ -527,7 +529,7 @@ void TMainMorvenkalForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers chords =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_F10 && chords == Qt::NoModifier)
-        PopupMenu1->popup(Panel1->mapToGlobal(QPoint(0, 27)));
+        Ui.PopupMenu1->popup(Ui.Panel1->mapToGlobal(QPoint(0, 27)));
     if (key == Qt::Key_Control) SetCtrlMode(true);
     if (key == Qt::Key_Shift) {
         if (DragHint)
@@ -554,13 +556,13 @@ void TMainMorvenkalForm::FormDeactivate() {
 // ---- the LAT button ----------------------------------------------------------------------------
 
 void TMainMorvenkalForm::LatBtnClick() {
-    LatMenu->popup(LatBtn->mapToGlobal(QPoint(0, LatBtn->height())));
+    Ui.LatMenu->popup(Ui.LatBtn->mapToGlobal(QPoint(0, Ui.LatBtn->height())));
 }
 
 void TMainMorvenkalForm::LatMenuPopup() {
-    for (QAction* item : LatMenu->actions()) {
-        if (item == N7 || item == N8) continue;
-        LatMenu->removeAction(item);
+    for (QAction* item : Ui.LatMenu->actions()) {
+        if (item == Ui.N7 || item == Ui.N8) continue;
+        Ui.LatMenu->removeAction(item);
         item->deleteLater();
     }
     const std::vector<std::string> names = SchemeModel.GetSchemeNames();
@@ -569,9 +571,9 @@ void TMainMorvenkalForm::LatMenuPopup() {
         item->setCheckable(true);
         item->setChecked(name == SchemeModel.SchComboText());
         connect(item, &QAction::triggered, this, [this, item] { LatSchemeClick(item); });
-        LatMenu->insertAction(N7, item);
+        Ui.LatMenu->insertAction(Ui.N7, item);
     }
-    N7->setVisible(!names.empty());
+    Ui.N7->setVisible(!names.empty());
 }
 
 void TMainMorvenkalForm::LatSchemeClick(QAction* item) {
@@ -585,13 +587,14 @@ void TMainMorvenkalForm::CodeBtnClick() {
     if (CommandRunning()) return;
     SetCtrlMode(false);
     if (!ShowCodingEditor) return;
-    const ButtonCaptionRecord names = RecordButtonCaptions(Documents, CaptionsOf(EncodingButtons));
+    const ButtonCaptionRecord names =
+        RecordButtonCaptions(Documents, CaptionsOf(Ui.EncodingButtons));
 
     if (!ShowCodingEditor()) return;
     ApplyCodings();
 
     const std::string notice =
-        RemapDocumentEncodings(Documents, names, CaptionsOf(EncodingButtons));
+        RemapDocumentEncodings(Documents, names, CaptionsOf(Ui.EncodingButtons));
     // The editor text stays as it is: it is now read in the re-mapped encoding.
     if (CurrentDocument) PressEncodingButton(CurrentDocument->Encoding);
     if (!notice.empty()) ShowMessage(RemapNoticeHeader(Language) + notice, MB_WARNING_OK);

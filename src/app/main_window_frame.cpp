@@ -38,7 +38,7 @@ void TMainMorvenkalForm::FormCreate() {
     DragSourceName.clear();
     DragTargetName.clear();
     RecognitionEngine.SearchRunning = false;
-    PageC->setCurrentWidget(TabSheet1);
+    Ui.PageC->setCurrentWidget(Ui.TabSheet1);
     ManualMode = false;
     CtrlMode = false;
     setAcceptDrops(true);
@@ -74,7 +74,7 @@ void TMainMorvenkalForm::FormShow() {
     RegisterProgram(true);
     // The command tail, or a paste of the clipboard when there is none and the option asks.
     LastFileName = GetCmdLineArgs();
-    if (LastFileName.empty() && CheckBox8->isChecked()) LastFileName = ClipboardToken;
+    if (LastFileName.empty() && Ui.CheckBox8->isChecked()) LastFileName = ClipboardToken;
     if (!LastFileName.empty()) PendingFiles.push_back(LastFileName);
     PendingNewWindow = false;
     // From now on idle moments drain the queue.
@@ -82,7 +82,7 @@ void TMainMorvenkalForm::FormShow() {
     // The splash window has done its work.
     IniForm.reset();
     // The editor takes the keyboard.
-    Editor->setFocus();
+    Ui.Editor->setFocus();
 }
 
 // ---- the pending-open queue --------------------------------------------------------------------
@@ -168,7 +168,7 @@ void TMainMorvenkalForm::WMOpenRequest(const std::string& commandTail) {
 }
 
 void TMainMorvenkalForm::WMDropFiles(const std::vector<std::string>& files, bool ctrlHeld) {
-    PendingNewWindow = CheckBox6->isChecked() || ctrlHeld;
+    PendingNewWindow = Ui.CheckBox6->isChecked() || ctrlHeld;
     PendingFiles.insert(PendingFiles.end(), files.begin(), files.end());
     WakeIdle();
 }

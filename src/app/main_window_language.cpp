@@ -56,8 +56,9 @@ std::vector<QObject*> TMainMorvenkalForm::DesignObjects(const DesignEntry& desig
     // window too, and some of their controls carry the same names.
     std::vector<QObject*> found;
     const QString name = design.ObjectName();
-    for (QObject* root : {static_cast<QObject*>(Panel1), static_cast<QObject*>(PageC),
-                          static_cast<QObject*>(PopupMenu1), static_cast<QObject*>(LatMenu)}) {
+    for (QObject* root :
+         {static_cast<QObject*>(Ui.Panel1), static_cast<QObject*>(Ui.PageC),
+          static_cast<QObject*>(Ui.PopupMenu1), static_cast<QObject*>(Ui.LatMenu)}) {
         if (root->objectName() == name) found.push_back(root);
         for (QObject* child : root->findChildren<QObject*>(name))
             found.push_back(child);
@@ -76,8 +77,8 @@ void TMainMorvenkalForm::SetDesignCaption(QObject* control, const QString& capti
         button->setText(caption);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(caption);
-    } else if (auto* page = qobject_cast<QWidget*>(control); page && PageC->indexOf(page) >= 0) {
-        PageC->setTabText(PageC->indexOf(page), caption);
+    } else if (auto* page = qobject_cast<QWidget*>(control); page && Ui.PageC->indexOf(page) >= 0) {
+        Ui.PageC->setTabText(Ui.PageC->indexOf(page), caption);
     }
 }
 
@@ -106,7 +107,7 @@ void TMainMorvenkalForm::SetLanguage(std::uint8_t language) {
     SaveDec.title = kSaveDecTitle.Str(language);
     SaveDec.filter = kSaveDecFilter.Str(language);
     // The help line in the status bar: whatever message stood there goes.
-    StatBar->SetPanelText(2, FromAnsi(kHelpLine.In(language)));
+    Ui.StatBar->SetPanelText(2, FromAnsi(kHelpLine.In(language)));
     // The caption begins with the product name in the old language; the rest, such as the
     // document's name, stays.
     QString caption = windowTitle();
@@ -148,7 +149,7 @@ void TMainMorvenkalForm::SetHints() {
     }
     // "Кодировка KOI8-R" becomes "Encoding KOI8-R"; a hint without a blank stays.
     const QString prefix = FromAnsi(EncodingHintPrefix(Language));
-    for (TCrazyBtn* button : EncodingButtons) {
+    for (TCrazyBtn* button : Ui.EncodingButtons) {
         const QString hint = button->toolTip();
         const qsizetype blank = hint.indexOf(QLatin1Char(' '));
         if (blank >= 0) button->setToolTip(prefix + hint.mid(blank + 1));

@@ -40,7 +40,8 @@ QString HintFor(const QWidget* widget) {
 // limit's field lose the focus.
 class OptionEventFilter : public QObject {
 public:
-    explicit OptionEventFilter(TMainMorvenkalForm& form) : QObject(&form), Form(form) {}
+    OptionEventFilter(TMainMorvenkalForm& form, QLineEdit* maxSizeEdit)
+        : QObject(&form), Form(form), MaxSizeEdit(maxSizeEdit) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -58,7 +59,7 @@ public:
             break;
         case QEvent::FocusOut:
             // Leaving the field, not the window or a menu opening over it.
-            if (watched == Form.MaxSizeEdit) {
+            if (watched == MaxSizeEdit) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                     Form.MaxSizeEditExit();
@@ -78,24 +79,25 @@ public:
 
 private:
     TMainMorvenkalForm& Form;
+    QLineEdit* MaxSizeEdit;
 };
 
 } // namespace
 
 void TMainMorvenkalForm::WireOptionPanel() {
-    connect(DepthTrack, &QSlider::valueChanged, this, [this] { DepthTrackChange(); });
-    connect(Track, &QSlider::valueChanged, this, [this] { TrackChange(); });
+    connect(Ui.DepthTrack, &QSlider::valueChanged, this, [this] { DepthTrackChange(); });
+    connect(Ui.Track, &QSlider::valueChanged, this, [this] { TrackChange(); });
     // The mode applies whatever checks a button: a click, the settings, assistive technology.
-    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+    for (QRadioButton* radio : {Ui.RadioButton1, Ui.RadioButton2, Ui.RadioButton3})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on) ChangeHintDisplay();
         });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    connect(Ui.PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 
-    auto* filter = new OptionEventFilter(*this);
-    MaxSizeEdit->installEventFilter(filter);
+    auto* filter = new OptionEventFilter(*this, Ui.MaxSizeEdit);
+    Ui.MaxSizeEdit->installEventFilter(filter);
     qApp->installEventFilter(filter);
-    for (QMenu* menu : {PopupMenu1, FilesMenu, LatMenu}) {
+    for (QMenu* menu : {Ui.PopupMenu1, Ui.FilesMenu, Ui.LatMenu}) {
         connect(menu, &QMenu::hovered, filter,
                 [filter](QAction* item) { filter->SetHint(item->statusTip()); });
         connect(menu, &QMenu::aboutToHide, filter, [filter] { filter->SetHint(QString()); });
@@ -107,42 +109,43 @@ void TMainMorvenkalForm::WireOptionPanel() {
 // The engine's options as the option panel sets them now.
 EngineOptions TMainMorvenkalForm::ReadEngineOptions() const {
     EngineOptions options;
-    options.Track = Track->value();
-    options.CheckBox5 = CheckBox5->isChecked();
-    options.FragBox = FragBox->isChecked();
-    options.DepthTrack = DepthTrack->value();
-    options.CheckBox15 = CheckBox15->isChecked();
-    options.CheckBox14 = CheckBox14->isChecked();
-    options.CheckBox16 = CheckBox16->isChecked();
-    options.CheckBox2 = CheckBox2->isChecked();
-    options.AutoBox = AutoBox->isChecked();
-    options.CheckBox3 = CheckBox3->isChecked();
-    options.CheckBox7 = CheckBox7->isChecked();
+    options.Track = Ui.Track->value();
+    options.CheckBox5 = Ui.CheckBox5->isChecked();
+    options.FragBox = Ui.FragBox->isChecked();
+    options.DepthTrack = Ui.DepthTrack->value();
+    options.CheckBox15 = Ui.CheckBox15->isChecked();
+    options.CheckBox14 = Ui.CheckBox14->isChecked();
+    options.CheckBox16 = Ui.CheckBox16->isChecked();
+    options.CheckBox2 = Ui.CheckBox2->isChecked();
+    options.AutoBox = Ui.AutoBox->isChecked();
+    options.CheckBox3 = Ui.CheckBox3->isChecked();
+    options.CheckBox7 = Ui.CheckBox7->isChecked();
     options.Language = Language;
     return options;
 }
 
 void TMainMorvenkalForm::DepthTrackChange() {
-    Label8->setText(QStringLiteral("<%1>").arg(DepthTrack->value()));
+    Ui.Label8->setText(QStringLiteral("<%1>").arg(Ui.DepthTrack->value()));
 }
 
 void TMainMorvenkalForm::TrackChange() {
     // Express mode judges the text as it comes: no length limit and no fragments to offer.
-    const bool express = Track->value() == 0;
-    CheckBox5->setVisible(!express);
-    FragBox->setVisible(!express);
-    Label10->setVisible(express);
+    const bool express = Ui.Track->value() == 0;
+    Ui.CheckBox5->setVisible(!express);
+    Ui.FragBox->setVisible(!express);
+    Ui.Label10->setVisible(express);
 }
 
 void TMainMorvenkalForm::CheckBox14Click(QCheckBox* sender) {
     // At least one family of steps always takes part in the search.
-    if (!CheckBox14->isChecked() && !CheckBox15->isChecked() && !CheckBox16->isChecked() && sender)
+    if (!Ui.CheckBox14->isChecked() && !Ui.CheckBox15->isChecked() && !Ui.CheckBox16->isChecked() &&
+        sender)
         sender->setChecked(true);
 }
 
 void TMainMorvenkalForm::MaxSizeEditExit() {
-    const std::optional<std::int32_t> size = ParseSettingsInteger(ToAnsi(MaxSizeEdit->text()));
-    MaxSizeEdit->setText(size ? QString::number(*size) : QStringLiteral("100"));
+    const std::optional<std::int32_t> size = ParseSettingsInteger(ToAnsi(Ui.MaxSizeEdit->text()));
+    Ui.MaxSizeEdit->setText(size ? QString::number(*size) : QStringLiteral("100"));
 }
 
 // ---- hints --------------------------------------------------------------------------------------
@@ -150,13 +153,13 @@ void TMainMorvenkalForm::MaxSizeEditExit() {
 void TMainMorvenkalForm::SetHintMode(int mode) {
     switch (mode) {
     case 0:
-        RadioButton1->setChecked(true);
+        Ui.RadioButton1->setChecked(true);
         break;
     case 1:
-        RadioButton2->setChecked(true);
+        Ui.RadioButton2->setChecked(true);
         break;
     case 2:
-        RadioButton3->setChecked(true);
+        Ui.RadioButton3->setChecked(true);
         break;
     default:
         break;
@@ -164,19 +167,19 @@ void TMainMorvenkalForm::SetHintMode(int mode) {
 }
 
 int TMainMorvenkalForm::GetHintMode() const {
-    if (RadioButton2->isChecked()) return 1;
-    if (RadioButton3->isChecked()) return 2;
+    if (Ui.RadioButton2->isChecked()) return 1;
+    if (Ui.RadioButton3->isChecked()) return 2;
     return 0;
 }
 
 void TMainMorvenkalForm::ChangeHintDisplay() {
     const bool show = GetHintMode() == 0;
-    for (QWidget* control : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(FilePanel),
-                             static_cast<QWidget*>(PageC)})
+    for (QWidget* control : {static_cast<QWidget*>(Ui.Panel1), static_cast<QWidget*>(Ui.FilePanel),
+                             static_cast<QWidget*>(Ui.PageC)})
         SetShowHint(control, show);
     if (ProgrForm) SetShowHint(ProgrForm, show);
     ShowEditorHints(show);
-    StatBar->SetSimplePanel(false);
+    Ui.StatBar->SetSimplePanel(false);
 }
 
 void TMainMorvenkalForm::AppHint() {
@@ -185,8 +188,8 @@ void TMainMorvenkalForm::AppHint() {
         return;
     }
     if (GetHintMode() != 1) return;
-    StatBar->SetSimpleText(ApplicationHint);
-    StatBar->SetSimplePanel(!ApplicationHint.isEmpty());
+    Ui.StatBar->SetSimpleText(ApplicationHint);
+    Ui.StatBar->SetSimplePanel(!ApplicationHint.isEmpty());
 }
 
 // ---- the file dialogs' filters ------------------------------------------------------------------
@@ -212,15 +215,15 @@ void TMainMorvenkalForm::UpdateFileFilters() {
 void TMainMorvenkalForm::PopupMenu1Popup() {
     // "Сохранить файл" offers one item per attachment, and is there only while one exists.
     const bool any = !Attachments.empty();
-    FilesMenu->menuAction()->setVisible(any);
-    FilesMenu->menuAction()->setEnabled(any);
+    Ui.FilesMenu->menuAction()->setVisible(any);
+    Ui.FilesMenu->menuAction()->setEnabled(any);
     if (!any) return;
     // The designed "(нет)" goes with the first rebuild, like every item after it.
-    FilesMenu->clear();
-    N15 = nullptr;
+    Ui.FilesMenu->clear();
+    Ui.N15 = nullptr;
     for (std::size_t i = 0; i < Attachments.size(); ++i) {
         const TFileBuffer* buffer = Attachments[i].Buffer.get();
-        QAction* item = FilesMenu->addAction(
+        QAction* item = Ui.FilesMenu->addAction(
             buffer && buffer->Button ? buffer->Button->Caption() : FromAnsi(Attachments[i].Name));
         item->setData(static_cast<int>(i));
         connect(item, &QAction::triggered, this, [this, item] { SaveFileMenuClick(item); });

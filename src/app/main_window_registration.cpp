@@ -43,9 +43,9 @@ constexpr TextPair kTypesNotRegistered{"Не зарегистрированы т
 
 // The window takes an update's outcome: the registered list, the field's text and, for a type
 // that stays in the field unregistered, a word in the status bar.
-void TakeFileTypes(TMainMorvenkalForm& window, const FileTypeTexts& texts) {
+void TakeFileTypes(TMainMorvenkalForm& window, QLineEdit& field, const FileTypeTexts& texts) {
     window.RegisteredTypes = texts.Registered;
-    if (ToAnsi(window.Edit2->text()) != texts.Text) window.Edit2->setText(FromAnsi(texts.Text));
+    if (ToAnsi(field.text()) != texts.Text) field.setText(FromAnsi(texts.Text));
     if (texts.Refused.empty()) return;
     std::string types;
     for (const std::string& type : texts.Refused)
@@ -62,15 +62,15 @@ ShellRegistry& TMainMorvenkalForm::Shell() {
 }
 
 void TMainMorvenkalForm::RegisterProgram(bool install) {
-    FileTypeTexts texts{ToAnsi(Edit2->text()), RegisteredTypes};
+    FileTypeTexts texts{ToAnsi(Ui.Edit2->text()), RegisteredTypes};
     mv::RegisterProgram(Shell(), FileTypesOf, install, texts);
-    TakeFileTypes(*this, texts);
+    TakeFileTypes(*this, *Ui.Edit2, texts);
 }
 
 void TMainMorvenkalForm::UpdateFileTypes() {
-    FileTypeTexts texts{ToAnsi(Edit2->text()), RegisteredTypes};
+    FileTypeTexts texts{ToAnsi(Ui.Edit2->text()), RegisteredTypes};
     mv::UpdateFileTypes(Shell(), FileTypesOf, texts);
-    TakeFileTypes(*this, texts);
+    TakeFileTypes(*this, *Ui.Edit2, texts);
 }
 
 void TMainMorvenkalForm::UninstallBtnClick() {
@@ -88,8 +88,8 @@ void TMainMorvenkalForm::UninstallBtnClick() {
 }
 
 void TMainMorvenkalForm::WireRegistration() {
-    UninstallBtn->setEnabled(true);
-    connect(UninstallBtn, &QPushButton::clicked, this, [this] { UninstallBtnClick(); });
+    Ui.UninstallBtn->setEnabled(true);
+    connect(Ui.UninstallBtn, &QPushButton::clicked, this, [this] { UninstallBtnClick(); });
     // Other windows of ours may still be open: the program ends all the same.
     EndProgram = [] { QCoreApplication::quit(); };
 }

@@ -76,13 +76,14 @@ int ScreenDpi(const QWidget* widget) {
 // ---- the font string ----------------------------------------------------------------------------
 
 FontDescription TMainMorvenkalForm::EditorFontDescription() const {
-    const QFont font = Editor->font();
+    const QFont font = Ui.Editor->font();
     FontDescription description;
     description.Name = ToAnsi(font.family());
     description.CharSet = EditorFontCharSet;
     description.Color = EditorFontColor;
-    description.Size = font.pointSize() > 0 ? font.pointSize()
-                                            : PixelsToPoints(font.pixelSize(), ScreenDpi(Editor));
+    description.Size = font.pointSize() > 0
+                           ? font.pointSize()
+                           : PixelsToPoints(font.pixelSize(), ScreenDpi(Ui.Editor));
     description.Bold = font.bold();
     description.Italic = font.italic();
     description.Underline = font.underline();
@@ -98,7 +99,7 @@ void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {
     FontDescription description;
     if (!StrToFont(description, text)) return;
 
-    QFont font = AnsiEditor::CyrillicFont(PointsToPixels(description.Size, ScreenDpi(Editor)));
+    QFont font = AnsiEditor::CyrillicFont(PointsToPixels(description.Size, ScreenDpi(Ui.Editor)));
     QStringList families = font.families();
     const QString name = FromAnsi(description.Name);
     families.removeAll(name);
@@ -108,14 +109,14 @@ void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {
     font.setItalic(description.Italic);
     font.setUnderline(description.Underline);
     font.setStrikeOut(false);
-    Editor->setFont(font);
+    Ui.Editor->setFont(font);
     EditorFontCharSet = description.CharSet;
     EditorFontColor = description.Color;
 
     // A colour value of its own is 0x00BBGGRR; a negative one names a system colour, which is the
     // palette's text colour here.
-    QPalette palette = Editor->palette();
-    const QPalette system = QApplication::palette(Editor);
+    QPalette palette = Ui.Editor->palette();
+    const QPalette system = QApplication::palette(Ui.Editor);
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         QColor color = system.color(group, QPalette::Text);
@@ -124,7 +125,7 @@ void TMainMorvenkalForm::EditorStrToFont(const std::string& text) {
                            (EditorFontColor >> 16) & 0xFF);
         palette.setColor(group, QPalette::Text, color);
     }
-    Editor->setPalette(palette);
+    Ui.Editor->setPalette(palette);
 }
 
 // ---- the first show -----------------------------------------------------------------------------
@@ -148,43 +149,43 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     }
 
     // The options of the panel's pages and the status bar.
-    CheckBox1->setChecked(s.Autodetect);
-    CheckBox2->setChecked(s.AutoLat);
-    FragBox->setChecked(s.Fragment);
-    StatBar->setVisible(s.Status);
-    CheckBox5->setChecked(s.Limited);
-    CheckBox3->setChecked(s.QuotedPr);
-    CheckBox8->setChecked(s.AutoClipboard);
-    CheckBox4->setChecked(s.ConfirmLong);
-    CheckBox6->setChecked(s.NewWindows);
-    CheckBox7->setChecked(s.CheckEncoded);
-    MaxSizeEdit->setText(FromAnsi(s.WarnSize));
-    CheckBox9->setChecked(s.CatchClipboard);
-    CheckBox11->setChecked(s.OneLineTabs);
-    CheckBox12->setChecked(s.TryAsText);
-    CheckBox13->setChecked(s.Unicode);
-    CheckBox14->setChecked(s.Schemes[0]);
-    CheckBox15->setChecked(s.Schemes[1]);
-    CheckBox16->setChecked(s.Schemes[2]);
+    Ui.CheckBox1->setChecked(s.Autodetect);
+    Ui.CheckBox2->setChecked(s.AutoLat);
+    Ui.FragBox->setChecked(s.Fragment);
+    Ui.StatBar->setVisible(s.Status);
+    Ui.CheckBox5->setChecked(s.Limited);
+    Ui.CheckBox3->setChecked(s.QuotedPr);
+    Ui.CheckBox8->setChecked(s.AutoClipboard);
+    Ui.CheckBox4->setChecked(s.ConfirmLong);
+    Ui.CheckBox6->setChecked(s.NewWindows);
+    Ui.CheckBox7->setChecked(s.CheckEncoded);
+    Ui.MaxSizeEdit->setText(FromAnsi(s.WarnSize));
+    Ui.CheckBox9->setChecked(s.CatchClipboard);
+    Ui.CheckBox11->setChecked(s.OneLineTabs);
+    Ui.CheckBox12->setChecked(s.TryAsText);
+    Ui.CheckBox13->setChecked(s.Unicode);
+    Ui.CheckBox14->setChecked(s.Schemes[0]);
+    Ui.CheckBox15->setChecked(s.Schemes[1]);
+    Ui.CheckBox16->setChecked(s.Schemes[2]);
     // Only now: the rule that keeps one step family checked is for the changes made after the
     // settings were read (a click or assistive technology), and "000" from the settings stays as
     // stored.
-    for (QCheckBox* box : {CheckBox14, CheckBox15, CheckBox16})
+    for (QCheckBox* box : {Ui.CheckBox14, Ui.CheckBox15, Ui.CheckBox16})
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckBox14Click(box); });
     CBStatusChange();
     CheckBox11Click();
 
     // Word wrap, HTML conversion, the option panel and the depth of search.
-    WrdWrap->setChecked(s.WordWrap);
-    Editor->SetWordWrap(WrdWrap->isChecked());
-    AutoBox->setChecked(s.AutoHtml);
-    PageC->setVisible(s.PanelVis);
-    DepthTrack->setValue(DepthTrackPosition(s.Depth));
+    Ui.WrdWrap->setChecked(s.WordWrap);
+    Ui.Editor->SetWordWrap(Ui.WrdWrap->isChecked());
+    Ui.AutoBox->setChecked(s.AutoHtml);
+    Ui.PageC->setVisible(s.PanelVis);
+    Ui.DepthTrack->setValue(DepthTrackPosition(s.Depth));
     DepthTrackChange();
 
     // The strictness, the file types, the recent chains and the other windows' options.
-    Track->setValue(TrackPosition(s.Grade));
-    Edit2->setText(FromAnsi(s.Edit2));
+    Ui.Track->setValue(TrackPosition(s.Grade));
+    Ui.Edit2->setText(FromAnsi(s.Edit2));
     RecognitionEngine.SetRecentChains(s.Last);
     HtmlModel.Edit1 = s.HtmlBullet;
     HtmlModel.Edit2 = s.LineSize;
@@ -192,8 +193,8 @@ void TMainMorvenkalForm::ReadSettingsAtShow() {
     RegisteredTypes = s.RegisteredTypes;
     SchemeModel.SetCurrentScheme(s.LatScheme);
     SchemeModel.SetCheckBox1Checked(s.LatAddUniversal);
-    LatBtn->setToolTip(FromAnsi(std::string(lat_texts::HintPrefix.In(Language)) +
-                                SchemeModel.CurrentScheme() + ")"));
+    Ui.LatBtn->setToolTip(FromAnsi(std::string(lat_texts::HintPrefix.In(Language)) +
+                                   SchemeModel.CurrentScheme() + ")"));
 
     // The hint mode and where hints show; express mode's options shown or hidden by the strictness.
     SetHintMode(s.Hints);
@@ -247,27 +248,27 @@ void TMainMorvenkalForm::FormClose() {
     s.LineSize = HtmlModel.Edit2;
     s.HtmlOptions = HtmlModel.GetOptions();
     s.Last = RecognitionEngine.GetRecentChains();
-    s.Autodetect = CheckBox1->isChecked();
-    s.AutoLat = CheckBox2->isChecked();
-    s.Fragment = FragBox->isChecked();
-    s.Status = StatBar->isVisibleTo(this);
-    s.Limited = CheckBox5->isChecked();
-    s.QuotedPr = CheckBox3->isChecked();
-    s.AutoHtml = AutoBox->isChecked();
-    s.WordWrap = WrdWrap->isChecked();
-    s.PanelVis = PageC->isVisibleTo(this);
-    s.ConfirmLong = CheckBox4->isChecked();
-    s.NewWindows = CheckBox6->isChecked();
-    s.CheckEncoded = CheckBox7->isChecked();
-    s.AutoClipboard = CheckBox8->isChecked();
-    s.CatchClipboard = CheckBox9->isChecked();
-    s.OneLineTabs = CheckBox11->isChecked();
-    s.TryAsText = CheckBox12->isChecked();
-    s.Unicode = CheckBox13->isChecked();
+    s.Autodetect = Ui.CheckBox1->isChecked();
+    s.AutoLat = Ui.CheckBox2->isChecked();
+    s.Fragment = Ui.FragBox->isChecked();
+    s.Status = Ui.StatBar->isVisibleTo(this);
+    s.Limited = Ui.CheckBox5->isChecked();
+    s.QuotedPr = Ui.CheckBox3->isChecked();
+    s.AutoHtml = Ui.AutoBox->isChecked();
+    s.WordWrap = Ui.WrdWrap->isChecked();
+    s.PanelVis = Ui.PageC->isVisibleTo(this);
+    s.ConfirmLong = Ui.CheckBox4->isChecked();
+    s.NewWindows = Ui.CheckBox6->isChecked();
+    s.CheckEncoded = Ui.CheckBox7->isChecked();
+    s.AutoClipboard = Ui.CheckBox8->isChecked();
+    s.CatchClipboard = Ui.CheckBox9->isChecked();
+    s.OneLineTabs = Ui.CheckBox11->isChecked();
+    s.TryAsText = Ui.CheckBox12->isChecked();
+    s.Unicode = Ui.CheckBox13->isChecked();
     s.LatAddUniversal = SchemeModel.CheckBox1Checked();
-    s.WarnSize = ToAnsi(MaxSizeEdit->text());
-    s.Depth = DepthTrack->value();
-    s.Grade = Track->value();
+    s.WarnSize = ToAnsi(Ui.MaxSizeEdit->text());
+    s.Depth = Ui.DepthTrack->value();
+    s.Grade = Ui.Track->value();
     s.Hints = GetHintMode();
     // The bounds the window has now, maximized or not: its client area, the rectangle the next
     // start restores.
@@ -277,7 +278,8 @@ void TMainMorvenkalForm::FormClose() {
     s.Width = place.Width;
     s.Height = place.Height;
     s.English = Language == 1;
-    s.Schemes = {CheckBox14->isChecked(), CheckBox15->isChecked(), CheckBox16->isChecked()};
+    s.Schemes = {Ui.CheckBox14->isChecked(), Ui.CheckBox15->isChecked(),
+                 Ui.CheckBox16->isChecked()};
 
     // Values of other names stay as they are; a store that cannot be written keeps its old file,
     // and so does one whose file could not be read; the window closes all the same.

@@ -71,19 +71,19 @@ private:
 } // namespace
 
 void TMainMorvenkalForm::WireTextCommands() {
-    PasteBtn->OnClick = [this](TCrazyBtn* sender) { Paste1Click(sender); };
-    CopyBtn->OnClick = [this](TCrazyBtn*) { Copy1Click(); };
-    LoadBtn->OnClick = [this](TCrazyBtn* sender) { Load1Click(sender); };
-    SaveBtn->OnClick = [this](TCrazyBtn*) { Save1Click(); };
-    DecodeBtn->OnClick = [this](TCrazyBtn*) { Decode1Click(); };
-    connect(Paste1, &QAction::triggered, this, [this] { Paste1Click(Paste1); });
-    connect(N17, &QAction::triggered, this, [this] { Paste1Click(N17); });
-    connect(Copy1, &QAction::triggered, this, [this] { Copy1Click(); });
-    connect(Load1, &QAction::triggered, this, [this] { Load1Click(Load1); });
-    connect(N16, &QAction::triggered, this, [this] { Load1Click(N16); });
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
-    connect(Decode1, &QAction::triggered, this, [this] { Decode1Click(); });
-    Editor->installEventFilter(new EditorKeyFilter(*this, this));
+    Ui.PasteBtn->OnClick = [this](TCrazyBtn* sender) { Paste1Click(sender); };
+    Ui.CopyBtn->OnClick = [this](TCrazyBtn*) { Copy1Click(); };
+    Ui.LoadBtn->OnClick = [this](TCrazyBtn* sender) { Load1Click(sender); };
+    Ui.SaveBtn->OnClick = [this](TCrazyBtn*) { Save1Click(); };
+    Ui.DecodeBtn->OnClick = [this](TCrazyBtn*) { Decode1Click(); };
+    connect(Ui.Paste1, &QAction::triggered, this, [this] { Paste1Click(Ui.Paste1); });
+    connect(Ui.N17, &QAction::triggered, this, [this] { Paste1Click(Ui.N17); });
+    connect(Ui.Copy1, &QAction::triggered, this, [this] { Copy1Click(); });
+    connect(Ui.Load1, &QAction::triggered, this, [this] { Load1Click(Ui.Load1); });
+    connect(Ui.N16, &QAction::triggered, this, [this] { Load1Click(Ui.N16); });
+    connect(Ui.Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    connect(Ui.Decode1, &QAction::triggered, this, [this] { Decode1Click(); });
+    Ui.Editor->installEventFilter(new EditorKeyFilter(*this, this));
 
     QueuedPaste = [this] { Paste1Click(nullptr); };
     QueuedLoad = [this](std::vector<std::string> files, bool newWindow) {
@@ -92,7 +92,7 @@ void TMainMorvenkalForm::WireTextCommands() {
 }
 
 bool TMainMorvenkalForm::NewWindowWanted(bool newWindowItem) const {
-    return newWindowItem || CheckBox6->isChecked() || CtrlHeld();
+    return newWindowItem || Ui.CheckBox6->isChecked() || CtrlHeld();
 }
 
 // ---- paste ---------------------------------------------------------------------------------
@@ -100,7 +100,7 @@ bool TMainMorvenkalForm::NewWindowWanted(bool newWindowItem) const {
 void TMainMorvenkalForm::Paste1Click(QObject* sender) {
     if (CommandRunning()) return;
     const CommandScope scope(*this);
-    PasteClipboard(sender != nullptr && sender == N17);
+    PasteClipboard(sender != nullptr && sender == Ui.N17);
 }
 
 void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
@@ -115,7 +115,7 @@ void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
     NewDocument(ClipboardDocumentName);
     TFileData* const document = CurrentDocument;
     document->SetWholeUndo(text, 0);
-    if (CheckBox1->isChecked()) {
+    if (Ui.CheckBox1->isChecked()) {
         PreviewText(text);
         RecognitionEngine.ClearStatus();
         RecognitionEngine.RecognizeText(text, ReadEngineOptions());
@@ -124,8 +124,8 @@ void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
         RecognitionEngine.Tables.TranslateString(text, CurrentEncoding, 'A');
     }
     document->Text = std::move(text);
-    document->StatusTime = ToAnsi(StatBar->PanelText(1));
-    document->StatusText = ToAnsi(StatBar->PanelText(2));
+    document->StatusTime = ToAnsi(Ui.StatBar->PanelText(1));
+    document->StatusText = ToAnsi(Ui.StatBar->PanelText(2));
     document->Encoding = CurrentEncoding;
     DropUndoIfUnchanged(document->Text);
     ShowDocument();
@@ -134,13 +134,14 @@ void TMainMorvenkalForm::PasteClipboard(bool newWindowItem) {
 // ---- load ----------------------------------------------------------------------------------
 
 std::int64_t TMainMorvenkalForm::LoadSizeLimit() const {
-    const std::int64_t kilobytes = ParseSettingsInteger(ToAnsi(MaxSizeEdit->text())).value_or(100);
+    const std::int64_t kilobytes =
+        ParseSettingsInteger(ToAnsi(Ui.MaxSizeEdit->text())).value_or(100);
     return std::max<std::int64_t>(kilobytes, 0) * 1024;
 }
 
 void TMainMorvenkalForm::Load1Click(QObject* sender) {
     if (CommandRunning()) return;
-    const bool newWindow = NewWindowWanted(sender != nullptr && sender == N16);
+    const bool newWindow = NewWindowWanted(sender != nullptr && sender == Ui.N16);
     SetCtrlMode(false);
     UpdateFileFilters();
     std::string title = kOpenTitle.Str(Language);
@@ -185,7 +186,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
             continue;
         }
         const std::uint64_t size = file.FileSize();
-        if (CheckBox4->isChecked() && size >= static_cast<std::uint64_t>(limit)) {
+        if (Ui.CheckBox4->isChecked() && size >= static_cast<std::uint64_t>(limit)) {
             const std::string kb = std::to_string(size / 1024);
             const std::string question = kSizeQuestionFile.Str(Language) + shownName +
                                          std::string(kSizeQuestionSize.In(Language)) + kb +
@@ -203,7 +204,7 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         QCoreApplication::processEvents();
         RecognitionEngine.ClearStatus();
         std::string text = RepairLoadedFile(
-            std::move(*buffer), CheckBox13->isChecked(),
+            std::move(*buffer), Ui.CheckBox13->isChecked(),
             [this](const std::string& word) { RecognitionEngine.AddStatus(word); }, codings);
         ShowFileStatus(name, kLoaded.Str(Language));
         PreviewBuffer(text);
@@ -211,15 +212,15 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
         // Recognized where the document keeps it: a large file is held once besides its undo.
         document->Text = std::move(text);
         std::string& current = document->Text;
-        if (CheckBox1->isChecked()) {
+        if (Ui.CheckBox1->isChecked()) {
             RecognitionEngine.RecognizeText(current, ReadEngineOptions());
             PressEncodingButton();
         } else {
             RecognitionEngine.Tables.TranslateString(current, CurrentEncoding, 'A');
         }
         if (document->UndoText == current) document->DropUndo();
-        document->StatusTime = ToAnsi(StatBar->PanelText(1));
-        document->StatusText = ToAnsi(StatBar->PanelText(2));
+        document->StatusTime = ToAnsi(Ui.StatBar->PanelText(1));
+        document->StatusText = ToAnsi(Ui.StatBar->PanelText(2));
         document->Encoding = CurrentEncoding;
     }
     names.clear();
@@ -234,11 +235,10 @@ void TMainMorvenkalForm::LoadFiles(std::vector<std::string> names, bool newWindo
 
 namespace {
 // Clears the editor, measures it in its font and shows the first screenful at once.
-void ShowRawPreview(TMainMorvenkalForm& form, const std::string& text,
+void ShowRawPreview(TMainMorvenkalForm& form, AnsiEditor& editor, const std::string& text,
                     std::string (*preview)(std::string_view, int, int)) {
     const TMainMorvenkalForm::FlagScope editing(form.ProgramEditing,
                                                 TMainMorvenkalForm::FlagScope::Restores);
-    AnsiEditor& editor = *form.Editor;
     editor.SetText(std::string());
     const QFontMetrics metrics(editor.font());
     const PreviewMeasure m =
@@ -251,22 +251,22 @@ void ShowRawPreview(TMainMorvenkalForm& form, const std::string& text,
 } // namespace
 
 void TMainMorvenkalForm::PreviewBuffer(const std::string& buffer) {
-    ShowRawPreview(*this, buffer, BufferPreview);
+    ShowRawPreview(*this, *Ui.Editor, buffer, BufferPreview);
 }
 
 void TMainMorvenkalForm::PreviewText(const std::string& text1251) {
-    ShowRawPreview(*this, text1251, TextPreview);
+    ShowRawPreview(*this, *Ui.Editor, text1251, TextPreview);
 }
 
 // ---- copy ----------------------------------------------------------------------------------
 
 void TMainMorvenkalForm::Copy1Click() {
-    std::string text = Editor->SelLength() > 0 ? Editor->SelText() : Editor->Text();
+    std::string text = Ui.Editor->SelLength() > 0 ? Ui.Editor->SelText() : Ui.Editor->Text();
     if (text.empty()) return;
     RecognitionEngine.Tables.TranslateString(text, 'A', CurrentEncoding);
     const FlagScope own(OwnClipboardAction);
     PutClipboardText(text);
-    Editor->setFocus();
+    Ui.Editor->setFocus();
 }
 
 bool TMainMorvenkalForm::EditorKeyDown(QKeyEvent* event) {
@@ -274,7 +274,7 @@ bool TMainMorvenkalForm::EditorKeyDown(QKeyEvent* event) {
     const int key = event->key();
     if (ctrl && (key == Qt::Key_C || key == Qt::Key_Insert)) {
         const FlagScope own(OwnClipboardAction);
-        if (Editor->SelLength() > 0) PutClipboardText(Editor->SelText());
+        if (Ui.Editor->SelLength() > 0) PutClipboardText(Ui.Editor->SelText());
         return true;
     }
     // The editor's own cut writes the clipboard too: with the clipboard followed it must not
@@ -282,7 +282,7 @@ bool TMainMorvenkalForm::EditorKeyDown(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if ((ctrl && key == Qt::Key_X) || (shift && !ctrl && key == Qt::Key_Delete)) {
         const FlagScope own(OwnClipboardAction);
-        Editor->cut();
+        Ui.Editor->cut();
         if (const QClipboard* clipboard = QGuiApplication::clipboard())
             OwnClipboardText = clipboard->text();
         return true;
@@ -301,12 +301,12 @@ void TMainMorvenkalForm::Save1Click() {
     const std::string& current = CurrentDocument->FileName;
     SaveDlg.fileName = current == ClipboardDocumentName ? std::string() : current;
     UpdateFileFilters();
-    SaveDlg.title = ToAnsi(StatBar->PanelText(0)) + ": " + kSaveTitle.Str(Language);
+    SaveDlg.title = ToAnsi(Ui.StatBar->PanelText(0)) + ": " + kSaveTitle.Str(Language);
     const FileDialogAnswer answer = GetSaveFileName(SaveDlg);
     if (!answer.accepted || answer.files.empty()) return;
     SaveDlg.filterIndex = answer.filterIndex;
     const std::string name = answer.files.front();
-    const std::string text = Editor->Text();
+    const std::string text = Ui.Editor->Text();
     std::string bytes;
     if (answer.filterIndex == UnicodeFilterIndex) {
         bytes = Utf16LeFileBytes(text);
@@ -317,7 +317,7 @@ void TMainMorvenkalForm::Save1Click() {
     if (!WriteFileAtomically(name, bytes, false)) {
         // The old file, the document's name and its tab stay as they were.
         ShowMessage(kCantSaveFile.Str(Language) + NameForMessage(name) + ".", MB_ERROR_OK);
-        Editor->setFocus();
+        Ui.Editor->setFocus();
         return;
     }
     LastFileName = name;
@@ -327,8 +327,8 @@ void TMainMorvenkalForm::Save1Click() {
     LastFileName = FileNameWithoutFolder(name);
     const int entry = TabCount() > 0 ? std::max(TabIndex(), 0) : 0;
     if (entry < static_cast<int>(Documents.size())) Documents[entry].Name = LastFileName;
-    if (entry < TabCount()) Tabs->setTabText(entry, FromNativePath(LastFileName));
-    Editor->setFocus();
+    if (entry < TabCount()) Ui.Tabs->setTabText(entry, FromNativePath(LastFileName));
+    Ui.Editor->setFocus();
 }
 
 // ---- decode --------------------------------------------------------------------------------
@@ -336,10 +336,10 @@ void TMainMorvenkalForm::Save1Click() {
 void TMainMorvenkalForm::Decode1Click() {
     if (CommandRunning() || !CurrentDocument) return;
     const CommandScope scope(*this);
-    const int start = Editor->SelStart();
-    const int selectedLength = Editor->SelLength();
+    const int start = Ui.Editor->SelStart();
+    const int selectedLength = Ui.Editor->SelLength();
     const bool selection = selectedLength > 0;
-    std::string text = selection ? Editor->SelText() : Editor->Text();
+    std::string text = selection ? Ui.Editor->SelText() : Ui.Editor->Text();
     const std::string copy = text;
     RecognitionEngine.ClearStatus();
     if (!RecognitionEngine.RecognizeText(text, ReadEngineOptions())) return;
@@ -353,16 +353,16 @@ void TMainMorvenkalForm::Decode1Click() {
     ForceRussianCharset();
     if (selection) {
         // The recognition let events run; the fragment is the one taken, wherever the caret went.
-        Editor->SetSelection(start, selectedLength);
-        Editor->ReplaceSel(text);
+        Ui.Editor->SetSelection(start, selectedLength);
+        Ui.Editor->ReplaceSel(text);
     } else
-        Editor->SetText(text);
+        Ui.Editor->SetText(text);
     ForceRussianCharset();
-    Editor->SetSelection(start, length);
+    Ui.Editor->SetSelection(start, length);
     editing.Lower();
     UpdateUndoControls();
     AppHint();
-    Editor->setFocus();
+    Ui.Editor->setFocus();
 }
 
 } // namespace mv

@@ -15,6 +15,7 @@
 #include "encodings/cp1251.h"
 #include "helpers/refused_targets.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -90,10 +91,10 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
     const std::string readable = RussianSample();
     QGuiApplication::clipboard()->setText(
         mv::FromAnsi(Mail(w->Garble(readable, {{'A', w->Letter("KOI")}}), "report.doc", data)));
-    form.Paste1Click(form.PasteBtn);
+    form.Paste1Click(mvtest::Controls(form).PasteBtn);
 
     QCOMPARE(form.Attachments.size(), size_t(1));
-    QVERIFY(form.FilePanel->isVisible());
+    QVERIFY(mvtest::Controls(form).FilePanel->isVisible());
     TCrazyBtn* button = Button(form, 0);
     QCOMPARE(button->Caption(), QStringLiteral("report.doc"));
     QCOMPARE(button->toolTip(), QStringLiteral("report.doc"));
@@ -104,8 +105,10 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
     QVERIFY(!button->AcceptFocus());
     QVERIFY(form.Attachments[0].Buffer->Document == form.CurrentDocument);
     // The letter's text is readable and the encoded block is gone from it.
-    QVERIFY(form.Editor->Text().find(mv::Utf8ToWin1251("Привет")) != std::string::npos);
-    QVERIFY(form.Editor->Text().find(Base64Lines(data).substr(0, 40)) == std::string::npos);
+    QVERIFY(mvtest::Controls(form).Editor->Text().find(mv::Utf8ToWin1251("Привет")) !=
+            std::string::npos);
+    QVERIFY(mvtest::Controls(form).Editor->Text().find(Base64Lines(data).substr(0, 40)) ==
+            std::string::npos);
 
     // The first save proposes the bare name in a folder of ours.
     const std::string path = w->FilePath("r.doc");
@@ -143,7 +146,7 @@ void TestAttachments::unnamedAttachmentAndTheMenuItem() {
     form.AddFileBuffer(BinaryData(10, 2), std::string());
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral("Attachment"));
     form.PopupMenu1Popup();
-    const QList<QAction*> items = form.FilesMenu->actions();
+    const QList<QAction*> items = mvtest::Controls(form).FilesMenu->actions();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items[0]->text(), QStringLiteral("Attachment"));
     const std::string path = w->FilePath("unnamed.bin");
@@ -189,7 +192,7 @@ void TestAttachments::narrowAndNaturalWidths() {
         TCrazyBtn* button = Button(form, i);
         QCOMPARE(button->x(), x);
         QCOMPARE(button->width(), form.GetFileButtonWidth(button->Caption()));
-        QVERIFY(button->width() >= form.DecodeBtn->width());
+        QVERIFY(button->width() >= mvtest::Controls(form).DecodeBtn->width());
         QCOMPARE(button->Alignment(), Qt::Alignment(Qt::AlignHCenter));
         QCOMPARE(button->Tag(), i);
         x += button->width() + 2;
@@ -211,8 +214,8 @@ void TestAttachments::closingADocumentFreesItsAttachments() {
     mv::TMainMorvenkalForm& form = w->Form();
     form.AddFileBuffer("1", "first.bin");
     QGuiApplication::clipboard()->setText(QStringLiteral("second document"));
-    form.CheckBox1->setChecked(false);
-    form.Paste1Click(form.N17);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
+    form.Paste1Click(mvtest::Controls(form).N17);
     QCOMPARE(form.Documents.size(), size_t(2));
     form.AddFileBuffer("2", "second.bin");
     QCOMPARE(form.Attachments.size(), size_t(2));
@@ -220,12 +223,12 @@ void TestAttachments::closingADocumentFreesItsAttachments() {
     QCOMPARE(form.Attachments.size(), size_t(1));
     QCOMPARE(form.Attachments[0].Name, std::string("first.bin"));
     QCOMPARE(Button(form, 0)->Tag(), 0);
-    QVERIFY(form.FilePanel->isVisible());
-    QCOMPARE(form.FilePanel->findChildren<TCrazyBtn*>().size(), 1);
+    QVERIFY(mvtest::Controls(form).FilePanel->isVisible());
+    QCOMPARE(mvtest::Controls(form).FilePanel->findChildren<TCrazyBtn*>().size(), 1);
     form.N1Click();
     QVERIFY(form.Attachments.empty());
-    QVERIFY(!form.FilePanel->isVisible());
-    QVERIFY(form.FilePanel->findChildren<TCrazyBtn*>().isEmpty());
+    QVERIFY(!mvtest::Controls(form).FilePanel->isVisible());
+    QVERIFY(mvtest::Controls(form).FilePanel->findChildren<TCrazyBtn*>().isEmpty());
 }
 
 void TestAttachments::failedSaveKeepsTheAttachment() {
@@ -280,7 +283,7 @@ void TestAttachments::documentClosedWhileTheDialogIsOpen() {
     form.FileBtnClick(Button(form, 0));
     QCOMPARE(Bytes(ReadFile(path)), Bytes(BinaryData(100, 6)));
     QVERIFY(form.Attachments.empty());
-    QVERIFY(!form.FilePanel->isVisible());
+    QVERIFY(!mvtest::Controls(form).FilePanel->isVisible());
 }
 
 void TestAttachments::decodedInsertionAloneIsUndoneInPlace() {
@@ -297,14 +300,15 @@ void TestAttachments::decodedInsertionAloneIsUndoneInPlace() {
         form.CurrentDocument->Text = before + block + after;
         form.ShowDocument();
     }
-    form.Editor->SetSelection(static_cast<int>(before.size()), static_cast<int>(block.size()));
+    mvtest::Controls(form).Editor->SetSelection(static_cast<int>(before.size()),
+                                                static_cast<int>(block.size()));
     form.Decode1Click();
     QCOMPARE(form.Attachments.size(), size_t(1));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(before + after));
-    QVERIFY(form.UndoBtn->isEnabled());
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(before + after));
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(before + block + after));
-    QCOMPARE(Bytes(form.Editor->SelText()), Bytes(block));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(before + block + after));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->SelText()), Bytes(block));
 }
 
 QTEST_MAIN(TestAttachments)

@@ -24,6 +24,7 @@
 #include "batch/batch_detect.h"
 #include "encodings/cp1251.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_text.h"
 #include "util/safe_file.h"
@@ -142,8 +143,8 @@ void TestBatchForm::DuringRun(std::function<void()> body) {
 // ---- the window --------------------------------------------------------------------------------
 
 void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
-    QVERIFY(w->Form().Button1->isEnabled());
-    QTest::mouseClick(w->Form().Button1, Qt::LeftButton);
+    QVERIFY(mvtest::Controls(w->Form()).Button1->isEnabled());
+    QTest::mouseClick(mvtest::Controls(w->Form()).Button1, Qt::LeftButton);
     auto* batch = w->Form().findChild<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(batch);
     QVERIFY(batch->isVisible());
@@ -156,7 +157,7 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
     // twice.
     w->Form().Language = 1;
     w->Form().SetHintMode(1);
-    QTest::mouseClick(w->Form().Button1, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(w->Form()).Button1, Qt::LeftButton);
     QCOMPARE(w->Form().findChildren<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     QCOMPARE(int(batch->Language), 1);
     QCOMPARE(batch->windowTitle(), QStringLiteral("Batch recoding"));
@@ -166,7 +167,7 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
     QVERIFY(!mv::ShowHintOf(batch->FileBtn));
     w->Form().SetHintMode(0);
     batch->close();
-    QTest::mouseClick(w->Form().Button1, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(w->Form()).Button1, Qt::LeftButton);
     QVERIFY(batch->isVisible());
     QVERIFY(mv::ShowHintOf(batch->FileBtn));
 
@@ -495,7 +496,7 @@ void TestBatchForm::whereAsksForAFolderAndFiltersFollowTheMainWindow() {
     QCOMPARE(mv::ToNativePath(batch.PathEdit->text()), folder);
     QCOMPARE(batch.focusWidget(), batch.MaskEdit);
 
-    w->Form().Edit2->setText(QStringLiteral("txt, doc"));
+    mvtest::Controls(w->Form()).Edit2->setText(QStringLiteral("txt, doc"));
     batch.FileBtnClick(); // cancelled
     const mv::FileDialogRequest& open = w->Dialogs().Requests().back();
     QCOMPARE(open.kind, mv::FileDialogRequest::Open);

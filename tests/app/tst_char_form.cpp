@@ -31,6 +31,7 @@
 #include "helpers/control_changes.h"
 #include "helpers/layout_checks.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/drag_manager.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/multi_row_tabs.h"
@@ -1010,7 +1011,7 @@ void TestCharForm::setLanguage() {
 
 void TestCharForm::codeButtonOpensTheEditor() {
     TCharForm& form = mv::CodingEditor(w->Form());
-    QVERIFY(w->Form().CodeBtn->isEnabled());
+    QVERIFY(mvtest::Controls(w->Form()).CodeBtn->isEnabled());
     bool shown = false;
     bool modal = false;
     QTimer::singleShot(0, &form, [&] {
@@ -1021,13 +1022,13 @@ void TestCharForm::codeButtonOpensTheEditor() {
         w->Boxes().Queue(6);
         form.close();
     });
-    QTest::mouseClick(w->Form().CodeBtn, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(w->Form()).CodeBtn, Qt::LeftButton);
     QVERIFY(shown);
     QVERIFY(modal);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QStringList captions;
-    for (TCrazyBtn* button : w->Form().EncodingButtons)
+    for (TCrazyBtn* button : mvtest::Controls(w->Form()).EncodingButtons)
         captions << button->Caption();
     QVERIFY(captions.contains(QStringLiteral("KOI8")));
     QCOMPARE(w->Form().CodingModel.SavedText, w->Form().CodingModel.CodingsToText());
@@ -1053,7 +1054,7 @@ void TestCharForm::failedSaveStillClosesWithOkAndApplies() {
     QCOMPARE(w->Boxes().Count(), 2);
     QVERIFY(w->Boxes().LastText().starts_with(Ansi("Не могу сохранить файл с кодировками ")));
     QStringList captions;
-    for (TCrazyBtn* button : form.EncodingButtons)
+    for (TCrazyBtn* button : mvtest::Controls(form).EncodingButtons)
         captions << button->Caption();
     QVERIFY(captions.contains(QStringLiteral("CP866")));
     QVERIFY(QFileInfo(QString::fromStdString(w->FilePath("morvenkal.ncd"))).isDir());
@@ -1079,8 +1080,8 @@ void TestCharForm::queuedDeepSearchStopsWithEscWhileOpen() {
     // deep search shows the progress dialog, which must take Esc although the editor is modal.
     mv::TMainMorvenkalForm& form = w->Form();
     QVERIFY(form.ProgrForm);
-    form.CheckBox1->setChecked(true);
-    form.DepthTrack->setValue(form.DepthTrack->maximum());
+    mvtest::Controls(form).CheckBox1->setChecked(true);
+    mvtest::Controls(form).DepthTrack->setValue(mvtest::Controls(form).DepthTrack->maximum());
     const std::string path = w->FilePath("consonants.txt");
     {
         QFile file(QString::fromStdString(path));

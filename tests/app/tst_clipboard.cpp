@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "encodings/cp1251.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -121,23 +122,23 @@ void TestClipboard::OpenFile() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("open document");
     file.close();
-    w->Form().CheckBox1->setChecked(false);
+    mvtest::Controls(w->Form()).CheckBox1->setChecked(false);
     w->Form().LoadFiles({path}, false);
-    w->Form().CheckBox1->setChecked(true);
+    mvtest::Controls(w->Form()).CheckBox1->setChecked(true);
     QCOMPARE(w->Form().CurrentDocument->FileName, path);
 }
 
 void TestClipboard::watchingFollowsTheTwoOptions() {
     mv::TMainMorvenkalForm& form = w->Form();
-    QVERIFY(form.CheckBox9->isEnabled());
-    QVERIFY(form.CheckBox10->isEnabled());
+    QVERIFY(mvtest::Controls(form).CheckBox9->isEnabled());
+    QVERIFY(mvtest::Controls(form).CheckBox10->isEnabled());
     QVERIFY(!form.IsClipboardWatching());
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox9->click();
     QVERIFY(form.IsClipboardWatching());
-    form.CheckBox10->click();
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox10->click();
+    mvtest::Controls(form).CheckBox9->click();
     QVERIFY(form.IsClipboardWatching());
-    form.CheckBox10->click();
+    mvtest::Controls(form).CheckBox10->click();
     QVERIFY(!form.IsClipboardWatching());
     // Not watching: an outside copy opens nothing.
     OpenFile();
@@ -150,23 +151,23 @@ void TestClipboard::turningFollowOnOpensNothing() {
     OpenFile();
     Board()->setText(QStringLiteral("already there"));
     QCoreApplication::processEvents();
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox9->click();
     QCoreApplication::processEvents();
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
     CopyElsewhere("the next copy");
     QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
-    QCOMPARE(form.Editor->Text(), std::string("the next copy"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("the next copy"));
 }
 
 void TestClipboard::followOpensAnOutsideCopy() {
     mv::TMainMorvenkalForm& form = w->Form();
     OpenFile();
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox9->click();
     const std::string readable = RussianSample();
     CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
     QCOMPARE(form.Documents.size(), size_t(1));
     QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     // Follow alone leaves the clipboard as it was.
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(w->Garble(readable, {{'A', w->Letter("KOI")}})));
 }
@@ -188,10 +189,10 @@ void TestClipboard::ownWritesDoNotComeBack() {
     QFETCH(bool, toEditor);
     mv::TMainMorvenkalForm& form = w->Form();
     OpenFile();
-    form.CheckBox9->click();
-    form.Editor->SetSelection(0, 4);
+    mvtest::Controls(form).CheckBox9->click();
+    mvtest::Controls(form).Editor->SetSelection(0, 4);
     QSignalSpy changes(Board(), &QClipboard::dataChanged);
-    QWidget* target = toEditor ? static_cast<QWidget*>(form.Editor) : &form;
+    QWidget* target = toEditor ? static_cast<QWidget*>(mvtest::Controls(form).Editor) : &form;
     QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -204,8 +205,8 @@ void TestClipboard::ownWritesDoNotComeBack() {
 void TestClipboard::ourCopyRepublishedByAnotherOwnerOpensNothing() {
     mv::TMainMorvenkalForm& form = w->Form();
     OpenFile();
-    form.CheckBox1->setChecked(false); // texts open as they are
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox1->setChecked(false); // texts open as they are
+    mvtest::Controls(form).CheckBox9->click();
     QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
     QCoreApplication::processEvents();
     QCOMPARE(ClipboardBytes(), std::string("open document"));
@@ -218,21 +219,21 @@ void TestClipboard::ourCopyRepublishedByAnotherOwnerOpensNothing() {
     const AnotherOwner other({QStringLiteral("set"), QStringLiteral("another text")});
     QVERIFY(other.Owns());
     QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
-    QCOMPARE(form.Editor->Text(), std::string("another text"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("another text"));
     const AnotherOwner again({QStringLiteral("set"), QStringLiteral("open document")});
     QVERIFY(again.Owns());
-    QCOMPARE(form.Editor->Text(), std::string("open document"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("open document"));
 }
 
 void TestClipboard::autoCorrectOnlyWritesTheDecodedTextBack() {
     mv::TMainMorvenkalForm& form = w->Form();
     OpenFile();
-    form.CheckBox10->click();
+    mvtest::Controls(form).CheckBox10->click();
     const std::string readable = RussianSample();
     CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(Lf(readable)));
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
-    QCOMPARE(form.Editor->Text(), std::string("open document"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("open document"));
     // Our own write did not come back as a change to correct or to open.
     QCoreApplication::processEvents();
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
@@ -240,7 +241,7 @@ void TestClipboard::autoCorrectOnlyWritesTheDecodedTextBack() {
 
 void TestClipboard::autoCorrectLeavesAnUnchangedTextAlone() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox10->click();
+    mvtest::Controls(form).CheckBox10->click();
     QSignalSpy changes(Board(), &QClipboard::dataChanged);
     CopyElsewhere(RussianSample());
     QCOMPARE(changes.count(), 1);
@@ -249,22 +250,22 @@ void TestClipboard::autoCorrectLeavesAnUnchangedTextAlone() {
 
 void TestClipboard::followAndCorrectRecognizeEvenWithRecognitionOff() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
-    form.CheckBox9->click();
-    form.CheckBox10->click();
+    mvtest::Controls(form).CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox9->click();
+    mvtest::Controls(form).CheckBox10->click();
     const std::string readable = RussianSample();
     CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
     QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(Lf(readable)));
-    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox1->isChecked());
 }
 
 void TestClipboard::aChangeWithoutTextDoesNothing() {
     mv::TMainMorvenkalForm& form = w->Form();
     OpenFile();
-    form.CheckBox9->click();
-    form.CheckBox10->click();
+    mvtest::Controls(form).CheckBox9->click();
+    mvtest::Controls(form).CheckBox10->click();
     auto picture = std::make_unique<QMimeData>();
     picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
     Board()->setMimeData(picture.release());
@@ -276,7 +277,7 @@ void TestClipboard::aChangeWithoutTextDoesNothing() {
 void TestClipboard::aChangeDuringARecognitionIsDropped() {
     mv::TMainMorvenkalForm& form = w->Form();
     OpenFile();
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox9->click();
     // A notice that comes while a recognition runs, and one posted before a command started.
     form.RecognitionEngine.SearchRunning = true;
     CopyElsewhere("during the search");
@@ -295,11 +296,11 @@ void TestClipboard::aChangeDuringARecognitionIsDropped() {
 void TestClipboard::aCharacterOutsideTheCodePageIsOneQuestionMark() {
     // A character beyond the 16-bit range is two UTF-16 units, but still one character.
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     Board()->setText(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") +
                      QStringLiteral("b\u4E2Dc\u0436"));
-    form.Paste1Click(form.PasteBtn);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes("a?b?c\xE6"));
+    form.Paste1Click(mvtest::Controls(form).PasteBtn);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("a?b?c\xE6"));
 }
 
 QTEST_MAIN(TestClipboard)

@@ -9,6 +9,7 @@
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -39,11 +40,11 @@ std::string QuotedPrintable(const std::string& text) {
 std::string Paste(StartedWindow& w, const std::string& text1251) {
     QGuiApplication::clipboard()->setText(mv::FromAnsi(text1251));
     QTest::keyClick(&w.Form(), Qt::Key_P, Qt::AltModifier);
-    return w.Form().Editor->Text();
+    return mvtest::Controls(w.Form()).Editor->Text();
 }
 
 std::string Status(StartedWindow& w) {
-    return mv::ToAnsi(w.Form().StatBar->PanelText(2));
+    return mv::ToAnsi(mvtest::Controls(w.Form()).StatBar->PanelText(2));
 }
 
 } // namespace

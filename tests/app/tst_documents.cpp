@@ -6,6 +6,7 @@
 #include "app/crazy_btn.h"
 #include "app/main_window.h"
 #include "app/status_bar.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/multi_row_tabs.h"
@@ -29,7 +30,7 @@ void Fill(TMainMorvenkalForm& form, const std::string& text) {
 // Without the greeting the first document is blank and the first text opened takes its place.
 void ClearGreeting(TMainMorvenkalForm& form) {
     form.ProgramEditing = true;
-    form.Editor->SetText(std::string());
+    mvtest::Controls(form).Editor->SetText(std::string());
     form.ProgramEditing = false;
 }
 
@@ -40,7 +41,8 @@ void ClickTab(TMainMorvenkalForm& form, int index) {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
     QApplication::processEvents();
-    QTest::mouseClick(form.Tabs, Qt::LeftButton, {}, form.Tabs->tabRect(index).center());
+    QTest::mouseClick(mvtest::Controls(form).Tabs, Qt::LeftButton, {},
+                      mvtest::Controls(form).Tabs->tabRect(index).center());
 }
 
 void Open(TMainMorvenkalForm& form, const std::string& name, const std::string& text) {
@@ -103,7 +105,7 @@ void TestDocuments::firstDocumentIsBlankAndHasNoTabs() {
     QVERIFY(form->CurrentDocument == form->Documents[0].Data.get());
     QVERIFY(form->CurrentDocument->IsBlank());
     QCOMPARE(form->TabCount(), 0);
-    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestDocuments::secondDocumentAddsTwoTabs() {
@@ -126,7 +128,7 @@ void TestDocuments::closingOneOfTwoRemovesTabs() {
     form->N1Click();
     QCOMPARE(form->Documents.size(), size_t(1));
     QCOMPARE(form->TabCount(), 0);
-    QCOMPARE(form->Editor->Text(), std::string("aaa"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: a.txt"));
 }
 
@@ -139,7 +141,7 @@ void TestDocuments::sameFileReplacesItsDocumentAsLastTab() {
     QCOMPARE(EntryName(*form, 0), QStringLiteral("b.txt"));
     QCOMPARE(EntryName(*form, 1), QStringLiteral("a.txt"));
     QCOMPARE(form->TabIndex(), 1);
-    QCOMPARE(form->Editor->Text(), std::string("new a"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("new a"));
     // The name must match exactly, case and all.
     Open(*form, "/tmp/A.txt", "upper");
     QCOMPARE(form->Documents.size(), size_t(3));
@@ -152,7 +154,7 @@ void TestDocuments::clipboardStaysSingle() {
     Open(*form, "<Clipboard>", "two");
     QCOMPARE(form->Documents.size(), size_t(2));
     QCOMPARE(EntryName(*form, 1), QStringLiteral("<Clipboard>"));
-    QCOMPARE(form->Editor->Text(), std::string("two"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("two"));
 }
 
 void TestDocuments::blankFirstDocumentIsReplacedWhileEmpty() {
@@ -164,7 +166,8 @@ void TestDocuments::blankFirstDocumentIsReplacedWhileEmpty() {
 }
 
 void TestDocuments::greetingCountsAsText() {
-    QVERIFY(form->Editor->Text().rfind(TMainMorvenkalForm::GreetingText(), 0) == 0);
+    QVERIFY(mvtest::Controls(form).Editor->Text().rfind(TMainMorvenkalForm::GreetingText(), 0) ==
+            0);
     Open(*form, "/tmp/a.txt", "aaa");
     QCOMPARE(form->Documents.size(), size_t(2));
     QCOMPARE(form->TabCount(), 2);
@@ -178,7 +181,7 @@ void TestDocuments::closingLastLeavesEmptyDocument() {
     QCOMPARE(form->Documents.size(), size_t(1));
     QVERIFY(form->CurrentDocument->FileName.empty());
     QCOMPARE(form->CurrentDocument->Encoding, form->CurrentEncoding);
-    QCOMPARE(form->Editor->Text(), std::string());
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string());
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: "));
     QCOMPARE(form->TabCount(), 0);
     QVERIFY(!form->DocumentsChanging);
@@ -207,7 +210,7 @@ void TestDocuments::closingFirstOrThirdOfThree() {
     QCOMPARE(form->TabIndex(), closed);
     form->N1Click();
     QCOMPARE(form->Documents.size(), size_t(2));
-    QCOMPARE(QString::fromStdString(form->Editor->Text()), shown);
+    QCOMPARE(QString::fromStdString(mvtest::Controls(form).Editor->Text()), shown);
     QCOMPARE(form->TabIndex(), selectedTab);
     QCOMPARE(form->TabCount(), 2);
     QVERIFY(form->CurrentDocument == form->Documents[selectedTab].Data.get());
@@ -215,27 +218,27 @@ void TestDocuments::closingFirstOrThirdOfThree() {
 
 void TestDocuments::switchingTabsKeepsEachState() {
     Open(*form, "/tmp/a.txt", "first text");
-    form->Editor->SetSelection(2, 3);
+    mvtest::Controls(form).Editor->SetSelection(2, 3);
     form->ShowStatus("status a");
     form->ShowTime("0:00:01");
     Open(*form, "/tmp/b.txt", "second text here");
-    form->Editor->SetSelection(7, 4);
+    mvtest::Controls(form).Editor->SetSelection(7, 4);
     form->ShowStatus("status b");
 
     ClickTab(*form, 1); // a.txt was opened after the greeting's document
-    QCOMPARE(form->Editor->Text(), std::string("first text"));
-    QCOMPARE(form->Editor->SelStart(), 2);
-    QCOMPARE(form->Editor->SelLength(), 3);
-    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("status a"));
-    QCOMPARE(form->StatBar->PanelText(1), QStringLiteral("0:00:01"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("first text"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("status a"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(1), QStringLiteral("0:00:01"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: a.txt"));
 
     ClickTab(*form, 2);
-    QCOMPARE(form->Editor->Text(), std::string("second text here"));
-    QCOMPARE(form->Editor->SelStart(), 7);
-    QCOMPARE(form->Editor->SelLength(), 4);
-    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("status b"));
-    QCOMPARE(form->StatBar->PanelText(1), QString());
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("second text here"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 7);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 4);
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("status b"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(1), QString());
     QVERIFY(!form->ProgramEditing);
 }
 
@@ -244,13 +247,13 @@ void TestDocuments::storedPositionsAreClampedToText() {
     form->CurrentDocument->SelStart = 1000;
     form->CurrentDocument->SelLength = 50;
     form->RestoreDocumentState();
-    QCOMPARE(form->Editor->SelStart(), 5);
-    QCOMPARE(form->Editor->SelLength(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     form->CurrentDocument->SelStart = -4;
     form->CurrentDocument->SelLength = 3;
     form->RestoreDocumentState();
-    QCOMPARE(form->Editor->SelStart(), 0);
-    QCOMPARE(form->Editor->SelLength(), 3);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
 }
 
 void TestDocuments::closeAllLeavesNoCurrentDocument() {
@@ -269,30 +272,30 @@ void TestDocuments::undoDecodedFragmentSelectsIt() {
     Open(*form, "/tmp/a.txt", "hello XYZ!");
     form->CurrentDocument->SetFragmentUndo("world", 6, 3);
     form->UpdateUndoControls();
-    QVERIFY(form->UndoBtn->isEnabled());
-    QVERIFY(form->N5->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).N5->isEnabled());
     form->UndoBtnClick();
-    QCOMPARE(form->Editor->Text(), std::string("hello world!"));
-    QCOMPARE(form->Editor->SelStart(), 6);
-    QCOMPARE(form->Editor->SelLength(), 5);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("hello world!"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 6);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 5);
     QVERIFY(!form->CurrentDocument->HasUndo());
-    QVERIFY(!form->UndoBtn->isEnabled());
-    QVERIFY(!form->N5->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N5->isEnabled());
     QVERIFY(!form->ProgramEditing);
     form->UndoBtnClick(); // nothing left: no redo
-    QCOMPARE(form->Editor->Text(), std::string("hello world!"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("hello world!"));
 }
 
 void TestDocuments::undoPasteRestoresRawTextWithCaretAtStart() {
     Open(*form, "<Clipboard>", "decoded text");
     form->CurrentDocument->SetWholeUndo("\xEA\xEE\xE4 raw", 0);
     form->UpdateUndoControls();
-    form->Editor->SetSelection(4, 2);
-    QTest::mouseClick(form->UndoBtn, Qt::LeftButton);
-    QCOMPARE(form->Editor->Text(), std::string("\xEA\xEE\xE4 raw"));
-    QCOMPARE(form->Editor->SelStart(), 0);
-    QCOMPARE(form->Editor->SelLength(), 0);
-    QVERIFY(!form->UndoBtn->isEnabled());
+    mvtest::Controls(form).Editor->SetSelection(4, 2);
+    QTest::mouseClick(mvtest::Controls(form).UndoBtn, Qt::LeftButton);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("\xEA\xEE\xE4 raw"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestDocuments::undoOfReplaceByEmptyTextPutsFragmentBack() {
@@ -300,22 +303,22 @@ void TestDocuments::undoOfReplaceByEmptyTextPutsFragmentBack() {
     Open(*form, "/tmp/a.txt", "xxyy");
     form->CurrentDocument->SetFragmentUndo("abc", 2, 0);
     form->UndoBtnClick();
-    QCOMPARE(form->Editor->Text(), std::string("xxabcyy"));
-    QCOMPARE(form->Editor->SelStart(), 2);
-    QCOMPARE(form->Editor->SelLength(), 3);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("xxabcyy"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
 }
 
 void TestDocuments::typingDropsUndo() {
     Open(*form, "/tmp/a.txt", "text");
     form->CurrentDocument->SetWholeUndo("raw", 0);
     form->UpdateUndoControls();
-    QVERIFY(form->UndoBtn->isEnabled());
-    form->Editor->setFocus();
-    QTest::keyClicks(form->Editor, "x");
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
+    mvtest::Controls(form).Editor->setFocus();
+    QTest::keyClicks(mvtest::Controls(form).Editor, "x");
     QVERIFY(!form->CurrentDocument->HasUndo());
     QVERIFY(form->CurrentDocument->UndoText.empty());
-    QVERIFY(!form->UndoBtn->isEnabled());
-    QVERIFY(!form->N5->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N5->isEnabled());
 }
 
 void TestDocuments::firstKeyAfterCloseDropsUndoOfShownDocument() {
@@ -323,12 +326,12 @@ void TestDocuments::firstKeyAfterCloseDropsUndoOfShownDocument() {
     form->CurrentDocument->SetWholeUndo("raw a", 0);
     Open(*form, "/tmp/b.txt", "bbb");
     form->N1Click();
-    QCOMPARE(form->Editor->Text(), std::string("aaa"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QVERIFY(form->CurrentDocument->HasUndo());
-    QVERIFY(form->UndoBtn->isEnabled());
-    QTest::keyClicks(form->Editor, "z");
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
+    QTest::keyClicks(mvtest::Controls(form).Editor, "z");
     QVERIFY(!form->CurrentDocument->HasUndo());
-    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestDocuments::dropUndoIfUnchanged() {
@@ -336,10 +339,10 @@ void TestDocuments::dropUndoIfUnchanged() {
     form->CurrentDocument->SetWholeUndo("same", 0);
     form->DropUndoIfUnchanged("other");
     QVERIFY(form->CurrentDocument->HasUndo());
-    QVERIFY(form->UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form->DropUndoIfUnchanged("same");
     QVERIFY(!form->CurrentDocument->HasUndo());
-    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestDocuments::undoShortcutWorksWithMenuClosed() {
@@ -351,13 +354,13 @@ void TestDocuments::undoShortcutWorksWithMenuClosed() {
     Open(*form, "/tmp/a.txt", "new");
     form->CurrentDocument->SetWholeUndo("old", 0);
     form->UpdateUndoControls();
-    QVERIFY(!form->PopupMenu1->isVisible());
-    QTest::keyClick(form->Editor, Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(form->Editor->Text(), std::string("old"));
+    QVERIFY(!mvtest::Controls(form).PopupMenu1->isVisible());
+    QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("old"));
     // Ctrl+F4 closes the current document.
     Open(*form, "/tmp/b.txt", "bbb");
     const size_t before = form->Documents.size();
-    QTest::keyClick(form->Editor, Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_F4, Qt::ControlModifier);
     QCOMPARE(form->Documents.size(), before - 1);
 }
 
@@ -386,34 +389,35 @@ void TestDocuments::altLetterOfADisabledCommandTypesNothing() {
     auto* action = form->findChild<QAction*>(item);
     QVERIFY(action);
     action->setEnabled(false);
-    form->Editor->setFocus();
-    form->Editor->SetSelStart(2);
-    QTest::keyClick(form->Editor, Qt::Key(key), Qt::AltModifier);
-    QCOMPARE(form->Editor->Text(), std::string("text"));
+    mvtest::Controls(form).Editor->setFocus();
+    mvtest::Controls(form).Editor->SetSelStart(2);
+    QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("text"));
     QCOMPARE(form->CurrentDocument->HasUndo(), !undoKey);
-    QCOMPARE(form->UndoBtn->isEnabled(), !undoKey);
+    QCOMPARE(mvtest::Controls(form).UndoBtn->isEnabled(), !undoKey);
 }
 
 void TestDocuments::statusAndCaption() {
-    form->StatBar->SetSimplePanel(true);
+    mvtest::Controls(form).StatBar->SetSimplePanel(true);
     form->ShowTime("0:00:02");
     form->ShowStatus("\xC3\xEE\xF2\xEE\xE2\xEE"); // "Готово" in Windows-1251
-    QVERIFY(!form->StatBar->SimplePanel());
-    QCOMPARE(form->StatBar->PanelText(1), QString());
-    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("Готово"));
+    QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(1), QString());
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("Готово"));
     form->ShowFileStatus("/tmp/dir/notes.txt",
                          " \xE7\xE0\xE3\xF0\xF3\xE6\xE5\xED."); // " загружен."
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: notes.txt"));
-    QCOMPARE(form->StatBar->PanelText(2), QStringLiteral("Файл /tmp/dir/notes.txt загружен."));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2),
+             QStringLiteral("Файл /tmp/dir/notes.txt загружен."));
 }
 
 void TestDocuments::oneLineTabsOption() {
-    QVERIFY(!form->CheckBox11->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox11->isChecked());
     form->CheckBox11Click();
     QVERIFY(form->TabsMultiLine());
-    form->CheckBox11->click();
+    mvtest::Controls(form).CheckBox11->click();
     QVERIFY(!form->TabsMultiLine());
-    form->CheckBox11->click();
+    mvtest::Controls(form).CheckBox11->click();
     QVERIFY(form->TabsMultiLine());
 }
 

@@ -28,6 +28,7 @@
 #include "encodings/cp1251.h"
 #include "helpers/config_folder.h"
 #include "helpers/platform_seams.h"
+#include "helpers/window_controls.h"
 #include "platform/core/data_files.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/drag_manager.h"
@@ -109,7 +110,7 @@ private:
         MoveOnto(target);
         Drop(target, keys);
     }
-    QString Status() const { return form->StatBar->PanelText(2); }
+    QString Status() const { return mvtest::Controls(form).StatBar->PanelText(2); }
 
     QTemporaryDir config;
     std::filesystem::path userDir;
@@ -141,26 +142,26 @@ void TestEncodingBar::MakeForm() {
     form = std::make_unique<TMainMorvenkalForm>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->EncodingButtons.size(), size_t(5));
+    QCOMPARE(mvtest::Controls(form).EncodingButtons.size(), size_t(5));
 }
 
 void TestEncodingBar::SetText(const std::string& text1251, int selStart, int selLength) {
     form->ProgramEditing = true;
-    form->Editor->SetText(text1251);
-    form->Editor->SetSelection(selStart, selLength);
+    mvtest::Controls(form).Editor->SetText(text1251);
+    mvtest::Controls(form).Editor->SetSelection(selStart, selLength);
     form->ProgramEditing = false;
     form->CurrentDocument->DropUndo();
     form->UpdateUndoControls();
 }
 
 std::string TestEncodingBar::Bytes() const {
-    std::string text = form->Editor->Text();
+    std::string text = mvtest::Controls(form).Editor->Text();
     form->RecognitionEngine.Tables.TranslateString(text, 'A', form->CurrentEncoding);
     return text;
 }
 
 TCrazyBtn* TestEncodingBar::Btn(const char* caption) const {
-    for (TCrazyBtn* button : form->EncodingButtons)
+    for (TCrazyBtn* button : mvtest::Controls(form).EncodingButtons)
         if (button->Caption() == QLatin1String(caption)) return button;
     return nullptr;
 }
@@ -176,32 +177,32 @@ void TestEncodingBar::StartDrag(TCrazyBtn* source, Qt::KeyboardModifiers keys) {
 void TestEncodingBar::barIsMadeFromTheList() {
     const QStringList captions{"WIN", "KOI", "DOS", "ISO", "MAC"};
     for (int i = 0; i < 5; ++i) {
-        TCrazyBtn* b = form->EncodingButtons[i];
+        TCrazyBtn* b = mvtest::Controls(form).EncodingButtons[i];
         QCOMPARE(b->Caption(), captions[i]);
         QCOMPARE(b->geometry(), QRect(304 + 38 * i, 2, 37, 23));
         QCOMPARE(b->Tag(), i);
         QCOMPARE(b->GroupIndex(), 1);
         QVERIFY(b->CanDrag());
         QVERIFY(!b->AcceptFocus());
-        QCOMPARE(b->parentWidget(), form->Panel1);
+        QCOMPARE(b->parentWidget(), mvtest::Controls(form).Panel1);
     }
-    QCOMPARE(form->EncodingButtons[0]->toolTip(), Q("Кодировка Windows-1251"));
-    QCOMPARE(form->EncodingButtons[1]->toolTip(), Q("Кодировка KOI8-R"));
-    QCOMPARE(form->LatBtn->x(), 504);
-    QVERIFY(form->LatBtn->isEnabled());
-    QVERIFY(form->EncodingButtons[0]->Down());
-    QCOMPARE(form->CurrentButton, form->EncodingButtons[0]);
+    QCOMPARE(mvtest::Controls(form).EncodingButtons[0]->toolTip(), Q("Кодировка Windows-1251"));
+    QCOMPARE(mvtest::Controls(form).EncodingButtons[1]->toolTip(), Q("Кодировка KOI8-R"));
+    QCOMPARE(mvtest::Controls(form).LatBtn->x(), 504);
+    QVERIFY(mvtest::Controls(form).LatBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).EncodingButtons[0]->Down());
+    QCOMPARE(form->CurrentButton, mvtest::Controls(form).EncodingButtons[0]);
     QCOMPARE(form->CurrentEncoding, 'A');
     QCOMPARE(form->CurrentDocument->Encoding, 'A');
-    QCOMPARE(form->StatBar->PanelText(0), Q("WIN"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), Q("WIN"));
 
     // Made anew: the old buttons are gone, the first one is down again.
     Btn("DOS")->Select();
     QCOMPARE(form->CurrentEncoding, 'C');
     form->ApplyCodings();
-    QCOMPARE(form->Panel1->findChildren<TCrazyBtn*>().size(), qsizetype(5 + 8));
+    QCOMPARE(mvtest::Controls(form).Panel1->findChildren<TCrazyBtn*>().size(), qsizetype(5 + 8));
     QCOMPARE(form->CurrentEncoding, 'A');
-    QVERIFY(form->EncodingButtons[0]->Down());
+    QVERIFY(mvtest::Controls(form).EncodingButtons[0]->Down());
 }
 
 void TestEncodingBar::tagIsTheSortedPosition() {
@@ -212,7 +213,7 @@ void TestEncodingBar::tagIsTheSortedPosition() {
     list[2].Detect = 0;
     form->ApplyCodings();
     QStringList captions;
-    for (TCrazyBtn* b : form->EncodingButtons)
+    for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons)
         captions << b->Caption();
     QCOMPARE(captions, (QStringList{"WIN", "ISO", "MAC", "DOS"}));
     TCrazyBtn* dos = Btn("DOS");
@@ -224,27 +225,27 @@ void TestEncodingBar::tagIsTheSortedPosition() {
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(dos));
     std::string expected = text;
     form->RecognitionEngine.Tables.TranslateString(expected, 'E', 'A');
-    QCOMPARE(form->Editor->Text(), expected);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
     QCOMPARE(form->CurrentEncoding, 'E');
     // The CP866 reading of Windows-1251 bytes: 'ъ' (0xFA) is the middle dot there, while 'С'
     // (0xD1) is a box-drawing sign that Windows-1251 lacks and stays as it was.
     QVERIFY(expected != text);
-    QCOMPARE(form->Editor->Text().substr(0, 2), std::string("\xD1\xB7"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text().substr(0, 2), std::string("\xD1\xB7"));
 }
 
 void TestEncodingBar::listWithoutButtons() {
     for (mv::TCoding& coding : form->CodingModel.CodeList)
         coding.Button = 0;
     form->ApplyCodings();
-    QVERIFY(form->EncodingButtons.empty());
+    QVERIFY(mvtest::Controls(form).EncodingButtons.empty());
     QCOMPARE(form->CurrentButton, nullptr);
     QCOMPARE(form->CurrentEncoding, 'A');
-    QCOMPARE(form->LatBtn->x(), 314);
+    QCOMPARE(mvtest::Controls(form).LatBtn->x(), 314);
     form->PressEncodingButton();
     QCOMPARE(form->CurrentEncoding, 'A');
     // Ctrl mode still switches the captions and nothing else.
     form->SetCtrlMode(true);
-    QCOMPARE(form->PasteBtn->Caption(), Q("&Paste+"));
+    QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste+"));
     form->SetCtrlMode(false);
 }
 
@@ -264,15 +265,15 @@ void TestEncodingBar::viewAs() {
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
     QVERIFY(Btn("KOI")->Down());
     QCOMPARE(form->CurrentEncoding, 'B');
-    QCOMPARE(form->StatBar->PanelText(0), Q("KOI"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), Q("KOI"));
     // The same bytes, read as KOI8-R: the letters change, Latin letters and digits stay.
     QCOMPARE(Bytes(), bytes);
-    const std::string shown = form->Editor->Text();
+    const std::string shown = mvtest::Controls(form).Editor->Text();
     QCOMPARE(shown.substr(0, 5), Ansi("яЗЕЬЭ"));
     QVERIFY(shown.find("Tea 42") != std::string::npos);
-    QCOMPARE(form->Editor->SelStart(), 5);
-    QCOMPARE(form->Editor->SelLength(), 10);
-    QVERIFY(form->UndoBtn->isEnabled());
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     QCOMPARE(form->CurrentDocument->UndoText, std::string("former"));
 }
 
@@ -280,9 +281,9 @@ void TestEncodingBar::clickOnTheDownButtonChangesNothing() {
     const std::string text = Ansi(kSentence);
     SetText(text);
     QTest::mouseClick(Win(), Qt::LeftButton, {}, At(Btn("WIN")));
-    QCOMPARE(form->Editor->Text(), text);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
     QCOMPARE(form->CurrentEncoding, 'A');
-    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 // ---- drag recoding -----------------------------------------------------------------------
@@ -303,21 +304,21 @@ void TestEncodingBar::dragKoiOntoWin() {
     QVERIFY(!form->IsDragging());
     QVERIFY(Btn("WIN")->Down());
     QCOMPARE(form->CurrentEncoding, 'A');
-    QVERIFY(form->UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     if (!shift) {
         // Every code went from KOI8-R to Windows-1251: the text looks as it did.
-        QCOMPARE(form->Editor->Text(), text);
+        QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
         QCOMPARE(Status(), Q("Текст перекодирован из KOI в WIN"));
     } else {
         // Only the letters moved; the copyright sign stayed at its KOI8-R code (0xBF, 'ї').
         std::string expected = text;
         expected.back() = '\xBF';
-        QCOMPARE(form->Editor->Text(), expected);
+        QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
         QCOMPARE(Status(), Q("Текст перекодирован из koi в win"));
     }
-    QCOMPARE(Bytes(), form->Editor->Text());
+    QCOMPARE(Bytes(), mvtest::Controls(form).Editor->Text());
     QVERIFY(Bytes() != bytesBefore);
-    QCOMPARE(Btn("KOI")->Color(), form->PasteBtn->Color());
+    QCOMPARE(Btn("KOI")->Color(), mvtest::Controls(form).PasteBtn->Color());
     QVERIFY(form->DragSource().empty());
     QCOMPARE(form->DragHintWindow(), nullptr);
     QVERIFY(!Btn("WIN")->DragAccept());
@@ -330,26 +331,26 @@ void TestEncodingBar::undoOfRecodingBringsBytesBack() {
     SetText(text, 3, 10);
     QTest::mousePress(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
-    const std::string koiView = form->Editor->Text();
+    const std::string koiView = mvtest::Controls(form).Editor->Text();
     const std::string bytesBefore = Bytes();
     Drag(Btn("KOI"), Btn("DOS"));
     QCOMPARE(form->CurrentEncoding, 'C');
-    QCOMPARE(form->Editor->SelStart(), 3);
-    QCOMPARE(form->Editor->SelLength(), 10);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 3);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
     // The selection's bytes went from KOI8-R to CP866, and the whole text is read as CP866.
     std::string expected = bytesBefore;
     std::string part = expected.substr(3, 10);
     form->RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
     expected.replace(3, 10, part);
     form->RecognitionEngine.Tables.TranslateString(expected, 'C', 'A');
-    QCOMPARE(form->Editor->Text(), expected);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
 
     form->UndoBtnClick();
-    QCOMPARE(form->Editor->Text(), koiView);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), koiView);
     QVERIFY(Btn("KOI")->Down());
     QCOMPARE(form->CurrentEncoding, 'B');
     QCOMPARE(Bytes(), bytesBefore);
-    QVERIFY(!form->UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestEncodingBar::dragOntoItselfIsCancelled() {
@@ -362,12 +363,12 @@ void TestEncodingBar::dragOntoItselfIsCancelled() {
     QVERIFY(!mv::DragManager::Instance().Accepted());
     QVERIFY(!koi->DragAccept());
     QCOMPARE(form->DragHintWindow(), nullptr);
-    const std::string viewed = form->Editor->Text();
+    const std::string viewed = mvtest::Controls(form).Editor->Text();
     Drop(koi);
     QVERIFY(!form->IsDragging());
-    QCOMPARE(form->Editor->Text(), viewed);
-    QVERIFY(!form->UndoBtn->isEnabled());
-    QCOMPARE(koi->Color(), form->PasteBtn->Color());
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), viewed);
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
+    QCOMPARE(koi->Color(), mvtest::Controls(form).PasteBtn->Color());
 }
 
 void TestEncodingBar::releaseOffTheButtonsCancels() {
@@ -381,8 +382,8 @@ void TestEncodingBar::releaseOffTheButtonsCancels() {
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, Below(Btn("MAC")));
     QVERIFY(!form->IsDragging());
     QVERIFY(Btn("ISO")->Down());
-    QVERIFY(!form->UndoBtn->isEnabled());
-    QVERIFY(mv::ShowHintOf(form->Panel1));
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
+    QVERIFY(mv::ShowHintOf(mvtest::Controls(form).Panel1));
 }
 
 void TestEncodingBar::hintAndStatusFollowShift() {
@@ -392,7 +393,7 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     QCOMPARE(form->DragSource(), std::string("KOI"));
     QCOMPARE(Status(), Q("KOI"));
     QVERIFY(!mv::ShowHintOf(Btn("DOS")));
-    QVERIFY(!mv::ShowHintOf(form->PageC));
+    QVERIFY(!mv::ShowHintOf(mvtest::Controls(form).PageC));
 
     TCrazyBtn* win = Btn("WIN");
     MoveOnto(win);
@@ -404,12 +405,12 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     QCOMPARE(form->DragHintPlace(), win->mapToGlobal(win->rect().center()) + QPoint(4, 16));
     QCOMPARE(Status(), Q("Преобразовать KOI —> WIN"));
 
-    QTest::keyPress(form->Editor, Qt::Key_Shift);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Shift);
     hint = qobject_cast<QLabel*>(form->DragHintWindow());
     QVERIFY(hint);
     QCOMPARE(hint->text(), Q("koi"));
     QCOMPARE(Status(), Q("Преобразовать koi —> win"));
-    QTest::keyRelease(form->Editor, Qt::Key_Shift);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Shift);
     hint = qobject_cast<QLabel*>(form->DragHintWindow());
     QVERIFY(hint);
     QCOMPARE(hint->text(), Q("KOI"));
@@ -420,9 +421,9 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     QVERIFY(!win->DragAccept());
     QCOMPARE(form->DragHintWindow(), nullptr);
     QCOMPARE(Status(), QString());
-    QTest::keyClick(form->Editor, Qt::Key_Escape);
+    QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_Escape);
     QVERIFY(!form->IsDragging());
-    QVERIFY(mv::ShowHintOf(form->PageC));
+    QVERIFY(mv::ShowHintOf(mvtest::Controls(form).PageC));
 }
 
 // ---- Ctrl mode -----------------------------------------------------------------------------
@@ -431,29 +432,29 @@ void TestEncodingBar::ctrlModeFromAnyControl() {
     const std::string text = Ansi(kSentence);
     SetText(text);
     Btn("KOI")->Select();
-    for (QWidget* focused :
-         {static_cast<QWidget*>(form->Editor), static_cast<QWidget*>(form->CheckBox1)}) {
+    for (QWidget* focused : {static_cast<QWidget*>(mvtest::Controls(form).Editor),
+                             static_cast<QWidget*>(mvtest::Controls(form).CheckBox1)}) {
         QTest::keyPress(focused, Qt::Key_Control);
         QVERIFY(form->InCtrlMode());
-        QCOMPARE(form->PasteBtn->Caption(), Q("&Paste+"));
-        QCOMPARE(form->LoadBtn->Caption(), Q("&Load+"));
-        for (TCrazyBtn* b : form->EncodingButtons) {
+        QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste+"));
+        QCOMPARE(mvtest::Controls(form).LoadBtn->Caption(), Q("&Load+"));
+        for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons) {
             const bool current = b == Btn("KOI");
             QCOMPARE(b->GroupIndex(), current ? 1 : 0);
             QCOMPARE(mv::BorderSingle(b), current);
         }
         // A click on another button changes nothing.
-        const std::string shown = form->Editor->Text();
+        const std::string shown = mvtest::Controls(form).Editor->Text();
         QTest::mouseClick(Win(), Qt::LeftButton, Qt::ControlModifier, At(Btn("ISO")));
-        QCOMPARE(form->Editor->Text(), shown);
+        QCOMPARE(mvtest::Controls(form).Editor->Text(), shown);
         QVERIFY(Btn("KOI")->Down());
         QVERIFY(!Btn("ISO")->Down());
 
         QTest::keyRelease(focused, Qt::Key_Control);
         QVERIFY(!form->InCtrlMode());
-        QCOMPARE(form->PasteBtn->Caption(), Q("&Paste"));
-        QCOMPARE(form->LoadBtn->Caption(), Q("&Load"));
-        for (TCrazyBtn* b : form->EncodingButtons) {
+        QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste"));
+        QCOMPARE(mvtest::Controls(form).LoadBtn->Caption(), Q("&Load"));
+        for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons) {
             QCOMPARE(b->GroupIndex(), 1);
             QVERIFY(!mv::BorderSingle(b));
         }
@@ -462,18 +463,18 @@ void TestEncodingBar::ctrlModeFromAnyControl() {
 }
 
 void TestEncodingBar::ctrlModeEndsOnDeactivation() {
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(form->InCtrlMode());
     QEvent windowGone(QEvent::WindowDeactivate);
     QApplication::sendEvent(form.get(), &windowGone);
     QVERIFY(!form->InCtrlMode());
 
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(form->InCtrlMode());
     QEvent programGone(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &programGone);
     QVERIFY(!form->InCtrlMode());
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
 }
 
 void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
@@ -481,7 +482,7 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     // CP866 and leaves WIN current, so the look of those ten changes; undo puts exactly them back.
     const std::string text = Ansi(kSentence);
     SetText(text, 3, 10);
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     Drag(Btn("KOI"), Btn("DOS"), Qt::ControlModifier);
     QVERIFY(form->InCtrlMode());
     QVERIFY(Btn("WIN")->Down());
@@ -491,26 +492,26 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     std::string part = text.substr(3, 10);
     form->RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
     QVERIFY(part != text.substr(3, 10));
-    QCOMPARE(form->Editor->Text(), text.substr(0, 3) + part + text.substr(13));
-    QCOMPARE(form->Editor->SelStart(), 3);
-    QCOMPARE(form->Editor->SelLength(), 10);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), text.substr(0, 3) + part + text.substr(13));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 3);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
     QCOMPARE(Status(), Q("Текст перекодирован из KOI в DOS"));
     form->UndoBtnClick();
-    QCOMPARE(form->Editor->Text(), text);
-    QCOMPARE(form->Editor->SelLength(), 10);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
     QCOMPARE(form->CurrentEncoding, 'A');
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(!form->InCtrlMode());
 
     // With KOI current, DOS dropped on ISO leaves KOI down and the other two up.
     Btn("KOI")->Select();
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     Drag(Btn("DOS"), Btn("ISO"), Qt::ControlModifier);
     QVERIFY(Btn("KOI")->Down());
     QVERIFY(!Btn("DOS")->Down());
     QVERIFY(!Btn("ISO")->Down());
     QCOMPARE(form->CurrentEncoding, 'B');
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
 }
 
 void TestEncodingBar::ctrlDuringDrag_data() {
@@ -523,34 +524,34 @@ void TestEncodingBar::ctrlDuringDrag() {
     QFETCH(bool, heldAtDrop);
     SetText(Ansi(kSentence));
     StartDrag(Btn("KOI"));
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(!form->InCtrlMode());
     MoveOnto(Btn("WIN"));
-    if (!heldAtDrop) QTest::keyRelease(form->Editor, Qt::Key_Control);
+    if (!heldAtDrop) QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
     Drop(Btn("WIN"), heldAtDrop ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(form->InCtrlMode(), heldAtDrop);
     QVERIFY(Btn("WIN")->Down());
     if (heldAtDrop) {
         QVERIFY(mv::BorderSingle(Btn("WIN")));
-        QTest::keyRelease(form->Editor, Qt::Key_Control);
+        QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
         QVERIFY(!form->InCtrlMode());
     }
 }
 
 void TestEncodingBar::firstButtonPressedInCtrlMode() {
     Btn("KOI")->Select();
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(form->InCtrlMode());
     form->PressEncodingButton();
     QVERIFY(Btn("WIN")->Down());
     QVERIFY(!Btn("KOI")->Down());
     QCOMPARE(form->CurrentEncoding, 'A');
-    QCOMPARE(form->StatBar->PanelText(0), Q("WIN"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), Q("WIN"));
     QVERIFY(mv::BorderSingle(Btn("WIN")));
     QVERIFY(!mv::BorderSingle(Btn("KOI")));
     QCOMPARE(Btn("KOI")->GroupIndex(), 0);
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
-    for (TCrazyBtn* b : form->EncodingButtons) {
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
+    for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons) {
         QCOMPARE(b->GroupIndex(), 1);
         QVERIFY(!mv::BorderSingle(b));
     }
@@ -565,7 +566,7 @@ void TestEncodingBar::documentShownInCtrlModeKeepsItsEncoding() {
     form->SaveDocumentState();
     form->NewDocument("/tmp/koi.txt");
     Btn("KOI")->Select();
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(form->InCtrlMode());
     form->N1Click();
     QCOMPARE(form->CurrentDocument->Encoding, 'C');
@@ -573,15 +574,15 @@ void TestEncodingBar::documentShownInCtrlModeKeepsItsEncoding() {
     QVERIFY(Btn("DOS")->Down());
     QVERIFY(mv::BorderSingle(Btn("DOS")));
     QVERIFY(!mv::BorderSingle(Btn("KOI")));
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(Btn("DOS")->Down());
-    for (TCrazyBtn* b : form->EncodingButtons)
+    for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons)
         QCOMPARE(b->GroupIndex(), 1);
 }
 
 void TestEncodingBar::windowGoesInCtrlMode() {
     // Closing with Ctrl held deactivates the window while it is being torn down.
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(form->InCtrlMode());
     form.reset();
 }
@@ -592,18 +593,18 @@ void TestEncodingBar::latOntoEncodingButton() {
     // "privet" selected in a Latin text becomes Cyrillic; KOI is selected without translating.
     const std::string text = "Tak: privet, mir";
     SetText(text, 5, 6);
-    Drag(form->LatBtn, Btn("KOI"));
-    const std::string shown = form->Editor->Text();
+    Drag(mvtest::Controls(form).LatBtn, Btn("KOI"));
+    const std::string shown = mvtest::Controls(form).Editor->Text();
     QCOMPARE(shown, "Tak: " + Ansi("привет") + ", mir");
-    QCOMPARE(form->Editor->SelStart(), 5);
-    QCOMPARE(form->Editor->SelLength(), 6);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 6);
     QVERIFY(Btn("KOI")->Down());
     QCOMPARE(form->CurrentEncoding, 'B');
     QCOMPARE(Status(), Q("Текст перекодирован из LAT в KOI"));
-    QCOMPARE(form->LatBtn->Color(), form->PasteBtn->Color());
+    QCOMPARE(mvtest::Controls(form).LatBtn->Color(), mvtest::Controls(form).PasteBtn->Color());
     // Undo puts the fragment back.
     form->UndoBtnClick();
-    QCOMPARE(form->Editor->Text(), text);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
 }
 
 void TestEncodingBar::encodingButtonOntoLat() {
@@ -611,34 +612,36 @@ void TestEncodingBar::encodingButtonOntoLat() {
     SetText(text);
     Btn("ISO")->Select();
     TCrazyBtn* iso = Btn("ISO");
-    Drag(iso, form->LatBtn);
+    Drag(iso, mvtest::Controls(form).LatBtn);
     std::string expected = text;
     form->SchemeModel.Transliterate(expected, true);
-    QCOMPARE(form->Editor->Text(), expected);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
     QVERIFY(expected.find('\xD9') == std::string::npos);
     QVERIFY(iso->Down());
     QCOMPARE(form->CurrentEncoding, 'D');
-    QCOMPARE(form->Editor->SelLength(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     form->UndoBtnClick();
-    QCOMPARE(form->Editor->Text(), text);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
 }
 
 void TestEncodingBar::latMenuListsSchemes() {
-    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(form->LatBtn));
-    QTRY_VERIFY(form->LatMenu->isVisible());
-    QCOMPARE(form->LatMenu->pos(), form->LatBtn->mapToGlobal(QPoint(0, form->LatBtn->height())));
-    form->LatMenu->hide();
-    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(form->LatBtn));
-    QTRY_VERIFY(form->LatMenu->isVisible());
-    form->LatMenu->hide();
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(mvtest::Controls(form).LatBtn));
+    QTRY_VERIFY(mvtest::Controls(form).LatMenu->isVisible());
+    QCOMPARE(mvtest::Controls(form).LatMenu->pos(),
+             mvtest::Controls(form).LatBtn->mapToGlobal(
+                 QPoint(0, mvtest::Controls(form).LatBtn->height())));
+    mvtest::Controls(form).LatMenu->hide();
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, At(mvtest::Controls(form).LatBtn));
+    QTRY_VERIFY(mvtest::Controls(form).LatMenu->isVisible());
+    mvtest::Controls(form).LatMenu->hide();
 
     const std::vector<std::string> names = form->SchemeModel.GetSchemeNames();
     QCOMPARE(names.size(), size_t(4));
-    const QList<QAction*> items = form->LatMenu->actions();
+    const QList<QAction*> items = mvtest::Controls(form).LatMenu->actions();
     QCOMPARE(items.size(), qsizetype(names.size() + 2));
-    QCOMPARE(items[names.size()], form->N7);
-    QCOMPARE(items.last(), form->N8);
-    QVERIFY(form->N7->isVisible());
+    QCOMPARE(items[names.size()], mvtest::Controls(form).N7);
+    QCOMPARE(items.last(), mvtest::Controls(form).N8);
+    QVERIFY(mvtest::Controls(form).N7->isVisible());
     int checked = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         QCOMPARE(mv::ToAnsi(items[i]->text()), names[i]);
@@ -654,10 +657,10 @@ void TestEncodingBar::latMenuListsSchemes() {
     QCOMPARE(gost->text(), Q("ГОСТ 7.79-2000, система Б"));
     gost->trigger();
     QCOMPARE(form->SchemeModel.SchComboText(), mv::ToAnsi(gost->text()));
-    QVERIFY(form->LatBtn->toolTip().contains(gost->text()));
+    QVERIFY(mvtest::Controls(form).LatBtn->toolTip().contains(gost->text()));
     form->LatMenuPopup();
-    QVERIFY(form->LatMenu->actions()[0]->isChecked());
-    QVERIFY(!form->LatMenu->actions()[1]->isChecked());
+    QVERIFY(mvtest::Controls(form).LatMenu->actions()[0]->isChecked());
+    QVERIFY(!mvtest::Controls(form).LatMenu->actions()[1]->isChecked());
 }
 
 void TestEncodingBar::latMenuWithoutSchemes() {
@@ -668,23 +671,24 @@ void TestEncodingBar::latMenuWithoutSchemes() {
     lat.close();
     MakeForm();
     form->LatMenuPopup();
-    const QList<QAction*> items = form->LatMenu->actions();
+    const QList<QAction*> items = mvtest::Controls(form).LatMenu->actions();
     QCOMPARE(items.size(), qsizetype(2));
-    QVERIFY(!form->N7->isVisible());
-    QCOMPARE(items.last(), form->N8);
+    QVERIFY(!mvtest::Controls(form).N7->isVisible());
+    QCOMPARE(items.last(), mvtest::Controls(form).N8);
 }
 
 void TestEncodingBar::f10OpensMenuBelowToolbar() {
-    for (QWidget* focused :
-         {static_cast<QWidget*>(form->Editor), static_cast<QWidget*>(form->CheckBox1)}) {
+    for (QWidget* focused : {static_cast<QWidget*>(mvtest::Controls(form).Editor),
+                             static_cast<QWidget*>(mvtest::Controls(form).CheckBox1)}) {
         QTest::keyClick(focused, Qt::Key_F10);
-        QTRY_VERIFY(form->PopupMenu1->isVisible());
-        QCOMPARE(form->PopupMenu1->pos(), form->Panel1->mapToGlobal(QPoint(0, 27)));
-        form->PopupMenu1->hide();
+        QTRY_VERIFY(mvtest::Controls(form).PopupMenu1->isVisible());
+        QCOMPARE(mvtest::Controls(form).PopupMenu1->pos(),
+                 mvtest::Controls(form).Panel1->mapToGlobal(QPoint(0, 27)));
+        mvtest::Controls(form).PopupMenu1->hide();
     }
     // With a modifier F10 is not the menu's key.
-    QTest::keyClick(form->Editor, Qt::Key_F10, Qt::AltModifier);
-    QVERIFY(!form->PopupMenu1->isVisible());
+    QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_F10, Qt::AltModifier);
+    QVERIFY(!mvtest::Controls(form).PopupMenu1->isVisible());
 }
 
 // ---- re-mapping after the list was edited ------------------------------------------------
@@ -704,7 +708,7 @@ void TestEncodingBar::remapByCaption() {
     Btn("MAC")->Select();
     form->RecognitionEngine.SetRecentChains("ABBA;");
     QVERIFY(!form->RecognitionEngine.RecentChains.empty());
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
 
     bool ctrlModeInEditor = true;
     form->ShowCodingEditor = [&] {
@@ -716,11 +720,11 @@ void TestEncodingBar::remapByCaption() {
     };
     boxes->Queue(1);
     form->CodeBtnClick();
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(!ctrlModeInEditor);
 
-    QCOMPARE(form->EncodingButtons[1]->Caption(), Q("DOS"));
-    QCOMPARE(form->EncodingButtons[2]->Caption(), Q("KOI8"));
+    QCOMPARE(mvtest::Controls(form).EncodingButtons[1]->Caption(), Q("DOS"));
+    QCOMPARE(mvtest::Controls(form).EncodingButtons[2]->Caption(), Q("KOI8"));
     std::vector<char> letters;
     for (const mv::DocumentEntry& entry : form->Documents)
         letters.push_back(entry.Data->Encoding);
@@ -769,10 +773,10 @@ void TestEncodingBar::remapFollowsDocumentsNotPositions() {
 void TestEncodingBar::editorLeftWithoutSaving() {
     Btn("ISO")->Select();
     form->RecognitionEngine.SetRecentChains("ABBA;");
-    const std::vector<TCrazyBtn*> before = form->EncodingButtons;
+    const std::vector<TCrazyBtn*> before = mvtest::Controls(form).EncodingButtons;
     form->ShowCodingEditor = [] { return false; };
     form->CodeBtnClick();
-    QCOMPARE(form->EncodingButtons, before);
+    QCOMPARE(mvtest::Controls(form).EncodingButtons, before);
     QVERIFY(Btn("ISO")->Down());
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string("ABBA;"));
     QCOMPARE(boxes->Count(), 0);
@@ -794,10 +798,10 @@ void TestEncodingBar::screenshot() {
     QApplication::processEvents();
     QVERIFY(form->grab().save(dir + QStringLiteral("/encoding_bar_drag.png")));
     Drop(Btn("ISO"));
-    QTest::keyPress(form->Editor, Qt::Key_Control);
+    QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QApplication::processEvents();
     QVERIFY(form->grab().save(dir + QStringLiteral("/encoding_bar_ctrl_mode.png")));
-    QTest::keyRelease(form->Editor, Qt::Key_Control);
+    QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
 }
 
 // ---- assistive technology ---------------------------------------------------------------------
@@ -821,12 +825,13 @@ void Press(QObject* object) {
 // The toolbar's buttons and the encoding buttons, as a screen reader finds them: under the
 // toolbar, with their caption as the name, their hint as the description and their state.
 void TestEncodingBar::buttonsOnTheAccessibilityBus() {
-    QAccessibleInterface* toolbar = Accessible(form->Panel1);
+    QAccessibleInterface* toolbar = Accessible(mvtest::Controls(form).Panel1);
     QVERIFY(toolbar);
     const std::pair<TCrazyBtn*, QString> tools[] = {
-        {form->PasteBtn, "Paste"}, {form->CopyBtn, "Copy"},     {form->LoadBtn, "Load"},
-        {form->SaveBtn, "Save"},   {form->DecodeBtn, "Decode"}, {form->UndoBtn, "Undo"},
-        {form->PrintBtn, "Print"}, {form->LatBtn, "LAT"},
+        {mvtest::Controls(form).PasteBtn, "Paste"},   {mvtest::Controls(form).CopyBtn, "Copy"},
+        {mvtest::Controls(form).LoadBtn, "Load"},     {mvtest::Controls(form).SaveBtn, "Save"},
+        {mvtest::Controls(form).DecodeBtn, "Decode"}, {mvtest::Controls(form).UndoBtn, "Undo"},
+        {mvtest::Controls(form).PrintBtn, "Print"},   {mvtest::Controls(form).LatBtn, "LAT"},
     };
     for (const auto& [button, name] : tools) {
         QAccessibleInterface* accessible = Accessible(button);
@@ -841,28 +846,31 @@ void TestEncodingBar::buttonsOnTheAccessibilityBus() {
         QCOMPARE(accessible->actionInterface()->actionNames().contains(
                      QAccessibleActionInterface::pressAction()),
                  button->isEnabled());
-        QCOMPARE(accessible->parent()->object(), static_cast<QObject*>(form->Panel1));
+        QCOMPARE(accessible->parent()->object(),
+                 static_cast<QObject*>(mvtest::Controls(form).Panel1));
         QVERIFY(toolbar->indexOfChild(accessible) >= 0);
         QCOMPARE(accessible->rect(), QRect(button->mapToGlobal(QPoint()), button->size()));
     }
-    QVERIFY(Accessible(form->UndoBtn)->state().disabled);
+    QVERIFY(Accessible(mvtest::Controls(form).UndoBtn)->state().disabled);
 
-    for (TCrazyBtn* button : form->EncodingButtons) {
+    for (TCrazyBtn* button : mvtest::Controls(form).EncodingButtons) {
         QAccessibleInterface* accessible = Accessible(button);
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::RadioButton);
         QCOMPARE(accessible->text(QAccessible::Name), button->Caption());
         QCOMPARE(accessible->text(QAccessible::Description), button->toolTip());
         QVERIFY(accessible->state().checkable);
-        QCOMPARE(accessible->state().checked, button == form->EncodingButtons[0]);
+        QCOMPARE(accessible->state().checked, button == mvtest::Controls(form).EncodingButtons[0]);
         QVERIFY(toolbar->indexOfChild(accessible) >= 0);
     }
     QCOMPARE(Accessible(Btn("KOI"))->text(QAccessible::Description), Q("Кодировка KOI8-R"));
     // The captions follow the program's own changes.
     form->SetCtrlMode(true);
-    QCOMPARE(Accessible(form->PasteBtn)->text(QAccessible::Name), QStringLiteral("Paste+"));
+    QCOMPARE(Accessible(mvtest::Controls(form).PasteBtn)->text(QAccessible::Name),
+             QStringLiteral("Paste+"));
     form->SetCtrlMode(false);
-    QCOMPARE(Accessible(form->PasteBtn)->text(QAccessible::Name), QStringLiteral("Paste"));
+    QCOMPARE(Accessible(mvtest::Controls(form).PasteBtn)->text(QAccessible::Name),
+             QStringLiteral("Paste"));
 }
 
 // The press action does what a click does: a tool runs its command, an encoding button is
@@ -871,7 +879,7 @@ void TestEncodingBar::pressActionsRunTheHandlers() {
     const std::string text = Ansi("Съешь же этих мягких булок! Tea 42");
     SetText(text);
     QGuiApplication::clipboard()->clear();
-    Press(form->CopyBtn);
+    Press(mvtest::Controls(form).CopyBtn);
     QCOMPARE(QGuiApplication::clipboard()->text(), mv::FromAnsi(text));
 
     Press(Btn("KOI"));
@@ -879,20 +887,20 @@ void TestEncodingBar::pressActionsRunTheHandlers() {
     QCOMPARE(form->CurrentEncoding, 'B');
     QVERIFY(Accessible(Btn("KOI"))->state().checked);
     QVERIFY(!Accessible(Btn("WIN"))->state().checked);
-    const std::string shown = form->Editor->Text();
+    const std::string shown = mvtest::Controls(form).Editor->Text();
     QVERIFY(shown != text);
     Press(Btn("KOI"));
-    QCOMPARE(form->Editor->Text(), shown);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), shown);
     QCOMPARE(form->CurrentEncoding, 'B');
     Press(Btn("WIN"));
     QCOMPARE(form->CurrentEncoding, 'A');
-    QCOMPARE(form->Editor->Text(), text);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
 
     // Undo becomes pressable once there is something to undo.
     form->CurrentDocument->SetWholeUndo("former", 0);
     form->UpdateUndoControls();
-    Press(form->UndoBtn);
-    QCOMPARE(form->Editor->Text(), std::string("former"));
+    Press(mvtest::Controls(form).UndoBtn);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("former"));
 }
 
 QTEST_MAIN(TestEncodingBar)

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/core/data_files.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/qt_text.h"
@@ -56,10 +57,11 @@ void TestFileRegistration::firstShowWritesOurEntry() {
 
 void TestFileRegistration::typeThatCannotBeRegisteredStaysAndIsReported() {
     mvtest::StartedWindow window;
-    window->Edit2->setText(QStringLiteral("txt, a[1]"));
+    mvtest::Controls(window).Edit2->setText(QStringLiteral("txt, a[1]"));
     window->UpdateFileTypes();
-    QCOMPARE(window->Edit2->text(), QStringLiteral("txt, A[1]"));
-    QCOMPARE(window->StatBar->PanelText(2), QStringLiteral("Не зарегистрирован тип: A[1]"));
+    QCOMPARE(mvtest::Controls(window).Edit2->text(), QStringLiteral("txt, A[1]"));
+    QCOMPARE(mvtest::Controls(window).StatBar->PanelText(2),
+             QStringLiteral("Не зарегистрирован тип: A[1]"));
     // The file dialogs offer only what is registered.
     window->UpdateFileFilters();
     QVERIFY(window->OpenDlg.filter.find("*.txt|") != std::string::npos);
@@ -72,8 +74,8 @@ void TestFileRegistration::typeThatCannotBeRegisteredStaysAndIsReported() {
 void TestFileRegistration::uninstallAsksWithCancelAsTheDefault() {
     mvtest::StartedWindow window;
     window.Boxes().Queue(2);
-    QVERIFY(window->UninstallBtn->isEnabled());
-    window->UninstallBtn->click();
+    QVERIFY(mvtest::Controls(window).UninstallBtn->isEnabled());
+    mvtest::Controls(window).UninstallBtn->click();
     QCOMPARE(window.Boxes().Count(), 1);
     const mvtest::MessageBoxCall& box = window.Boxes().Calls().front();
     QCOMPARE(box.flags, 305u);
@@ -91,14 +93,14 @@ void TestFileRegistration::okRemovesRegistrationAndSettingsOnly() {
     bool ended = false;
     window->EndProgram = [&] { ended = true; };
     // A close's worth of settings and a registered type to take back.
-    window->Edit2->setText(QStringLiteral("TXT"));
+    mvtest::Controls(window).Edit2->setText(QStringLiteral("TXT"));
     window->UpdateFileTypes();
     window->FormClose();
     const fs::path settings = mv::SettingsStore::DefaultPath();
     QVERIFY(fs::exists(settings));
     QVERIFY(fs::exists(MimeApps()));
     window.Boxes().Queue(1);
-    window->UninstallBtn->click();
+    mvtest::Controls(window).UninstallBtn->click();
     QVERIFY(ended);
     QVERIFY(!window->isVisible());
     QVERIFY(!fs::exists(settings));
@@ -124,7 +126,7 @@ void TestFileRegistration::cancelOrEnterChangesNothing() {
     const std::string list = mvtest::ReadFile(MimeApps().string());
 
     window.Boxes().Queue(2);
-    window->UninstallBtn->click();
+    mvtest::Controls(window).UninstallBtn->click();
 
     // The real box, answered with Enter alone.
     mv::SetMessageBoxHandler({});

@@ -17,6 +17,7 @@
 #include "app/status_bar.h"
 #include "encodings/cp1251.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -42,7 +43,7 @@ void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
 }
 
 std::string StatusText(mv::TMainMorvenkalForm& form) {
-    return mv::ToAnsi(form.StatBar->PanelText(2));
+    return mv::ToAnsi(mvtest::Controls(form).StatBar->PanelText(2));
 }
 
 // One typed character; QTest's own typing knows Latin-1 only.
@@ -144,8 +145,8 @@ void TestFindReplace::findTable() {
     QFETCH(int, hit);
     auto& form = w->Form();
     ShowText(form, text);
-    form.Editor->SetSelection(caret, 0);
-    form.N10->trigger();
+    mvtest::Controls(form).Editor->SetSelection(caret, 0);
+    mvtest::Controls(form).N10->trigger();
     QVERIFY(FindDlg().isVisible());
     FindDlg().FindEdit->setText(mv::FromAnsi(pattern));
     (down ? FindDlg().DownButton : FindDlg().UpButton)->setChecked(true);
@@ -154,13 +155,14 @@ void TestFindReplace::findTable() {
     QTest::mouseClick(FindDlg().FindNextButton, Qt::LeftButton);
     if (hit >= 0) {
         QCOMPARE(w->Boxes().Count(), 0);
-        QCOMPARE(form.Editor->SelStart(), hit);
-        QCOMPARE(form.Editor->SelLength(), static_cast<int>(pattern.size()));
-        QCOMPARE(Bytes(form.Editor->SelText()), Bytes(text.substr(hit, pattern.size())));
+        QCOMPARE(mvtest::Controls(form).Editor->SelStart(), hit);
+        QCOMPARE(mvtest::Controls(form).Editor->SelLength(), static_cast<int>(pattern.size()));
+        QCOMPARE(Bytes(mvtest::Controls(form).Editor->SelText()),
+                 Bytes(text.substr(hit, pattern.size())));
     } else {
         // The selection stays, and the notice quotes the text as typed.
-        QCOMPARE(form.Editor->SelStart(), caret);
-        QCOMPARE(form.Editor->SelLength(), 0);
+        QCOMPARE(mvtest::Controls(form).Editor->SelStart(), caret);
+        QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
         QCOMPARE(w->Boxes().Count(), 1);
         const mvtest::MessageBoxCall& box = w->Boxes().Calls().back();
         QCOMPARE(Bytes(box.text), Bytes(Ansi("Строка '") + pattern + Ansi("' не найдена.")));
@@ -173,23 +175,23 @@ void TestFindReplace::findNextFollowsTheFindText() {
     auto& form = w->Form();
     ShowText(form, "abc abc abc");
     // Before any search there is nothing to find next, and its shortcut does nothing.
-    QVERIFY(!form.N12->isEnabled());
-    form.N12->trigger();
-    QCOMPARE(form.Editor->SelLength(), 0);
+    QVERIFY(!mvtest::Controls(form).N12->isEnabled());
+    mvtest::Controls(form).N12->trigger();
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     QCOMPARE(w->Boxes().Count(), 0);
     SetEdit(FindDlg().FindEdit, "abc");
-    QVERIFY(form.N12->isEnabled());
+    QVERIFY(mvtest::Controls(form).N12->isEnabled());
     // Find next works with the dialog closed, with its last text and options.
     QVERIFY(!FindDlg().isVisible());
-    form.N12->trigger();
-    QCOMPARE(form.Editor->SelStart(), 4);
-    form.N12->trigger();
-    QCOMPARE(form.Editor->SelStart(), 8);
-    form.N12->trigger();
-    QCOMPARE(form.Editor->SelStart(), 8);
+    mvtest::Controls(form).N12->trigger();
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 4);
+    mvtest::Controls(form).N12->trigger();
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 8);
+    mvtest::Controls(form).N12->trigger();
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 8);
     QCOMPARE(w->Boxes().Count(), 1);
     FindDlg().FindEdit->clear();
-    QVERIFY(!form.N12->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N12->isEnabled());
     QVERIFY(!FindDlg().FindNextButton->isEnabled());
 }
 
@@ -205,12 +207,12 @@ void TestFindReplace::dialogsHideAndKeepTheirTexts() {
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->parentWidget(), &form);
         QCOMPARE(dialog->property("helpContext").toInt(), 3);
-        (replace ? form.N11 : form.N10)->trigger();
+        (replace ? mvtest::Controls(form).N11 : mvtest::Controls(form).N10)->trigger();
         QVERIFY(dialog->isVisible());
         SetEdit(edit, "kept");
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!dialog->isVisible());
-        (replace ? form.N11 : form.N10)->trigger();
+        (replace ? mvtest::Controls(form).N11 : mvtest::Controls(form).N10)->trigger();
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->close());
         QVERIFY(!dialog->isVisible());
@@ -276,22 +278,22 @@ void TestFindReplace::replaceAllTable() {
     QFETCH(int, caret);
     auto& form = w->Form();
     ShowText(form, text);
-    form.Editor->SetSelection(1, 0);
-    form.N11->trigger();
+    mvtest::Controls(form).Editor->SetSelection(1, 0);
+    mvtest::Controls(form).N11->trigger();
     ReplaceDlg().FindEdit->setText(mv::FromAnsi(pattern));
     ReplaceDlg().ReplaceEdit->setText(mv::FromAnsi(replacement));
     ReplaceDlg().WholeWordBox->setChecked(wholeWord);
     ReplaceDlg().MatchCaseBox->setChecked(matchCase);
     QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(result));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(result));
     QCOMPARE(Bytes(StatusText(form)), Bytes(message));
     QCOMPARE(w->Boxes().Count(), 0);
-    QCOMPARE(form.Editor->SelStart(), caret);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), caret);
     // One undo step gives the whole text back.
-    QVERIFY(form.UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(text));
-    QVERIFY(!form.UndoBtn->isEnabled());
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(text));
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestFindReplace::replaceAllPluralEndings_data() {
@@ -320,10 +322,10 @@ void TestFindReplace::replaceAllPluralEndings() {
     SetEdit(ReplaceDlg().FindEdit, "x");
     SetEdit(ReplaceDlg().ReplaceEdit, "y");
     QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
-    QCOMPARE(form.StatBar->PanelText(2), head + QStringLiteral("\r\n'x' -> 'y'"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(result));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), head + QStringLiteral("\r\n'x' -> 'y'"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(result));
     // Nothing replaced: no change and nothing to undo.
-    QCOMPARE(form.UndoBtn->isEnabled(), count > 0);
+    QCOMPARE(mvtest::Controls(form).UndoBtn->isEnabled(), count > 0);
 }
 
 // The result's two lines would not fit the one-line panel: both show, joined by a blank, while the
@@ -336,11 +338,13 @@ void TestFindReplace::replaceAllResultShowsOnOneLine() {
     SetEdit(ReplaceDlg().FindEdit, "x");
     SetEdit(ReplaceDlg().ReplaceEdit, "y");
     QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
-    QCOMPARE(form.StatBar->PanelText(2), QString::fromUtf8("Сделано 2 замены\r\n'x' -> 'y'"));
-    QCOMPARE(form.StatBar->ShownText(2), QString::fromUtf8("Сделано 2 замены 'x' -> 'y'"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2),
+             QString::fromUtf8("Сделано 2 замены\r\n'x' -> 'y'"));
+    QCOMPARE(mvtest::Controls(form).StatBar->ShownText(2),
+             QString::fromUtf8("Сделано 2 замены 'x' -> 'y'"));
     const QLabel* panel = nullptr;
-    for (const QLabel* label : form.StatBar->findChildren<QLabel*>())
-        if (label->text() == form.StatBar->ShownText(2)) panel = label;
+    for (const QLabel* label : mvtest::Controls(form).StatBar->findChildren<QLabel*>())
+        if (label->text() == mvtest::Controls(form).StatBar->ShownText(2)) panel = label;
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
     QVERIFY(panel->sizeHint().height() <= panel->height());
@@ -352,49 +356,49 @@ void TestFindReplace::replaceSelectsTheNextHit() {
     auto& form = w->Form();
     const std::string text = Ansi("а аа а");
     ShowText(form, text);
-    form.N11->trigger();
+    mvtest::Controls(form).N11->trigger();
     SetEdit(ReplaceDlg().FindEdit, "а");
     SetEdit(ReplaceDlg().ReplaceEdit, "бб");
     QTest::mouseClick(ReplaceDlg().FindNextButton, Qt::LeftButton);
-    QCOMPARE(form.Editor->SelStart(), 2); // the caret's own place is skipped
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2); // the caret's own place is skipped
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("а бба а")));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("а бба а")));
     // The next hit after the inserted text is selected, ready for the next Replace.
-    QCOMPARE(form.Editor->SelStart(), 4);
-    QCOMPARE(form.Editor->SelLength(), 1);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 4);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 1);
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("а бббб а")));
-    QCOMPARE(form.Editor->SelStart(), 7);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("а бббб а")));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 7);
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("а бббб бб")));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("а бббб бб")));
     // No further hit: the caret goes behind the inserted text, silently.
-    QCOMPARE(form.Editor->SelStart(), 9);
-    QCOMPARE(form.Editor->SelLength(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 9);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     QCOMPARE(w->Boxes().Count(), 0);
     // Undo puts back only the last replaced fragment.
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("а бббб а")));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("а бббб а")));
 }
 
 void TestFindReplace::replaceByEmptyTextAtStartFindsTheNextHitThere() {
     auto& form = w->Form();
     ShowText(form, "aab");
     SetEdit(ReplaceDlg().FindEdit, "a");
-    form.Editor->SetSelection(0, 1);
+    mvtest::Controls(form).Editor->SetSelection(0, 1);
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes("ab"));
-    QCOMPARE(form.Editor->SelStart(), 0);
-    QCOMPARE(form.Editor->SelLength(), 1);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("ab"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 1);
     // Undo brings the removed fragment back, not the whole text in place of it.
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes("aab"));
-    QVERIFY(!form.UndoBtn->isEnabled());
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("aab"));
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestFindReplace::emptyFindTextChangesNothing() {
     auto& form = w->Form();
     ShowText(form, "abc");
-    form.Editor->SetSelection(1, 1);
+    mvtest::Controls(form).Editor->SetSelection(1, 1);
     form.ShowStatus("before");
     QVERIFY(ReplaceDlg().FindEdit->text().isEmpty());
     for (QPushButton* button : {ReplaceDlg().FindNextButton, ReplaceDlg().ReplaceButton,
@@ -406,12 +410,12 @@ void TestFindReplace::emptyFindTextChangesNothing() {
     Find().ReplaceDlgReplace(false);
     Find().ReplaceDlgFind();
     Find().FindDlgFind();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes("abc"));
-    QCOMPARE(form.Editor->SelStart(), 1);
-    QCOMPARE(form.Editor->SelLength(), 1);
-    QCOMPARE(form.StatBar->PanelText(2), QStringLiteral("before"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("abc"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 1);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 1);
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("before"));
     QCOMPARE(w->Boxes().Count(), 0);
-    QVERIFY(!form.UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestFindReplace::equalTextsOrNoSelectionReplaceNothing() {
@@ -420,16 +424,16 @@ void TestFindReplace::equalTextsOrNoSelectionReplaceNothing() {
     form.ShowStatus("before");
     SetEdit(ReplaceDlg().FindEdit, "abc");
     SetEdit(ReplaceDlg().ReplaceEdit, "abc");
-    form.Editor->SetSelection(0, 3);
+    mvtest::Controls(form).Editor->SetSelection(0, 3);
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
     QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
-    QCOMPARE(form.StatBar->PanelText(2), QStringLiteral("before"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("before"));
     SetEdit(ReplaceDlg().ReplaceEdit, "x");
-    form.Editor->SetSelection(2, 0);
+    mvtest::Controls(form).Editor->SetSelection(2, 0);
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes("abc abc"));
-    QCOMPARE(form.Editor->SelStart(), 2);
-    QVERIFY(!form.UndoBtn->isEnabled());
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("abc abc"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2);
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestFindReplace::commandsRefusedWhileRecognitionRuns() {
@@ -438,26 +442,26 @@ void TestFindReplace::commandsRefusedWhileRecognitionRuns() {
     SetEdit(FindDlg().FindEdit, "abc");
     SetEdit(ReplaceDlg().FindEdit, "abc");
     SetEdit(ReplaceDlg().ReplaceEdit, "x");
-    form.Editor->SetSelection(0, 3);
+    mvtest::Controls(form).Editor->SetSelection(0, 3);
     form.RecognitionEngine.SearchRunning = true;
     QTest::mouseClick(FindDlg().FindNextButton, Qt::LeftButton);
-    form.N12->trigger();
-    form.N10->trigger();
-    form.N11->trigger();
+    mvtest::Controls(form).N12->trigger();
+    mvtest::Controls(form).N10->trigger();
+    mvtest::Controls(form).N11->trigger();
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
     QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
     form.RecognitionEngine.SearchRunning = false;
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes("abc abc"));
-    QCOMPARE(form.Editor->SelStart(), 0);
-    QCOMPARE(form.Editor->SelLength(), 3);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("abc abc"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
     QVERIFY(!FindDlg().isVisible());
     QVERIFY(!ReplaceDlg().isVisible());
     QVERIFY(!Find().ManualMode());
     QCOMPARE(w->Boxes().Count(), 0);
     // Afterwards the same command runs.
     QTest::mouseClick(FindDlg().FindNextButton, Qt::LeftButton);
-    QCOMPARE(form.Editor->SelStart(), 4);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 4);
 }
 
 // ---- the manual swap ---------------------------------------------------------------------------
@@ -467,38 +471,38 @@ void TestFindReplace::manualSwapChangesPlaces() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ShowText(form, Ansi("КОТ ТАК"));
-    form.Editor->SetSelection(1, 2);
-    const QColor base = form.Editor->palette().color(QPalette::Base);
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+    mvtest::Controls(form).Editor->SetSelection(1, 2);
+    const QColor base = mvtest::Controls(form).Editor->palette().color(QPalette::Base);
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
     QVERIFY(Find().ManualMode());
-    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Отмена"));
-    QCOMPARE(form.Editor->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Отмена"));
+    QCOMPARE(mvtest::Controls(form).Editor->palette().color(QPalette::Base), QColor(Qt::yellow));
     // The selection is dropped, the caret stays at its start.
-    QCOMPARE(form.Editor->SelStart(), 1);
-    QCOMPARE(form.Editor->SelLength(), 0);
-    Type(form.Editor, QStringLiteral("А"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("КАТ ТОК")));
-    QCOMPARE(form.Editor->SelStart(), 2);
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 1);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
+    Type(mvtest::Controls(form).Editor, QStringLiteral("А"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("КАТ ТОК")));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2);
     // A swap is the user's change: nothing to undo.
-    QVERIFY(!form.UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
     // The character already right of the caret only moves it.
-    Type(form.Editor, QStringLiteral("Т"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("КАТ ТОК")));
-    QCOMPARE(form.Editor->SelStart(), 3);
+    Type(mvtest::Controls(form).Editor, QStringLiteral("Т"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("КАТ ТОК")));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 3);
     // An input method's finished character swaps as a key does.
-    form.Editor->SetSelection(0, 0);
+    mvtest::Controls(form).Editor->SetSelection(0, 0);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("Т"));
-    QApplication::sendEvent(form.Editor, &commit);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("ТАК КОТ")));
-    QCOMPARE(form.Editor->SelStart(), 1);
+    QApplication::sendEvent(mvtest::Controls(form).Editor, &commit);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("ТАК КОТ")));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 1);
     // The mode ends with the next click, and the background comes back.
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
     QVERIFY(!Find().ManualMode());
-    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Вручную"));
-    QCOMPARE(form.Editor->palette().color(QPalette::Base), base);
-    Type(form.Editor, QStringLiteral("О"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("ТОАК КОТ")));
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Вручную"));
+    QCOMPARE(mvtest::Controls(form).Editor->palette().color(QPalette::Base), base);
+    Type(mvtest::Controls(form).Editor, QStringLiteral("О"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("ТОАК КОТ")));
 }
 
 void TestFindReplace::manualSwapTypesAtLineEnds() {
@@ -506,22 +510,22 @@ void TestFindReplace::manualSwapTypesAtLineEnds() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ShowText(form, Ansi("КОТ\r\nОК"));
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
     // At a line end and at the end of the text the key types; space is never swapped.
-    form.Editor->SetSelection(3, 0);
-    Type(form.Editor, QStringLiteral("А"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("КОТА\r\nОК")));
-    form.Editor->SetSelection(form.Editor->TextLength(), 0);
-    Type(form.Editor, QStringLiteral("О"));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi("КОТА\r\nОКО")));
-    form.Editor->SetSelection(0, 0);
-    Type(form.Editor, QStringLiteral(" "));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi(" КОТА\r\nОКО")));
+    mvtest::Controls(form).Editor->SetSelection(3, 0);
+    Type(mvtest::Controls(form).Editor, QStringLiteral("А"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("КОТА\r\nОК")));
+    mvtest::Controls(form).Editor->SetSelection(mvtest::Controls(form).Editor->TextLength(), 0);
+    Type(mvtest::Controls(form).Editor, QStringLiteral("О"));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi("КОТА\r\nОКО")));
+    mvtest::Controls(form).Editor->SetSelection(0, 0);
+    Type(mvtest::Controls(form).Editor, QStringLiteral(" "));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi(" КОТА\r\nОКО")));
     // A character the code page lacks is typed as usual.
-    form.Editor->SetSelection(1, 0);
-    Type(form.Editor, QString(QChar(0x263A)));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(Ansi(" ?КОТА\r\nОКО")));
-    QCOMPARE(form.Editor->SelStart(), 2);
+    mvtest::Controls(form).Editor->SetSelection(1, 0);
+    Type(mvtest::Controls(form).Editor, QString(QChar(0x263A)));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(Ansi(" ?КОТА\r\nОКО")));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2);
 }
 
 void TestFindReplace::manualSwapIgnoresAltAndKeepsTheView() {
@@ -532,35 +536,35 @@ void TestFindReplace::manualSwapIgnoresAltAndKeepsTheView() {
     for (int i = 0; i < 300; ++i)
         text += Ansi("КОТ\r\n");
     ShowText(form, text);
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
-    form.Editor->SetSelection(1, 0);
-    QTest::sendKeyEvent(QTest::Click, form.Editor, Qt::Key_unknown, QStringLiteral("А"),
-                        Qt::AltModifier);
-    QCOMPARE(std::string(form.Editor->Text(), 0, 5), Ansi("КОТ\r\n"));
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
+    mvtest::Controls(form).Editor->SetSelection(1, 0);
+    QTest::sendKeyEvent(QTest::Click, mvtest::Controls(form).Editor, Qt::Key_unknown,
+                        QStringLiteral("А"), Qt::AltModifier);
+    QCOMPARE(std::string(mvtest::Controls(form).Editor->Text(), 0, 5), Ansi("КОТ\r\n"));
     // Far down the text: the swap leaves the view where it was.
     const int caret = 250 * 5 + 1;
-    form.Editor->SetSelection(caret, 0);
-    const int line = form.Editor->FirstVisibleLine();
+    mvtest::Controls(form).Editor->SetSelection(caret, 0);
+    const int line = mvtest::Controls(form).Editor->FirstVisibleLine();
     QVERIFY(line > 0);
-    Type(form.Editor, QStringLiteral("А"));
-    QCOMPARE(std::string(form.Editor->Text(), 0, 5), Ansi("КАТ\r\n"));
-    QCOMPARE(form.Editor->SelStart(), caret + 1);
-    QCOMPARE(form.Editor->FirstVisibleLine(), line);
+    Type(mvtest::Controls(form).Editor, QStringLiteral("А"));
+    QCOMPARE(std::string(mvtest::Controls(form).Editor->Text(), 0, 5), Ansi("КАТ\r\n"));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), caret + 1);
+    QCOMPARE(mvtest::Controls(form).Editor->FirstVisibleLine(), line);
 }
 
 void TestFindReplace::manualCaptionFollowsLanguage() {
     auto& form = w->Form();
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
     form.Language = 1;
     Find().SetLanguage(1);
-    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Cancel"));
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Cancel"));
     QCOMPARE(FindDlg().windowTitle(), QStringLiteral("Find"));
     QCOMPARE(ReplaceDlg().ReplaceAllButton->text(), QStringLiteral("Replace &All"));
-    QTest::mouseClick(form.ManualBtn, Qt::LeftButton);
-    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Manual"));
+    QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Manual"));
     form.Language = 0;
     Find().SetLanguage(0);
-    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Вручную"));
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Вручную"));
     QCOMPARE(FindDlg().windowTitle(), QStringLiteral("Найти"));
 }
 

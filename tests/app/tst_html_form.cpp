@@ -20,6 +20,7 @@
 #include "helpers/layout_checks.h"
 #include "helpers/started_window.h"
 #include "helpers/while_modal.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -34,7 +35,7 @@ std::string Ansi(const char* utf8) {
 }
 
 std::string StatusText(mv::TMainMorvenkalForm& form) {
-    return mv::ToAnsi(form.StatBar->PanelText(2));
+    return mv::ToAnsi(mvtest::Controls(form).StatBar->PanelText(2));
 }
 
 // The text a control shows as its caption.
@@ -106,7 +107,7 @@ void TestHtmlForm::changesSurviveEveryWayOfClosing() {
     const std::string page = "<HTML><P>a<LI>b</HTML>";
     SetText(page);
     QVERIFY(WhileModal(
-        options, [&] { form.HtmlBtn->click(); },
+        options, [&] { mvtest::Controls(form).HtmlBtn->click(); },
         [&] {
             // The focus is on OK (the control that has it once the window is active).
             QCOMPARE(options->focusWidget(), options->OkBtn);
@@ -137,7 +138,7 @@ void TestHtmlForm::changesSurviveEveryWayOfClosing() {
     QCOMPARE(form.HtmlModel.Edit2, std::string("72"));
     // Only OK converts.
     const bool converted = way == QLatin1String("OkBtn");
-    QCOMPARE(form.Editor->Text() != page, converted);
+    QCOMPARE(mvtest::Controls(form).Editor->Text() != page, converted);
     QCOMPARE(form.CurrentDocument->HasUndo(), converted);
 }
 
@@ -145,7 +146,7 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
     mv::TMainMorvenkalForm& form = w->Form();
     // Shown once with the defaults.
     QVERIFY(WhileModal(
-        options, [&] { form.HtmlBtn->click(); },
+        options, [&] { mvtest::Controls(form).HtmlBtn->click(); },
         [&] {
             QVERIFY(options->NumberButtons[0]->isChecked());
             QVERIFY(options->BulletButtons[0]->isChecked());
@@ -158,7 +159,7 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
     form.HtmlModel.Edit1 = std::string(1, '#');
     form.HtmlModel.Edit2.clear();
     QVERIFY(WhileModal(
-        options, [&] { form.HtmlBtn->click(); },
+        options, [&] { mvtest::Controls(form).HtmlBtn->click(); },
         [&] {
             QVERIFY(options->CheckBox1->isChecked());
             QVERIFY(options->CheckBox2->isChecked());
@@ -191,7 +192,7 @@ void TestHtmlForm::changesMadeAnyWayReachTheOptions() {
     QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
              QStringLiteral("00011110000100000"));
     QVERIFY(WhileModal(
-        options, [&] { form.HtmlBtn->click(); },
+        options, [&] { mvtest::Controls(form).HtmlBtn->click(); },
         [&] {
             for (QCheckBox* box : {options->CheckBox1, options->CheckBox2, options->CheckBox3})
                 mvtest::SetChecked(box, true, by);
@@ -211,38 +212,40 @@ void TestHtmlForm::changesMadeAnyWayReachTheOptions() {
 
 void TestHtmlForm::okConvertsWithUndoAndStatus() {
     mv::TMainMorvenkalForm& form = w->Form();
-    QVERIFY(form.Html1->isEnabled());
+    QVERIFY(mvtest::Controls(form).Html1->isEnabled());
     const std::string page = Ansi("до<HTML><P>абв</HTML>после");
     SetText(page);
-    form.Editor->SetSelection(3, 2);
+    mvtest::Controls(form).Editor->SetSelection(3, 2);
     // Alt+H opens the options; Enter in a field presses OK, the one default button.
     QVERIFY(WhileModal(
-        options, [&] { QTest::keyClick(form.Editor, Qt::Key_H, Qt::AltModifier); },
+        options,
+        [&] { QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_H, Qt::AltModifier); },
         [&] { QTest::keyClick(options->Edit2, Qt::Key_Return); }));
     const std::string expected = form.HtmlModel.HtmlToText(page, nullptr);
     QVERIFY(expected != page);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(expected));
-    QCOMPARE(form.Editor->SelStart(), 0);
-    QCOMPARE(form.Editor->SelLength(), 0);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(expected));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     QCOMPARE(StatusText(form), Ansi("Произведено преобразование HTML->TXT."));
     QVERIFY(form.CurrentDocument->HasUndo());
-    QVERIFY(form.UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(page));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(page));
 
     // A text without HTML stays as it is, with its undo record.
     SetText("plain");
     form.CurrentDocument->SetWholeUndo("older", 0);
     QVERIFY(WhileModal(
-        options, [&] { form.Html1->trigger(); }, [&] { options->OkBtn->click(); }));
-    QCOMPARE(form.Editor->Text(), std::string("plain"));
+        options, [&] { mvtest::Controls(form).Html1->trigger(); },
+        [&] { options->OkBtn->click(); }));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("plain"));
     QCOMPARE(form.CurrentDocument->UndoText, std::string("older"));
     QCOMPARE(StatusText(form), Ansi("Преобразование HTML->TXT не произведено."));
 
     // Not while a command runs.
     const mv::TMainMorvenkalForm::CommandScope scope(form);
     QVERIFY(!WhileModal(
-        options, [&] { form.HtmlBtn->click(); }, [] {}));
+        options, [&] { mvtest::Controls(form).HtmlBtn->click(); }, [] {}));
 }
 
 void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
@@ -316,7 +319,7 @@ void TestHtmlForm::nothingClippedOrCovered() {
     for (std::uint8_t language : {std::uint8_t(1), std::uint8_t(0)}) {
         options->SetLanguage(language);
         QVERIFY(WhileModal(
-            options, [&] { w->Form().HtmlBtn->click(); },
+            options, [&] { mvtest::Controls(w->Form()).HtmlBtn->click(); },
             [&] {
                 const QStringList clipped = mvtest::ClippedCaptions(options);
                 QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
@@ -334,7 +337,7 @@ void TestHtmlForm::screenshot() {
     for (std::uint8_t language : {std::uint8_t(0), std::uint8_t(1)}) {
         options->SetLanguage(language);
         QVERIFY(WhileModal(
-            options, [&] { w->Form().HtmlBtn->click(); },
+            options, [&] { mvtest::Controls(w->Form()).HtmlBtn->click(); },
             [&] {
                 QTest::qWait(200);
                 QVERIFY(

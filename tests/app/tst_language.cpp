@@ -29,6 +29,7 @@
 #include "helpers/config_folder.h"
 #include "helpers/platform_seams.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -81,10 +82,10 @@ void TestLanguage::roundTrip() {
     const std::string path = w.FilePath("notes.txt");
     QVERIFY(mv::WriteFileAtomically(path, mvtest::RussianSample()));
     w.Dialogs().QueueFiles({path});
-    form.Load1Click(form.LoadBtn);
+    form.Load1Click(mvtest::Controls(form).LoadBtn);
     QCOMPARE(form.windowTitle(), Ru("Морвель: notes.txt"));
     // An encoding button's hint, whatever the encoding's name.
-    TCrazyBtn* button = form.EncodingButtons.at(1);
+    TCrazyBtn* button = mvtest::Controls(form).EncodingButtons.at(1);
     const QString prefix = Ru("Кодировка ");
     QVERIFY(button->toolTip().startsWith(prefix));
     const QString codingName = button->toolTip().mid(prefix.size());
@@ -93,24 +94,26 @@ void TestLanguage::roundTrip() {
     // The batch window made before the switch is switched with the rest.
     mv::BatchDialog(form);
 
-    QVERIFY(form.LangBtn->isEnabled());
-    QTest::mouseClick(form.LangBtn, Qt::LeftButton);
+    QVERIFY(mvtest::Controls(form).LangBtn->isEnabled());
+    QTest::mouseClick(mvtest::Controls(form).LangBtn, Qt::LeftButton);
     QCOMPARE(form.Language, 1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Morvenkal: notes.txt"));
-    QCOMPARE(form.CheckBox16->text(), QStringLiteral("Strain schemes"));
-    QCOMPARE(form.CheckBox2->text(), QStringLiteral("LAT transliteratinos"));
-    QCOMPARE(form.PageC->tabText(3), QStringLiteral("Other options"));
-    QCOMPARE(form.LangBtn->text(), QStringLiteral("Russian"));
-    QCOMPARE(form.LoadBtn->toolTip(), QStringLiteral("Load from file"));
-    QCOMPARE(form.LatBtn->toolTip(), QStringLiteral("Lat transliterarion"));
-    QCOMPARE(form.Load1->text(), QStringLiteral("Load"));
-    QCOMPARE(form.Load1->statusTip(), QStringLiteral("Load from file"));
-    QCOMPARE(form.Load1->toolTip(), QStringLiteral("Load from file"));
-    QCOMPARE(form.FilesMenu->title(), QStringLiteral("Save file"));
-    QCOMPARE(form.FilesMenu->menuAction()->statusTip(), QStringLiteral("Save decoded file as..."));
+    QCOMPARE(mvtest::Controls(form).CheckBox16->text(), QStringLiteral("Strain schemes"));
+    QCOMPARE(mvtest::Controls(form).CheckBox2->text(), QStringLiteral("LAT transliteratinos"));
+    QCOMPARE(mvtest::Controls(form).PageC->tabText(3), QStringLiteral("Other options"));
+    QCOMPARE(mvtest::Controls(form).LangBtn->text(), QStringLiteral("Russian"));
+    QCOMPARE(mvtest::Controls(form).LoadBtn->toolTip(), QStringLiteral("Load from file"));
+    QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(), QStringLiteral("Lat transliterarion"));
+    QCOMPARE(mvtest::Controls(form).Load1->text(), QStringLiteral("Load"));
+    QCOMPARE(mvtest::Controls(form).Load1->statusTip(), QStringLiteral("Load from file"));
+    QCOMPARE(mvtest::Controls(form).Load1->toolTip(), QStringLiteral("Load from file"));
+    QCOMPARE(mvtest::Controls(form).FilesMenu->title(), QStringLiteral("Save file"));
+    QCOMPARE(mvtest::Controls(form).FilesMenu->menuAction()->statusTip(),
+             QStringLiteral("Save decoded file as..."));
     QCOMPARE(button->toolTip(), QStringLiteral("Encoding ") + codingName);
-    QCOMPARE(form.ManualBtn->text(), QStringLiteral("Cancel"));
-    QVERIFY(form.StatBar->PanelText(2).startsWith(QStringLiteral("F1 - Help, F10 - Menu")));
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Cancel"));
+    QVERIFY(mvtest::Controls(form).StatBar->PanelText(2).startsWith(
+        QStringLiteral("F1 - Help, F10 - Menu")));
     QCOMPARE(form.SaveDec.title, std::string("Save file as..."));
     QCOMPARE(form.SaveDec.filter, std::string("All files|*.*"));
     form.ShowMessage("?", 0x30);
@@ -119,7 +122,7 @@ void TestLanguage::roundTrip() {
     QCOMPARE(mv::FindReplaceOf(form).FindDlg()->windowTitle(), QStringLiteral("Find"));
     QCOMPARE(CancelButtonText(), QStringLiteral("Cancel"));
     // The option panel was laid out for the Russian captions; the English ones are not clipped.
-    for (QWidget* control : form.PageC->findChildren<QWidget*>()) {
+    for (QWidget* control : mvtest::Controls(form).PageC->findChildren<QWidget*>()) {
         if (auto* option = qobject_cast<QAbstractButton*>(control);
             qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
             QVERIFY2(control->width() >= mv::OptionCaptionWidth(option),
@@ -130,15 +133,16 @@ void TestLanguage::roundTrip() {
     }
 
     // Back: the Russian of the switch, which for some controls is not the design's wording.
-    QTest::mouseClick(form.LangBtn, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(form).LangBtn, Qt::LeftButton);
     QCOMPARE(form.Language, 0);
     QCOMPARE(form.windowTitle(), Ru("Морвель: notes.txt"));
-    QCOMPARE(form.CheckBox16->text(), Ru("Странные схемы"));
-    QCOMPARE(form.LangBtn->text(), QStringLiteral("English"));
-    QCOMPARE(form.Load1->statusTip(), Ru("Загрузить из файлов"));
+    QCOMPARE(mvtest::Controls(form).CheckBox16->text(), Ru("Странные схемы"));
+    QCOMPARE(mvtest::Controls(form).LangBtn->text(), QStringLiteral("English"));
+    QCOMPARE(mvtest::Controls(form).Load1->statusTip(), Ru("Загрузить из файлов"));
     QCOMPARE(button->toolTip(), prefix + codingName);
-    QCOMPARE(form.ManualBtn->text(), Ru("Отмена"));
-    QVERIFY(form.StatBar->PanelText(2).startsWith(Ru("F1 - помощь, F10 - меню,  Alt+O")));
+    QCOMPARE(mvtest::Controls(form).ManualBtn->text(), Ru("Отмена"));
+    QVERIFY(mvtest::Controls(form).StatBar->PanelText(2).startsWith(
+        Ru("F1 - помощь, F10 - меню,  Alt+O")));
     form.ShowMessage("?", 0x30);
     QCOMPARE(mv::FromAnsi(w.Boxes().Calls().back().caption), Ru("Предупреждение"));
     QCOMPARE(WindowLanguages(form), QList<int>({0, 0, 0, 0, 0, 0}));
@@ -155,11 +159,11 @@ void TestLanguage::sameLanguageChangesNothing() {
     for (const int language : {0, 1}) {
         form.SetLanguage(language);
         form.ShowStatus("status");
-        form.LatBtn->setToolTip(QStringLiteral("hint"));
+        mvtest::Controls(form).LatBtn->setToolTip(QStringLiteral("hint"));
         const QString title = form.windowTitle();
         form.SetLanguage(language);
-        QCOMPARE(form.StatBar->PanelText(2), QStringLiteral("status"));
-        QCOMPARE(form.LatBtn->toolTip(), QStringLiteral("hint"));
+        QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("status"));
+        QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(), QStringLiteral("hint"));
         QCOMPARE(form.windowTitle(), title);
     }
     QCOMPARE(form.windowTitle(), QStringLiteral("Morvenkal"));
@@ -173,9 +177,10 @@ void TestLanguage::hintModeReachesEveryWindow() {
     const QList<QWidget*> windows = {static_cast<QWidget*>(&mv::CodingEditor(form)),
                                      &mv::BatchDialog(form), mv::FindReplaceOf(form).FindDlg(),
                                      mv::FindReplaceOf(form).ReplaceDlg()};
-    for (QRadioButton* mode : {form.RadioButton3, form.RadioButton1}) {
+    for (QRadioButton* mode :
+         {mvtest::Controls(form).RadioButton3, mvtest::Controls(form).RadioButton1}) {
         QTest::mouseClick(mode, Qt::LeftButton);
-        const bool show = mode == form.RadioButton1;
+        const bool show = mode == mvtest::Controls(form).RadioButton1;
         for (QWidget* window : windows)
             QVERIFY2(mv::ShowHintOf(window) == show, qPrintable(window->objectName()));
     }
@@ -197,10 +202,10 @@ void TestLanguage::storedEnglishAtStartAndClose() {
     form->show();
     QCOMPARE(form->Language, 1);
     QCOMPARE(form->windowTitle(), QStringLiteral("Morvenkal"));
-    QCOMPARE(form->CheckBox1->text(), QStringLiteral("Auto Detect"));
+    QCOMPARE(mvtest::Controls(form).CheckBox1->text(), QStringLiteral("Auto Detect"));
     // The encoding editor made only now and the batch window opened now come up in English too.
     QCOMPARE(mv::CodingEditor(*form).windowTitle(), QStringLiteral("Encodings description"));
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(mvtest::Controls(form).Button1, Qt::LeftButton);
     QCOMPARE(mv::BatchDialog(*form).windowTitle(), QStringLiteral("Batch recoding"));
     mv::BatchDialog(*form).close();
     QCOMPARE(WindowLanguages(*form), QList<int>({1, 1, 1, 1, 1, 1}));
@@ -223,7 +228,8 @@ struct PageLayout {
 
 PageLayout LayoutOf(TMainMorvenkalForm& form) {
     PageLayout layout;
-    for (QWidget* page : {form.TabSheet1, form.TabSheet4, form.TabSheet2, form.TabSheet3}) {
+    for (QWidget* page : {mvtest::Controls(form).TabSheet1, mvtest::Controls(form).TabSheet4,
+                          mvtest::Controls(form).TabSheet2, mvtest::Controls(form).TabSheet3}) {
         const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* control : controls)
             layout.places.insert(control->objectName(), control->geometry());

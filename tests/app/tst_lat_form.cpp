@@ -17,6 +17,7 @@
 #include "helpers/control_changes.h"
 #include "helpers/started_window.h"
 #include "helpers/while_modal.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 #include "util/safe_file.h"
@@ -100,8 +101,9 @@ void TestLatForm::init() {
     form.SchemeModel = mv::SchemeStoreModel(file, file);
     form.SchemeModel.SetMessageBox(
         [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); });
-    form.SchemeModel.SetLatHint(
-        [&form](const std::string& hint) { form.LatBtn->setToolTip(mv::FromAnsi(hint)); });
+    form.SchemeModel.SetLatHint([&form](const std::string& hint) {
+        mvtest::Controls(form).LatBtn->setToolTip(mv::FromAnsi(hint));
+    });
     form.SchemeModel.SetCurrentScheme("Universal");
     editor = form.LatWindow.get();
     QVERIFY(editor);
@@ -114,7 +116,7 @@ void TestLatForm::cleanup() {
 
 void TestLatForm::InEditor(const std::function<void()>& body) {
     QVERIFY(WhileModal(
-        editor, [this] { w->Form().TransBtn->click(); }, body));
+        editor, [this] { mvtest::Controls(w->Form()).TransBtn->click(); }, body));
 }
 
 void TestLatForm::typedPrefixOfANameIsSavedAsTyped() {
@@ -125,7 +127,8 @@ void TestLatForm::typedPrefixOfANameIsSavedAsTyped() {
         QTest::keyClicks(name, QStringLiteral("Uni"));
         QCOMPARE(name->text(), QStringLiteral("Uni"));
         // The LAT button's hint follows the typed name.
-        QCOMPARE(mv::ToAnsi(w->Form().LatBtn->toolTip()), Ansi("Латинская транскрипция (Uni)"));
+        QCOMPARE(mv::ToAnsi(mvtest::Controls(w->Form()).LatBtn->toolTip()),
+                 Ansi("Латинская транскрипция (Uni)"));
         QTest::keyClicks(editor->Conv, QStringLiteral("u=y"));
         editor->SaveBtn->click();
         QCOMPARE(w->Boxes().Count(), 0);
@@ -282,9 +285,9 @@ void TestLatForm::standardSchemeBoxFollowsEveryChange() {
 void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
     mv::TMainMorvenkalForm& form = w->Form();
     // Follow the clipboard, and have a paste queued as well.
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox9->click();
     QVERIFY(form.IsClipboardWatching());
-    const std::string before = form.Editor->Text();
+    const std::string before = mvtest::Controls(form).Editor->Text();
     const QString latin = QStringLiteral("Privet! Segodnya my poluchili tvoe pis'mo i ochen' "
                                          "obradovalis'.\nMama peredaet tebe bol'shoj privet.\n");
     InEditor([&] {
@@ -296,7 +299,7 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
         form.WakeIdle();
         QTest::qWait(300);
         // Nothing was pasted and the recognition did not go through the schemes being edited.
-        QCOMPARE(Bytes(form.Editor->Text()), Bytes(before));
+        QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(before));
         QCOMPARE(form.PendingFiles.size(), size_t(1));
         QVERIFY(form.SchemeModel.ConvModified());
         QCOMPARE(editor->SchCombo->currentText(), QStringLiteral("Universal"));
@@ -310,23 +313,23 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
     QVERIFY2(ReadFile(file).find(":Universal\r\n a=\xE0\r\n c=c\r\n") != std::string::npos,
              ReadFile(file).c_str());
     QTRY_VERIFY(form.PendingFiles.empty());
-    QTRY_VERIFY(form.Editor->Text().find("Privet") != std::string::npos ||
-                form.Editor->Text() != before);
+    QTRY_VERIFY(mvtest::Controls(form).Editor->Text().find("Privet") != std::string::npos ||
+                mvtest::Controls(form).Editor->Text() != before);
 }
 
 void TestLatForm::opensFromTheButtonAndTheMenuItem() {
     mv::TMainMorvenkalForm& form = w->Form();
-    QVERIFY(form.TransBtn->isEnabled());
-    QVERIFY(form.N8->isEnabled());
+    QVERIFY(mvtest::Controls(form).TransBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).N8->isEnabled());
     QVERIFY(WhileModal(
-        editor, [&] { form.N8->trigger(); }, [&] { editor->CloseBtn->click(); }));
+        editor, [&] { mvtest::Controls(form).N8->trigger(); }, [&] { editor->CloseBtn->click(); }));
     // Made once: every opening shows the same window.
     QCOMPARE(form.LatWindow.get(), editor);
     QCOMPARE(editor->property("helpContext").toInt(), 7);
     // Not while a command runs.
     const mv::TMainMorvenkalForm::CommandScope scope(form);
     QVERIFY(!WhileModal(
-        editor, [&] { form.TransBtn->click(); }, [] {}));
+        editor, [&] { mvtest::Controls(form).TransBtn->click(); }, [] {}));
 }
 
 QTEST_MAIN(TestLatForm)

@@ -21,6 +21,7 @@
 #include "app/main_window_design.h"
 #include "app/program_main.h"
 #include "app/status_bar.h"
+#include "helpers/window_controls.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/help_window.h"
@@ -103,34 +104,35 @@ void TestMainWindow::windowDesign() {
     QCOMPARE(form->size(), QSize(580, 314));
     QCOMPARE(form->property("helpContext").toInt(), 1);
     QCOMPARE(form->font().pixelSize(), 11);
-    QVERIFY(form->Editor->Text().rfind(
+    QVERIFY(mvtest::Controls(form).Editor->Text().rfind(
                 "*** \xCF\xCE\xC7\xC4\xD0\xC0\xC2\xCB\xDF\xDE \xD1 \xCF\xC5\xD0\xC2\xDB\xCC "
                 "\xC7\xC0\xCF\xD3\xD1\xCA\xCE\xCC \xCF\xD0\xCE\xC3\xD0\xC0\xCC\xCC\xDB MORVENKAL "
                 "!!! ***\r\n(\xFD\xF2\xEE\xF2 ",
                 0) == 0);
-    QVERIFY(form->Editor->font().pixelSize() == 13);
-    QVERIFY(QFontDatabase::writingSystems(QFontInfo(form->Editor->font()).family())
+    QVERIFY(mvtest::Controls(form).Editor->font().pixelSize() == 13);
+    QVERIFY(QFontDatabase::writingSystems(QFontInfo(mvtest::Controls(form).Editor->font()).family())
                 .contains(QFontDatabase::Cyrillic));
-    QVERIFY(!form->Editor->WordWrap());
+    QVERIFY(!mvtest::Controls(form).Editor->WordWrap());
 }
 
 void TestMainWindow::componentOrder() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->PageC->show(); // hidden in the design; the settings show it
-    form->FilePanel->show();
+    mvtest::Controls(form).PageC->show(); // hidden in the design; the settings show it
+    mvtest::Controls(form).FilePanel->show();
     QApplication::processEvents();
-    QList<QWidget*> order = {form->Panel1, form->PageC, form->TabContr, form->FilePanel,
-                             form->StatBar};
+    QList<QWidget*> order = {mvtest::Controls(form).Panel1, mvtest::Controls(form).PageC,
+                             mvtest::Controls(form).TabContr, mvtest::Controls(form).FilePanel,
+                             mvtest::Controls(form).StatBar};
     for (int i = 1; i < order.size(); ++i)
         QVERIFY2(order[i - 1]->geometry().bottom() < order[i]->geometry().top(),
                  qPrintable(order[i]->objectName()));
-    QCOMPARE(form->Panel1->height(), 27);
-    QCOMPARE(form->PageC->height(), 70);
-    QCOMPARE(form->FilePanel->height(), 23);
-    QCOMPARE(form->StatBar->height(), 19);
-    QCOMPARE(form->StatBar->geometry().bottom(), form->height() - 1);
-    QVERIFY(form->Editor->parentWidget() == form->TabContr);
+    QCOMPARE(mvtest::Controls(form).Panel1->height(), 27);
+    QCOMPARE(mvtest::Controls(form).PageC->height(), 70);
+    QCOMPARE(mvtest::Controls(form).FilePanel->height(), 23);
+    QCOMPARE(mvtest::Controls(form).StatBar->height(), 19);
+    QCOMPARE(mvtest::Controls(form).StatBar->geometry().bottom(), form->height() - 1);
+    QVERIFY(mvtest::Controls(form).Editor->parentWidget() == mvtest::Controls(form).TabContr);
 }
 
 void TestMainWindow::toolbarButtons_data() {
@@ -163,7 +165,7 @@ void TestMainWindow::toolbarButtons() {
     QFETCH(int, left);
     QFETCH(int, width);
     QFETCH(QString, hint);
-    auto* button = form->Panel1->findChild<TCrazyBtn*>(name);
+    auto* button = mvtest::Controls(form).Panel1->findChild<TCrazyBtn*>(name);
     QVERIFY(button);
     QCOMPARE(button->Caption(), caption);
     QCOMPARE(button->geometry(), QRect(left, 2, width, 23));
@@ -176,31 +178,32 @@ void TestMainWindow::toolbarButtons() {
 
 void TestMainWindow::statusBarPanels() {
     // The design texts, before the first show puts the encoding bar and the settings in.
-    QCOMPARE(form->StatBar->PanelWidth(0), 50);
-    QCOMPARE(form->StatBar->PanelWidth(1), 60);
-    QCOMPARE(form->StatBar->PanelWidth(2), 150);
-    QCOMPARE(form->StatBar->PanelText(0), QStringLiteral("WIN"));
-    QCOMPARE(form->StatBar->PanelText(1), QString());
-    QCOMPARE(form->StatBar->PanelText(2),
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelWidth(0), 50);
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelWidth(1), 60);
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelWidth(2), 150);
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), QStringLiteral("WIN"));
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(1), QString());
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2),
              QStringLiteral("F1 - помощь, F10 - меню,  Alt+O (или Double-Click по рабочей "
                             "панели) - параметры"));
-    QVERIFY(!form->StatBar->SimplePanel());
+    QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
 }
 
 void TestMainWindow::optionPages() {
-    QVERIFY(form->PageC->isHidden());
-    QCOMPARE(form->PageC->property("helpContext").toInt(), 13);
+    QVERIFY(mvtest::Controls(form).PageC->isHidden());
+    QCOMPARE(mvtest::Controls(form).PageC->property("helpContext").toInt(), 13);
     const QStringList names = {"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3"};
     const QStringList captions = {"Общее", "Распознавание", "Буфер обмена, файлы, окна",
                                   "Дополнительно"};
     const QList<int> helps = {9, 12, 0, 10};
-    QCOMPARE(form->PageC->count(), 4);
+    QCOMPARE(mvtest::Controls(form).PageC->count(), 4);
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(form->PageC->widget(i)->objectName(), names[i]);
-        QCOMPARE(form->PageC->tabText(i), captions[i]);
-        QCOMPARE(form->PageC->widget(i)->property("helpContext").toInt(), helps[i]);
+        QCOMPARE(mvtest::Controls(form).PageC->widget(i)->objectName(), names[i]);
+        QCOMPARE(mvtest::Controls(form).PageC->tabText(i), captions[i]);
+        QCOMPARE(mvtest::Controls(form).PageC->widget(i)->property("helpContext").toInt(),
+                 helps[i]);
     }
-    QCOMPARE(form->PageC->currentIndex(), 0);
+    QCOMPARE(mvtest::Controls(form).PageC->currentIndex(), 0);
 }
 
 void TestMainWindow::optionControls_data() {
@@ -243,7 +246,7 @@ void TestMainWindow::optionControls() {
     QFETCH(int, help);
     QFETCH(bool, checked);
     QFETCH(QRect, place);
-    auto* sheet = form->PageC->findChild<QWidget*>(page);
+    auto* sheet = mvtest::Controls(form).PageC->findChild<QWidget*>(page);
     QVERIFY(sheet);
     auto* box = sheet->findChild<QCheckBox*>(name);
     QVERIFY(box);
@@ -262,10 +265,10 @@ void TestMainWindow::optionControls() {
 void TestMainWindow::captionsFitAndStayUncovered() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->PageC->show();
-    for (int index = 0; index < form->PageC->count(); ++index) {
-        QWidget* page = form->PageC->widget(index);
-        form->PageC->setCurrentIndex(index);
+    mvtest::Controls(form).PageC->show();
+    for (int index = 0; index < mvtest::Controls(form).PageC->count(); ++index) {
+        QWidget* page = mvtest::Controls(form).PageC->widget(index);
+        mvtest::Controls(form).PageC->setCurrentIndex(index);
         QApplication::processEvents();
         const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* control : controls) {
@@ -323,7 +326,7 @@ void TestMainWindow::popupMenu() {
         {"N3", "Статус", "Alt+T"},
         {"WrdWrap", "Переносить слова", ""},
     };
-    const QList<QAction*> actions = form->PopupMenu1->actions();
+    const QList<QAction*> actions = mvtest::Controls(form).PopupMenu1->actions();
     QCOMPARE(actions.size(), int(std::size(items)));
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), QString::fromLatin1(items[i].name));
@@ -334,13 +337,13 @@ void TestMainWindow::popupMenu() {
         // The window holds the items too, so their keys work with the menu closed.
         QVERIFY(form->actions().contains(actions[i]));
     }
-    QCOMPARE(form->PopupMenu1->property("helpContext").toInt(), 4);
-    QVERIFY(form->N3->isChecked());
-    QVERIFY(!form->WrdWrap->isChecked());
-    QCOMPARE(form->FilesMenu->actions().size(), 1);
-    QCOMPARE(form->N15->text(), QStringLiteral("(нет)"));
-    QVERIFY(!form->N15->isEnabled());
-    QCOMPARE(form->N1->statusTip(), QStringLiteral("Закрыть текущее окно"));
+    QCOMPARE(mvtest::Controls(form).PopupMenu1->property("helpContext").toInt(), 4);
+    QVERIFY(mvtest::Controls(form).N3->isChecked());
+    QVERIFY(!mvtest::Controls(form).WrdWrap->isChecked());
+    QCOMPARE(mvtest::Controls(form).FilesMenu->actions().size(), 1);
+    QCOMPARE(mvtest::Controls(form).N15->text(), QStringLiteral("(нет)"));
+    QVERIFY(!mvtest::Controls(form).N15->isEnabled());
+    QCOMPARE(mvtest::Controls(form).N1->statusTip(), QStringLiteral("Закрыть текущее окно"));
 }
 
 // The language switch finds each control of the design table by its name: every entry must name
@@ -358,13 +361,13 @@ void TestMainWindow::designTableNamesBuiltControls() {
 }
 
 void TestMainWindow::latMenu() {
-    const QList<QAction*> actions = form->LatMenu->actions();
+    const QList<QAction*> actions = mvtest::Controls(form).LatMenu->actions();
     QCOMPARE(actions.size(), 2);
     QVERIFY(actions[0]->isSeparator());
     QCOMPARE(actions[0]->objectName(), QStringLiteral("N7"));
     QCOMPARE(actions[1]->objectName(), QStringLiteral("N8"));
     QCOMPARE(actions[1]->text(), QStringLiteral("Изменить схему"));
-    QCOMPARE(form->LatMenu->property("helpContext").toInt(), 6);
+    QCOMPARE(mvtest::Controls(form).LatMenu->property("helpContext").toInt(), 6);
 }
 
 void TestMainWindow::dialogs() {
@@ -383,50 +386,53 @@ void TestMainWindow::dialogs() {
 
 void TestMainWindow::laterCommandsAreDisabled() {
     // No toolbar button can be pressed without a command behind it.
-    for (TCrazyBtn* button : {form->PasteBtn, form->CopyBtn, form->LoadBtn, form->SaveBtn,
-                              form->DecodeBtn, form->PrintBtn, form->LatBtn, form->UndoBtn})
+    for (TCrazyBtn* button : {mvtest::Controls(form).PasteBtn, mvtest::Controls(form).CopyBtn,
+                              mvtest::Controls(form).LoadBtn, mvtest::Controls(form).SaveBtn,
+                              mvtest::Controls(form).DecodeBtn, mvtest::Controls(form).PrintBtn,
+                              mvtest::Controls(form).LatBtn, mvtest::Controls(form).UndoBtn})
         QVERIFY2(!button->isEnabled() || button->OnClick, qPrintable(button->objectName()));
     // Nothing to undo yet.
-    QVERIFY(!form->UndoBtn->isEnabled());
-    QVERIFY(!form->N5->isEnabled());
-    QVERIFY(form->N1->isEnabled());
+    QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N5->isEnabled());
+    QVERIFY(mvtest::Controls(form).N1->isEnabled());
     // Find and replace and the manual swap are there; find next waits for a text to find.
-    for (QAction* item : {form->N10, form->N11})
+    for (QAction* item : {mvtest::Controls(form).N10, mvtest::Controls(form).N11})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
-    QVERIFY(form->ManualBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).ManualBtn->isEnabled());
     // The view toggles are there; clearing the recent list waits for a remembered chain.
-    for (QAction* item : {form->Optionpanel1, form->N3, form->WrdWrap})
+    for (QAction* item : {mvtest::Controls(form).Optionpanel1, mvtest::Controls(form).N3,
+                          mvtest::Controls(form).WrdWrap})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
-    QVERIFY(!form->N13->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N13->isEnabled());
     // Printing is there; find next waits for a text.
-    QVERIFY(form->PrintBtn->isEnabled());
-    QVERIFY(form->print1->isEnabled());
-    QVERIFY(!form->N12->isEnabled());
+    QVERIFY(mvtest::Controls(form).PrintBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).print1->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N12->isEnabled());
     // The language and the font of the last page are there.
-    for (QPushButton* button : {form->LangBtn, form->FontBtn})
+    for (QPushButton* button : {mvtest::Controls(form).LangBtn, mvtest::Controls(form).FontBtn})
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    QVERIFY(form->UninstallBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UninstallBtn->isEnabled());
     // The batch window is built.
-    QVERIFY(form->Button1->isEnabled());
+    QVERIFY(mvtest::Controls(form).Button1->isEnabled());
 }
 
 void TestMainWindow::rightClickOpensPopupMenu() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                            form->Panel1->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(form->Panel1, &event);
-    QTRY_VERIFY(form->PopupMenu1->isVisible());
-    form->PopupMenu1->close();
+                            mvtest::Controls(form).Panel1->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(mvtest::Controls(form).Panel1, &event);
+    QTRY_VERIFY(mvtest::Controls(form).PopupMenu1->isVisible());
+    mvtest::Controls(form).PopupMenu1->close();
     // The editor gives way to the window's menu (it runs the menu's own loop).
     bool shownOverEditor = false;
     QTimer::singleShot(100, form.get(), [&] {
-        shownOverEditor = form->PopupMenu1->isVisible();
-        form->PopupMenu1->close();
+        shownOverEditor = mvtest::Controls(form).PopupMenu1->isVisible();
+        mvtest::Controls(form).PopupMenu1->close();
     });
     QContextMenuEvent editorEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
-                                  form->Editor->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(form->Editor->viewport(), &editorEvent);
+                                  mvtest::Controls(form).Editor->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(mvtest::Controls(form).Editor->viewport(), &editorEvent);
     QTRY_VERIFY(shownOverEditor);
 }
 
@@ -465,7 +471,8 @@ void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
     QVERIFY(!form->PendingNewWindow);
     // The editor is the window's focus; it holds the keyboard once the window is active.
     form->activateWindow();
-    QTRY_VERIFY(form->Editor->hasFocus() || QApplication::focusWidget() == form->Editor);
+    QTRY_VERIFY(mvtest::Controls(form).Editor->hasFocus() ||
+                QApplication::focusWidget() == mvtest::Controls(form).Editor);
     QTest::qWait(50);
     QCOMPARE(form->PendingFiles.size(), size_t(1));
 }
@@ -485,7 +492,7 @@ void TestMainWindow::firstShowWithoutTail() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     std::filesystem::remove(mv::SettingsStore::DefaultPath());
-    QVERIFY(form->CheckBox8->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox8->isChecked());
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
 }
 
@@ -572,7 +579,7 @@ void TestMainWindow::queueWaitsWithoutLoadCommand() {
 }
 
 void TestMainWindow::openRequestOpensInNewDocuments() {
-    form->CheckBox6->setChecked(false);
+    mvtest::Controls(form).CheckBox6->setChecked(false);
     form->WMOpenRequest("\"/tmp/a b.txt\"");
     QCOMPARE(form->PendingFiles, std::vector<std::string>{"\"/tmp/a b.txt\""});
     QVERIFY(form->PendingNewWindow);
@@ -591,7 +598,7 @@ void TestMainWindow::droppedFiles() {
     QFETCH(bool, option);
     QFETCH(bool, ctrl);
     QFETCH(bool, newWindow);
-    form->CheckBox6->setChecked(option);
+    mvtest::Controls(form).CheckBox6->setChecked(option);
     form->WMDropFiles({"/tmp/1", "/tmp/2", "/tmp/3"}, ctrl);
     QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/1", "/tmp/2", "/tmp/3"}));
     QCOMPARE(form->PendingNewWindow, newWindow);
@@ -602,7 +609,7 @@ void TestMainWindow::dropEventIsCopy() {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/tmp/x 1.txt"), QUrl::fromLocalFile("/tmp/y.txt")});
-    const QPoint at = form->StatBar->geometry().center();
+    const QPoint at = mvtest::Controls(form).StatBar->geometry().center();
     QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
                           Qt::ControlModifier);
     QApplication::sendEvent(form.get(), &enter);
@@ -616,13 +623,13 @@ void TestMainWindow::dropEventIsCopy() {
     QVERIFY(form->PendingNewWindow);
     // Dropped on the editor, the files are not inserted as text but queued the same way.
     form->PendingFiles.clear();
-    const std::string before = form->Editor->Text();
+    const std::string before = mvtest::Controls(form).Editor->Text();
     QDragEnterEvent enterEditor(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
                                 Qt::NoModifier);
-    QApplication::sendEvent(form->Editor->viewport(), &enterEditor);
+    QApplication::sendEvent(mvtest::Controls(form).Editor->viewport(), &enterEditor);
     QDropEvent onEditor(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->Editor->viewport(), &onEditor);
-    QCOMPARE(form->Editor->Text(), before);
+    QApplication::sendEvent(mvtest::Controls(form).Editor->viewport(), &onEditor);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), before);
     QCOMPARE(form->PendingFiles.size(), size_t(2));
     QVERIFY(!form->PendingNewWindow);
 }
@@ -693,11 +700,11 @@ void TestMainWindow::progressDialogWiring() {
 }
 
 void TestMainWindow::engineOptionsFromControls() {
-    form->Track->setValue(0);
-    form->DepthTrack->setValue(7);
-    form->FragBox->setChecked(true);
-    form->CheckBox16->setChecked(true);
-    form->CheckBox3->setChecked(false);
+    mvtest::Controls(form).Track->setValue(0);
+    mvtest::Controls(form).DepthTrack->setValue(7);
+    mvtest::Controls(form).FragBox->setChecked(true);
+    mvtest::Controls(form).CheckBox16->setChecked(true);
+    mvtest::Controls(form).CheckBox3->setChecked(false);
     const mv::EngineOptions options = form->ReadEngineOptions();
     QCOMPARE(options.Track, 0);
     QCOMPARE(options.DepthTrack, 7);
@@ -718,11 +725,11 @@ void TestMainWindow::screenshot() {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->grab().save(dir + QStringLiteral("/main_window.png")));
     // The option panel as the settings show it, with each of its pages, and two documents.
-    form->PageC->show();
+    mvtest::Controls(form).PageC->show();
     form->SaveDocumentState();
     form->NewDocument("/tmp/second document.txt");
-    for (int page = 0; page < form->PageC->count(); ++page) {
-        form->PageC->setCurrentIndex(page);
+    for (int page = 0; page < mvtest::Controls(form).PageC->count(); ++page) {
+        mvtest::Controls(form).PageC->setCurrentIndex(page);
         QApplication::processEvents();
         QVERIFY(form->grab().save(dir + QStringLiteral("/main_window_page%1.png").arg(page + 1)));
     }

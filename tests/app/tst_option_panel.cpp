@@ -21,6 +21,7 @@
 #include "app/status_bar.h"
 #include "helpers/control_changes.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/core/shell_registry.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/file_dialogs.h"
@@ -81,19 +82,19 @@ void TestOptionPanel::Leave(QWidget* widget) {
 
 void TestOptionPanel::depthLabelFollowsTrack() {
     for (int depth : {7, 1, 10}) {
-        form->DepthTrack->setValue(depth);
-        QCOMPARE(form->Label8->text(), QStringLiteral("<%1>").arg(depth));
+        mvtest::Controls(form).DepthTrack->setValue(depth);
+        QCOMPARE(mvtest::Controls(form).Label8->text(), QStringLiteral("<%1>").arg(depth));
     }
 }
 
 void TestOptionPanel::expressModeLook() {
-    QWidget* page = form->TabSheet1;
+    QWidget* page = mvtest::Controls(form).TabSheet1;
     for (int grade : {0, 3, 0, 1}) {
-        form->Track->setValue(grade);
+        mvtest::Controls(form).Track->setValue(grade);
         const bool express = grade == 0;
-        QCOMPARE(form->Label10->isVisibleTo(page), express);
-        QCOMPARE(form->CheckBox5->isVisibleTo(page), !express);
-        QCOMPARE(form->FragBox->isVisibleTo(page), !express);
+        QCOMPARE(mvtest::Controls(form).Label10->isVisibleTo(page), express);
+        QCOMPARE(mvtest::Controls(form).CheckBox5->isVisibleTo(page), !express);
+        QCOMPARE(mvtest::Controls(form).FragBox->isVisibleTo(page), !express);
     }
 }
 
@@ -119,30 +120,30 @@ void TestOptionPanel::sizeLimitLeft_data() {
 void TestOptionPanel::sizeLimitLeft() {
     QFETCH(QString, typed);
     QFETCH(QString, left);
-    form->MaxSizeEdit->setText(typed);
+    mvtest::Controls(form).MaxSizeEdit->setText(typed);
     form->MaxSizeEditExit();
-    QCOMPARE(form->MaxSizeEdit->text(), left);
+    QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), left);
 }
 
 void TestOptionPanel::sizeLimitLeftByFocus() {
-    form->PageC->setCurrentWidget(form->TabSheet2);
+    mvtest::Controls(form).PageC->setCurrentWidget(mvtest::Controls(form).TabSheet2);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->MaxSizeEdit->setFocus(Qt::TabFocusReason);
-    form->MaxSizeEdit->setText(QStringLiteral("abc"));
+    mvtest::Controls(form).MaxSizeEdit->setFocus(Qt::TabFocusReason);
+    mvtest::Controls(form).MaxSizeEdit->setText(QStringLiteral("abc"));
     // The window losing the focus does not count as leaving the field.
     QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(form->MaxSizeEdit, &deactivated);
-    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("abc"));
-    form->Edit2->setFocus(Qt::TabFocusReason);
-    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("100"));
+    QCoreApplication::sendEvent(mvtest::Controls(form).MaxSizeEdit, &deactivated);
+    QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("abc"));
+    mvtest::Controls(form).Edit2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("100"));
 }
 
 void TestOptionPanel::oneStepFamilyStaysChecked() {
-    form->PageC->setCurrentWidget(form->TabSheet1);
-    QCheckBox* partial = form->CheckBox14;
-    QCheckBox* full = form->CheckBox15;
-    QCheckBox* strange = form->CheckBox16;
+    mvtest::Controls(form).PageC->setCurrentWidget(mvtest::Controls(form).TabSheet1);
+    QCheckBox* partial = mvtest::Controls(form).CheckBox14;
+    QCheckBox* full = mvtest::Controls(form).CheckBox15;
+    QCheckBox* strange = mvtest::Controls(form).CheckBox16;
     partial->click();
     QVERIFY(!partial->isChecked());
     QVERIFY(full->isChecked());
@@ -180,51 +181,56 @@ void TestOptionPanel::hintModes() {
     // The radio buttons apply the mode when clicked.
     form->SetHintMode(mode == 0 ? 2 : 0);
     form->ChangeHintDisplay();
-    form->PageC->setCurrentWidget(form->TabSheet3);
-    QRadioButton* radios[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3};
+    mvtest::Controls(form).PageC->setCurrentWidget(mvtest::Controls(form).TabSheet3);
+    QRadioButton* radios[] = {mvtest::Controls(form).RadioButton1,
+                              mvtest::Controls(form).RadioButton2,
+                              mvtest::Controls(form).RadioButton3};
     QVERIFY(radios[mode]->isEnabled());
     radios[mode]->click();
     QCOMPARE(form->GetHintMode(), read);
-    for (QWidget* control :
-         {static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->FilePanel),
-          static_cast<QWidget*>(form->PageC)})
+    for (QWidget* control : {static_cast<QWidget*>(mvtest::Controls(form).Panel1),
+                             static_cast<QWidget*>(mvtest::Controls(form).FilePanel),
+                             static_cast<QWidget*>(mvtest::Controls(form).PageC)})
         QCOMPARE(mv::ShowHintOf(control), popups);
-    QVERIFY(!form->StatBar->SimplePanel());
+    QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
 }
 
 void TestOptionPanel::hintsOnStatusBar() {
-    const QString status = form->StatBar->PanelText(2);
+    const QString status = mvtest::Controls(form).StatBar->PanelText(2);
     // Popup hints and no hints leave the status bar alone.
     for (int mode : {0, 2}) {
         form->SetHintMode(mode);
         form->ChangeHintDisplay();
-        Enter(form->PasteBtn);
-        QVERIFY(!form->StatBar->SimplePanel());
-        Leave(form->PasteBtn);
+        Enter(mvtest::Controls(form).PasteBtn);
+        QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
+        Leave(mvtest::Controls(form).PasteBtn);
     }
 
     form->SetHintMode(1);
     form->ChangeHintDisplay();
-    Enter(form->PasteBtn);
-    QVERIFY(form->StatBar->SimplePanel());
-    QCOMPARE(form->StatBar->SimpleText(), form->PasteBtn->toolTip());
-    Enter(form->CheckBox9);
-    QCOMPARE(form->StatBar->SimpleText(), form->CheckBox9->toolTip());
+    Enter(mvtest::Controls(form).PasteBtn);
+    QVERIFY(mvtest::Controls(form).StatBar->SimplePanel());
+    QCOMPARE(mvtest::Controls(form).StatBar->SimpleText(),
+             mvtest::Controls(form).PasteBtn->toolTip());
+    Enter(mvtest::Controls(form).CheckBox9);
+    QCOMPARE(mvtest::Controls(form).StatBar->SimpleText(),
+             mvtest::Controls(form).CheckBox9->toolTip());
     // A control without a hint of its own shows its container's, if any; the editor has none.
-    Enter(form->Editor);
-    QVERIFY(!form->StatBar->SimplePanel());
-    QCOMPARE(form->StatBar->PanelText(2), status);
+    Enter(mvtest::Controls(form).Editor);
+    QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), status);
     // Leaving a button for the toolbar, which has no hint, brings the panels back.
-    Enter(form->CopyBtn);
-    QVERIFY(form->StatBar->SimplePanel());
-    Leave(form->CopyBtn);
-    QVERIFY(!form->StatBar->SimplePanel());
+    Enter(mvtest::Controls(form).CopyBtn);
+    QVERIFY(mvtest::Controls(form).StatBar->SimplePanel());
+    Leave(mvtest::Controls(form).CopyBtn);
+    QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
     // A highlighted menu item shows its own hint.
-    emit form->PopupMenu1->hovered(form->Paste1);
-    QCOMPARE(form->StatBar->SimpleText(), form->Paste1->statusTip());
+    emit mvtest::Controls(form).PopupMenu1->hovered(mvtest::Controls(form).Paste1);
+    QCOMPARE(mvtest::Controls(form).StatBar->SimpleText(),
+             mvtest::Controls(form).Paste1->statusTip());
     // A status message ends the hint.
     form->ShowStatus("x");
-    QVERIFY(!form->StatBar->SimplePanel());
+    QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
 }
 
 void TestOptionPanel::changesMadeAnyWayTakeEffect_data() {
@@ -237,29 +243,32 @@ void TestOptionPanel::changesMadeAnyWayTakeEffect_data() {
 void TestOptionPanel::changesMadeAnyWayTakeEffect() {
     QFETCH(int, way);
     const mvtest::ChangeWay by = mvtest::WayOf(way);
-    for (QCheckBox* watch : {form->CheckBox9, form->CheckBox10}) {
+    for (QCheckBox* watch : {mvtest::Controls(form).CheckBox9, mvtest::Controls(form).CheckBox10}) {
         QVERIFY(!form->IsClipboardWatching());
         mvtest::SetChecked(watch, true, by);
         QVERIFY(form->IsClipboardWatching());
         mvtest::SetChecked(watch, false, by);
         QVERIFY(!form->IsClipboardWatching());
     }
-    for (bool oneLine : {!form->CheckBox11->isChecked(), form->CheckBox11->isChecked()}) {
-        mvtest::SetChecked(form->CheckBox11, oneLine, by);
-        QCOMPARE(form->Tabs->multiLine(), !oneLine);
+    for (bool oneLine : {!mvtest::Controls(form).CheckBox11->isChecked(),
+                         mvtest::Controls(form).CheckBox11->isChecked()}) {
+        mvtest::SetChecked(mvtest::Controls(form).CheckBox11, oneLine, by);
+        QCOMPARE(mvtest::Controls(form).Tabs->multiLine(), !oneLine);
     }
-    QRadioButton* radios[] = {form->RadioButton1, form->RadioButton2, form->RadioButton3};
+    QRadioButton* radios[] = {mvtest::Controls(form).RadioButton1,
+                              mvtest::Controls(form).RadioButton2,
+                              mvtest::Controls(form).RadioButton3};
     for (int mode : {2, 0, 1, 0}) {
         mvtest::SetChecked(radios[mode], true, by);
         QCOMPARE(form->GetHintMode(), mode);
-        QCOMPARE(mv::ShowHintOf(form->Panel1), mode == 0);
-        QCOMPARE(mv::ShowHintOf(form->PageC), mode == 0);
+        QCOMPARE(mv::ShowHintOf(mvtest::Controls(form).Panel1), mode == 0);
+        QCOMPARE(mv::ShowHintOf(mvtest::Controls(form).PageC), mode == 0);
     }
-    for (QCheckBox* family : {form->CheckBox14, form->CheckBox16})
+    for (QCheckBox* family : {mvtest::Controls(form).CheckBox14, mvtest::Controls(form).CheckBox16})
         mvtest::SetChecked(family, false, by);
-    QVERIFY(form->CheckBox15->isChecked());
-    mvtest::SetChecked(form->CheckBox15, false, by);
-    QVERIFY(form->CheckBox15->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox15->isChecked());
+    mvtest::SetChecked(mvtest::Controls(form).CheckBox15, false, by);
+    QVERIFY(mvtest::Controls(form).CheckBox15->isChecked());
 }
 
 void TestOptionPanel::fileFilters_data() {
@@ -317,7 +326,7 @@ void TestOptionPanel::fileFilters() {
     registry->Set("HKLM", ".htm", "", "htmlfile");
     form->ShellTypes = std::move(registry);
     form->RegisteredTypes.clear();
-    form->Edit2->setText(types);
+    mvtest::Controls(form).Edit2->setText(types);
     form->UpdateFileFilters();
     QCOMPARE(mv::FromAnsi(form->OpenDlg.filter), open);
     QCOMPARE(mv::FromAnsi(form->SaveDlg.filter), save);
@@ -327,13 +336,13 @@ void TestOptionPanel::fileFilters() {
     QCOMPARE(static_cast<int>(shown.size()), unicodeIndex);
     QVERIFY(mv::FromAnsi(shown.back()).startsWith(QStringLiteral("Текст в формате Unicode (")));
     // The filters offer the types the update registered, and the field shows them.
-    QCOMPARE(form->Edit2->text(), registered);
+    QCOMPARE(mvtest::Controls(form).Edit2->text(), registered);
     QCOMPARE(mv::FromAnsi(form->RegisteredTypes), registered);
 }
 
 void TestOptionPanel::fileFiltersInEnglish() {
     form->Language = 1;
-    form->Edit2->setText(QStringLiteral("txt"));
+    mvtest::Controls(form).Edit2->setText(QStringLiteral("txt"));
     form->UpdateFileFilters();
     QCOMPARE(form->OpenDlg.filter, std::string("Registered types|*.txt|All files (*.*)|*.*"));
     QCOMPARE(
@@ -342,7 +351,7 @@ void TestOptionPanel::fileFiltersInEnglish() {
 }
 
 void TestOptionPanel::attachmentItems() {
-    QAction* files = form->FilesMenu->menuAction();
+    QAction* files = mvtest::Controls(form).FilesMenu->menuAction();
     form->PopupMenu1Popup();
     QVERIFY(!files->isVisible());
 
@@ -351,28 +360,28 @@ void TestOptionPanel::attachmentItems() {
     form->PopupMenu1Popup();
     QVERIFY(files->isVisible());
     QVERIFY(files->isEnabled());
-    const QList<QAction*> items = form->FilesMenu->actions();
+    const QList<QAction*> items = mvtest::Controls(form).FilesMenu->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), QStringLiteral("report.doc"));
     QCOMPARE(items[0]->data().toInt(), 0);
     QCOMPARE(items[1]->text(), QStringLiteral("Attachment"));
     QCOMPARE(items[1]->data().toInt(), 1);
-    QVERIFY(form->N15 == nullptr);
+    QVERIFY(mvtest::Controls(form).N15 == nullptr);
 
     // Opening the menu again rebuilds it, one item per attachment.
     form->PopupMenu1Popup();
-    QCOMPARE(form->FilesMenu->actions().size(), 2);
+    QCOMPARE(mvtest::Controls(form).FilesMenu->actions().size(), 2);
 
     // An item saves its attachment byte for byte.
     QTemporaryDir out;
     const std::string path = mv::ToNativePath(out.filePath(QStringLiteral("r.doc")));
     window->Dialogs().QueueFiles({path});
-    form->FilesMenu->actions()[0]->trigger();
+    mvtest::Controls(form).FilesMenu->actions()[0]->trigger();
     QFile saved(mv::FromNativePath(path));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("\x00\x01\xFF", 3));
     form->PopupMenu1Popup();
-    QCOMPARE(form->FilesMenu->actions()[0]->text(), QStringLiteral("r.doc"));
+    QCOMPARE(mvtest::Controls(form).FilesMenu->actions()[0]->text(), QStringLiteral("r.doc"));
 
     // With the last attachment gone the submenu goes too.
     form->CloseAllDocuments();

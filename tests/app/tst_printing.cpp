@@ -15,6 +15,7 @@
 #include "app/printing.h"
 #include "encodings/texts.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/print_dialog.h"
 #include "platform/qt/qt_text.h"
@@ -120,13 +121,13 @@ void TestPrinting::pagesAndCopiesInPdf_data() {
 void TestPrinting::pagesAndCopiesInPdf() {
     QFETCH(int, copies);
     QFETCH(bool, collate);
-    form->Editor->SetText(Lines(150));
+    mvtest::Controls(form).Editor->SetText(Lines(150));
     PrintDialogAnswers dialog(Pdf());
     dialog.Answer.copies = copies;
     dialog.Answer.collate = collate;
     // A real dialog leaves its copy count on the printer.
     dialog.Before = [copies](QPrinter& printer) { printer.setCopyCount(std::max(1, copies)); };
-    form->PrintBtn->OnClick(form->PrintBtn);
+    mvtest::Controls(form).PrintBtn->OnClick(mvtest::Controls(form).PrintBtn);
     QCOMPARE(dialog.Requests.size(), std::size_t(1));
     QVERIFY(!dialog.Requests[0].selectionEnabled);
     // 150 lines of 10 points are three pages; the program draws every copy itself.
@@ -137,25 +138,25 @@ void TestPrinting::pagesAndCopiesInPdf() {
 void TestPrinting::linesAPageAtTenPoints() {
     // Sized in points on the printer, a 10-point line fills a sixtieth of a page or so, not a
     // thousandth as a font of screen pixels would on a fine printer.
-    form->Editor->SetText(Lines(600));
+    mvtest::Controls(form).Editor->SetText(Lines(600));
     PrintDialogAnswers dialog(Pdf());
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     const int pages = PdfPages(Pdf());
     QVERIFY2(pages >= 8 && pages <= 11, qPrintable(QString::number(pages)));
 }
 
 void TestPrinting::selectionOnly() {
-    form->Editor->SetText(Lines(150));
-    form->Editor->SetSelection(0, 40);
+    mvtest::Controls(form).Editor->SetText(Lines(150));
+    mvtest::Controls(form).Editor->SetSelection(0, 40);
     PrintDialogAnswers dialog(Pdf());
     dialog.Answer.selection = true;
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     QCOMPARE(dialog.Requests.size(), std::size_t(1));
     QVERIFY(dialog.Requests[0].selectionEnabled);
     QCOMPARE(PdfPages(Pdf()), 1);
     // The whole text when the dialog keeps to it.
     dialog.Answer.selection = false;
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     QCOMPARE(PdfPages(Pdf()), 3);
 }
 
@@ -170,31 +171,31 @@ void TestPrinting::nothingToPrintStartsNoJob_data() {
 void TestPrinting::nothingToPrintStartsNoJob() {
     QFETCH(QByteArray, text);
     QFETCH(int, selected);
-    form->Editor->SetText(text.toStdString());
-    if (selected > 0) form->Editor->SetSelection(0, selected);
+    mvtest::Controls(form).Editor->SetText(text.toStdString());
+    if (selected > 0) mvtest::Controls(form).Editor->SetSelection(0, selected);
     PrintDialogAnswers dialog(Pdf());
     dialog.Answer.selection = selected > 0;
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     QCOMPARE(dialog.Requests.size(), std::size_t(1));
     QVERIFY(!QFile::exists(Pdf()));
 }
 
 void TestPrinting::cancelledPrintsNothing() {
-    form->Editor->SetText(Lines(3));
+    mvtest::Controls(form).Editor->SetText(Lines(3));
     PrintDialogAnswers dialog(Pdf());
     dialog.Answer = mv::PrintDialogAnswer{};
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     QCOMPARE(dialog.Requests.size(), std::size_t(1));
     QVERIFY(!QFile::exists(Pdf()));
 }
 
 void TestPrinting::onePrinterBackAtAllPages() {
-    form->Editor->SetText(Lines(3));
+    mvtest::Controls(form).Editor->SetText(Lines(3));
     form->CurrentDocument->FileName = std::string("/home/user/письмо.txt"_ru);
     PrintDialogAnswers dialog(Pdf());
     dialog.Before = [](QPrinter& printer) { printer.setPrintRange(QPrinter::Selection); };
-    form->print1->trigger();
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     QCOMPARE(dialog.Requests.size(), std::size_t(2));
     QCOMPARE(dialog.Requests[0].printer, dialog.Requests[1].printer);
     QCOMPARE(dialog.Ranges[0], QPrinter::AllPages);
@@ -205,18 +206,18 @@ void TestPrinting::onePrinterBackAtAllPages() {
 
 void TestPrinting::fontTooLargeOneLineAPage() {
     SetFontPoints(400);
-    form->Editor->SetText(Lines(3));
+    mvtest::Controls(form).Editor->SetText(Lines(3));
     PrintDialogAnswers dialog(Pdf());
-    form->print1->trigger();
+    mvtest::Controls(form).print1->trigger();
     QCOMPARE(PdfPages(Pdf()), 3);
 }
 
 void TestPrinting::refusedWhileCommandRuns() {
-    form->Editor->SetText(Lines(3));
+    mvtest::Controls(form).Editor->SetText(Lines(3));
     PrintDialogAnswers dialog(Pdf());
     {
         const TMainMorvenkalForm::CommandScope busy(*form);
-        form->print1->trigger();
+        mvtest::Controls(form).print1->trigger();
     }
     QVERIFY(dialog.Requests.empty());
     QVERIFY(!QFile::exists(Pdf()));

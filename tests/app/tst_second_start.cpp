@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/single_instance.h"
 
@@ -69,7 +70,8 @@ void TestSecondStart::fileOpensInTheRunningWindow() {
 
     const std::string full = QDir(w.Folder()).filePath(name).toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(w->CurrentDocument && w->CurrentDocument->FileName == full, 10000);
-    QCOMPARE(mvtest::Bytes(w->Editor->Text()), mvtest::Bytes(mvtest::RussianSample()));
+    QCOMPARE(mvtest::Bytes(mvtest::Controls(w).Editor->Text()),
+             mvtest::Bytes(mvtest::RussianSample()));
 }
 
 QTEST_MAIN(TestSecondStart)

@@ -22,6 +22,7 @@
 #include "app/status_bar.h"
 #include "helpers/config_folder.h"
 #include "helpers/platform_seams.h"
+#include "helpers/window_controls.h"
 #include "platform/core/settings_store.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
@@ -118,26 +119,31 @@ void TestSettingsRoundtrip::Store(
 void TestSettingsRoundtrip::firstStartTakesDefaults() {
     QVERIFY(!std::filesystem::exists(SettingsStore::DefaultPath()));
     Start();
-    for (QCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4,
-                           form->CheckBox5, form->CheckBox7, form->CheckBox11, form->CheckBox12,
-                           form->CheckBox13, form->CheckBox14, form->CheckBox15, form->AutoBox})
+    for (QCheckBox* box : {mvtest::Controls(form).CheckBox1, mvtest::Controls(form).CheckBox2,
+                           mvtest::Controls(form).CheckBox3, mvtest::Controls(form).CheckBox4,
+                           mvtest::Controls(form).CheckBox5, mvtest::Controls(form).CheckBox7,
+                           mvtest::Controls(form).CheckBox11, mvtest::Controls(form).CheckBox12,
+                           mvtest::Controls(form).CheckBox13, mvtest::Controls(form).CheckBox14,
+                           mvtest::Controls(form).CheckBox15, mvtest::Controls(form).AutoBox})
         QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
-    for (QCheckBox* box : {form->FragBox, form->CheckBox6, form->CheckBox8, form->CheckBox9,
-                           form->CheckBox10, form->CheckBox16})
+    for (QCheckBox* box : {mvtest::Controls(form).FragBox, mvtest::Controls(form).CheckBox6,
+                           mvtest::Controls(form).CheckBox8, mvtest::Controls(form).CheckBox9,
+                           mvtest::Controls(form).CheckBox10, mvtest::Controls(form).CheckBox16})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     QVERIFY(form->SchemeModel.CheckBox1Checked());
-    QVERIFY(form->StatBar->isVisible());
-    QVERIFY(form->PageC->isVisible());
-    QVERIFY(!form->WrdWrap->isChecked());
-    QVERIFY(!form->Editor->WordWrap());
-    QCOMPARE(form->DepthTrack->value(), 4);
-    QCOMPARE(form->Label8->text(), QStringLiteral("<4>"));
-    QCOMPARE(form->Track->value(), 2);
-    QCOMPARE(form->Edit2->text(), QStringLiteral("txt"));
-    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("100"));
+    QVERIFY(mvtest::Controls(form).StatBar->isVisible());
+    QVERIFY(mvtest::Controls(form).PageC->isVisible());
+    QVERIFY(!mvtest::Controls(form).WrdWrap->isChecked());
+    QVERIFY(!mvtest::Controls(form).Editor->WordWrap());
+    QCOMPARE(mvtest::Controls(form).DepthTrack->value(), 4);
+    QCOMPARE(mvtest::Controls(form).Label8->text(), QStringLiteral("<4>"));
+    QCOMPARE(mvtest::Controls(form).Track->value(), 2);
+    QCOMPARE(mvtest::Controls(form).Edit2->text(), QStringLiteral("txt"));
+    QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("100"));
     QCOMPARE(form->SchemeModel.CurrentScheme(), std::string(kUniversal));
-    QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (Универсальная)"));
-    QVERIFY(form->RadioButton1->isChecked());
+    QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(),
+             QStringLiteral("Латинская транскрипция (Универсальная)"));
+    QVERIFY(mvtest::Controls(form).RadioButton1->isChecked());
     QCOMPARE(form->GetHintMode(), 0);
     QCOMPARE(form->Language, 0);
     QCOMPARE(form->HtmlModel.Edit2, std::string());
@@ -145,7 +151,7 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string());
     QVERIFY(form->RegisteredTypes.empty());
     // The greeting stays, the design's bounds stay, the progress dialog goes to 20, 110.
-    QVERIFY(form->Editor->Text().rfind(kGreetingStart, 0) == 0);
+    QVERIFY(mvtest::Controls(form).Editor->Text().rfind(kGreetingStart, 0) == 0);
     QCOMPARE(form->pos(), QPoint(3, 6));
     QCOMPARE(form->size(), QSize(580, 314));
     QCOMPARE(progress->pos(), QPoint(20, 110));
@@ -199,33 +205,33 @@ void TestSettingsRoundtrip::firstCloseWritesEveryValueInOrder() {
 
     // The second start has run before: the greeting is gone.
     Start();
-    QCOMPARE(form->Editor->Text(), std::string());
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string());
 }
 
 void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     Start();
-    form->CheckBox1->setChecked(false);
-    form->CheckBox2->setChecked(false);
-    form->FragBox->setChecked(true);
-    form->StatBar->hide();
-    form->CheckBox3->setChecked(false);
-    form->AutoBox->setChecked(false);
-    form->WrdWrap->setChecked(true);
-    form->PageC->hide();
-    form->CheckBox4->setChecked(false);
-    form->CheckBox6->setChecked(true);
-    form->CheckBox7->setChecked(false);
-    form->CheckBox8->setChecked(true);
-    form->CheckBox11->setChecked(false);
-    form->CheckBox12->setChecked(false);
-    form->CheckBox13->setChecked(false);
-    form->CheckBox14->setChecked(false);
-    form->CheckBox16->setChecked(true);
-    form->MaxSizeEdit->setText(QStringLiteral("250"));
-    form->DepthTrack->setValue(7);
-    form->Track->setValue(0);
-    form->RadioButton3->setChecked(true);
-    form->Edit2->setText(QStringLiteral("txt, htm"));
+    mvtest::Controls(form).CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox2->setChecked(false);
+    mvtest::Controls(form).FragBox->setChecked(true);
+    mvtest::Controls(form).StatBar->hide();
+    mvtest::Controls(form).CheckBox3->setChecked(false);
+    mvtest::Controls(form).AutoBox->setChecked(false);
+    mvtest::Controls(form).WrdWrap->setChecked(true);
+    mvtest::Controls(form).PageC->hide();
+    mvtest::Controls(form).CheckBox4->setChecked(false);
+    mvtest::Controls(form).CheckBox6->setChecked(true);
+    mvtest::Controls(form).CheckBox7->setChecked(false);
+    mvtest::Controls(form).CheckBox8->setChecked(true);
+    mvtest::Controls(form).CheckBox11->setChecked(false);
+    mvtest::Controls(form).CheckBox12->setChecked(false);
+    mvtest::Controls(form).CheckBox13->setChecked(false);
+    mvtest::Controls(form).CheckBox14->setChecked(false);
+    mvtest::Controls(form).CheckBox16->setChecked(true);
+    mvtest::Controls(form).MaxSizeEdit->setText(QStringLiteral("250"));
+    mvtest::Controls(form).DepthTrack->setValue(7);
+    mvtest::Controls(form).Track->setValue(0);
+    mvtest::Controls(form).RadioButton3->setChecked(true);
+    mvtest::Controls(form).Edit2->setText(QStringLiteral("txt, htm"));
     form->RegisteredTypes = "txt";
     form->RecognitionEngine.SetRecentChains("AB");
     form->HtmlModel.Edit1 = std::string("*");
@@ -241,42 +247,43 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
 
     // The pending-open queue gets the clipboard token from "Буф. обм. при запуске".
     Start();
-    QVERIFY(!form->CheckBox1->isChecked());
-    QVERIFY(!form->CheckBox2->isChecked());
-    QVERIFY(form->FragBox->isChecked());
-    QVERIFY(!form->StatBar->isVisible());
-    QVERIFY(!form->CheckBox3->isChecked());
-    QVERIFY(!form->AutoBox->isChecked());
-    QVERIFY(form->WrdWrap->isChecked());
-    QVERIFY(form->Editor->WordWrap());
-    QVERIFY(!form->PageC->isVisible());
-    QVERIFY(!form->CheckBox4->isChecked());
-    QVERIFY(form->CheckBox6->isChecked());
-    QVERIFY(!form->CheckBox7->isChecked());
-    QVERIFY(form->CheckBox8->isChecked());
-    QVERIFY(!form->CheckBox11->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox1->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox2->isChecked());
+    QVERIFY(mvtest::Controls(form).FragBox->isChecked());
+    QVERIFY(!mvtest::Controls(form).StatBar->isVisible());
+    QVERIFY(!mvtest::Controls(form).CheckBox3->isChecked());
+    QVERIFY(!mvtest::Controls(form).AutoBox->isChecked());
+    QVERIFY(mvtest::Controls(form).WrdWrap->isChecked());
+    QVERIFY(mvtest::Controls(form).Editor->WordWrap());
+    QVERIFY(!mvtest::Controls(form).PageC->isVisible());
+    QVERIFY(!mvtest::Controls(form).CheckBox4->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox6->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox7->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox8->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox11->isChecked());
     QVERIFY(form->TabsMultiLine());
-    QVERIFY(!form->CheckBox12->isChecked());
-    QVERIFY(!form->CheckBox13->isChecked());
-    QVERIFY(!form->CheckBox14->isChecked());
-    QVERIFY(form->CheckBox15->isChecked());
-    QVERIFY(form->CheckBox16->isChecked());
-    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("250"));
-    QCOMPARE(form->DepthTrack->value(), 7);
-    QCOMPARE(form->Label8->text(), QStringLiteral("<7>"));
-    QCOMPARE(form->Track->value(), 0);
-    QVERIFY(form->Label10->isVisibleTo(form->TabSheet1));
-    QVERIFY(!form->CheckBox5->isVisibleTo(form->TabSheet1));
+    QVERIFY(!mvtest::Controls(form).CheckBox12->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox13->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox14->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox15->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox16->isChecked());
+    QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("250"));
+    QCOMPARE(mvtest::Controls(form).DepthTrack->value(), 7);
+    QCOMPARE(mvtest::Controls(form).Label8->text(), QStringLiteral("<7>"));
+    QCOMPARE(mvtest::Controls(form).Track->value(), 0);
+    QVERIFY(mvtest::Controls(form).Label10->isVisibleTo(mvtest::Controls(form).TabSheet1));
+    QVERIFY(!mvtest::Controls(form).CheckBox5->isVisibleTo(mvtest::Controls(form).TabSheet1));
     QCOMPARE(form->GetHintMode(), 2);
     // Both come from RegTypes, which holds the field's text as long as nothing is registered.
-    QCOMPARE(form->Edit2->text(), QStringLiteral("txt, htm"));
+    QCOMPARE(mvtest::Controls(form).Edit2->text(), QStringLiteral("txt, htm"));
     QCOMPARE(form->RegisteredTypes, std::string("txt, htm"));
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), chains);
     QCOMPARE(form->HtmlModel.Edit1, std::string("*"));
     QCOMPARE(form->HtmlModel.Edit2, std::string("72"));
     QCOMPARE(form->HtmlModel.GetOptions(), options);
     QCOMPARE(form->SchemeModel.CurrentScheme(), std::string("GOST"));
-    QCOMPARE(form->LatBtn->toolTip(), QStringLiteral("Латинская транскрипция (GOST)"));
+    QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(),
+             QStringLiteral("Латинская транскрипция (GOST)"));
     QVERIFY(!form->SchemeModel.CheckBox1Checked());
     QCOMPARE(form->geometry(), QRect(40, 50, 700, 400));
     QCOMPARE(progress->pos(), QPoint(60, 160));
@@ -327,12 +334,16 @@ void TestSettingsRoundtrip::storedTexts() {
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QCOMPARE(button->isChecked(), expected == 1);
     }
-    if (name == "Depth") QCOMPARE(form->Label8->text(), QStringLiteral("<%1>").arg(expected));
+    if (name == "Depth")
+        QCOMPARE(mvtest::Controls(form).Label8->text(), QStringLiteral("<%1>").arg(expected));
     if (name == "Grade") {
         // Strictness 0 is express mode, with its own look.
-        QCOMPARE(form->Label10->isVisibleTo(form->TabSheet1), expected == 0);
-        QCOMPARE(form->CheckBox5->isVisibleTo(form->TabSheet1), expected != 0);
-        QCOMPARE(form->FragBox->isVisibleTo(form->TabSheet1), expected != 0);
+        QCOMPARE(mvtest::Controls(form).Label10->isVisibleTo(mvtest::Controls(form).TabSheet1),
+                 expected == 0);
+        QCOMPARE(mvtest::Controls(form).CheckBox5->isVisibleTo(mvtest::Controls(form).TabSheet1),
+                 expected != 0);
+        QCOMPARE(mvtest::Controls(form).FragBox->isVisibleTo(mvtest::Controls(form).TabSheet1),
+                 expected != 0);
     }
     if (name == "Depth" || name == "Grade") {
         // The close writes the position the track bar kept.
@@ -374,18 +385,18 @@ void TestSettingsRoundtrip::stepFamiliesAsStored() {
     // The rule that keeps one family checked is for clicks: the settings may leave none.
     Store({{"Schemes", "000"}});
     Start();
-    QVERIFY(!form->CheckBox14->isChecked());
-    QVERIFY(!form->CheckBox15->isChecked());
-    QVERIFY(!form->CheckBox16->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox14->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox15->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox16->isChecked());
     Close();
     QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("000"));
 
     // A short text counts its missing characters as "0".
     Store({{"Schemes", "1"}});
     Start();
-    QVERIFY(form->CheckBox14->isChecked());
-    QVERIFY(!form->CheckBox15->isChecked());
-    QVERIFY(!form->CheckBox16->isChecked());
+    QVERIFY(mvtest::Controls(form).CheckBox14->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox15->isChecked());
+    QVERIFY(!mvtest::Controls(form).CheckBox16->isChecked());
     Close();
     QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("100"));
 }
@@ -404,7 +415,7 @@ void TestSettingsRoundtrip::greetingClearedOnlyByThisVersion() {
     QFETCH(bool, greeting);
     Store({{"Version", version.constData()}});
     Start();
-    QCOMPARE(form->Editor->Text().rfind(kGreetingStart, 0) == 0, greeting);
+    QCOMPARE(mvtest::Controls(form).Editor->Text().rfind(kGreetingStart, 0) == 0, greeting);
     Close();
     QCOMPARE(Stored().Value("Version").value_or(""), std::string("3.0"));
 }
@@ -421,7 +432,7 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
     QCOMPARE(form->Language, 1);
     QCOMPARE(form->HtmlModel.Edit1, std::string("\x97;, "));
     // The size limit is taken as stored; only leaving the field turns it into a number.
-    QCOMPARE(form->MaxSizeEdit->text(), QStringLiteral("abc"));
+    QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("abc"));
     Close();
     const SettingsStore store = Stored();
     QCOMPARE(store.Value("Mine").value_or(""), std::string("a, b; c"));
@@ -435,23 +446,23 @@ void TestSettingsRoundtrip::fileTypesAsTypedAndTheUnicodeSave() {
     // The close registers the field's types with the desktop (the test's own folders) and stores
     // the list registered, which the next start shows.
     Start();
-    form->Edit2->setText(QStringLiteral("htm, TXT;Doc"));
+    mvtest::Controls(form).Edit2->setText(QStringLiteral("htm, TXT;Doc"));
     Close();
     QCOMPARE(Stored().Value("RegTypes").value_or("<absent>"), std::string("htm, TXT, doc"));
     Start();
-    QCOMPARE(form->Edit2->text(), QStringLiteral("htm, TXT, doc"));
+    QCOMPARE(mvtest::Controls(form).Edit2->text(), QStringLiteral("htm, TXT, doc"));
 
     // With no types at all, the save dialog still offers the Unicode entry, and it saves UTF-16.
-    form->Edit2->clear();
+    mvtest::Controls(form).Edit2->clear();
     Close();
     Start();
-    QVERIFY(form->Edit2->text().isEmpty());
+    QVERIFY(mvtest::Controls(form).Edit2->text().isEmpty());
     QVERIFY(form->CurrentDocument);
     mvtest::FileDialogAnswers dialogs;
     const std::string path =
         QDir(config->path()).filePath(QStringLiteral("saved.txt")).toStdString();
     dialogs.QueueFiles({path}, 2);
-    form->Editor->SetText("ab");
+    mvtest::Controls(form).Editor->SetText("ab");
     form->Save1Click();
     QCOMPARE(dialogs.Requests().size(), std::size_t(1));
     std::vector<QString> shown;
@@ -472,9 +483,9 @@ void TestSettingsRoundtrip::unreadableFileIsLeftAlone() {
     const std::filesystem::path path = SettingsStore::DefaultPath();
     std::filesystem::create_directories(path / "inside");
     Start();
-    QVERIFY(form->CheckBox1->isChecked()); // the defaults, for this run
-    QCOMPARE(form->DepthTrack->value(), 4);
-    const QString status = form->StatBar->PanelText(2);
+    QVERIFY(mvtest::Controls(form).CheckBox1->isChecked()); // the defaults, for this run
+    QCOMPARE(mvtest::Controls(form).DepthTrack->value(), 4);
+    const QString status = mvtest::Controls(form).StatBar->PanelText(2);
     QVERIFY2(status.startsWith(QStringLiteral("Не могу прочитать файл настроек ")),
              qPrintable(status));
     QVERIFY2(status.contains(QString::fromStdString(path.string())), qPrintable(status));
@@ -492,7 +503,7 @@ void TestSettingsRoundtrip::damagedFileIsSavedOver() {
     file.write(QByteArray("\xFF\xFE garbage\n=\\q\n", 16));
     file.close();
     Start();
-    QVERIFY(!form->StatBar->PanelText(2).contains(QStringLiteral("настроек")));
+    QVERIFY(!mvtest::Controls(form).StatBar->PanelText(2).contains(QStringLiteral("настроек")));
     Close();
     QCOMPARE(Stored().Value("Version").value_or("<absent>"), std::string("3.0"));
 }
@@ -533,31 +544,33 @@ void TestSettingsRoundtrip::fontString() {
     QFETCH(int, pixels);
     Store({{"Font", stored.constData()}});
     Start();
-    QCOMPARE(form->Editor->font().family(), family);
-    QCOMPARE(form->Editor->font().pixelSize(), pixels);
+    QCOMPARE(mvtest::Controls(form).Editor->font().family(), family);
+    QCOMPARE(mvtest::Controls(form).Editor->font().pixelSize(), pixels);
     Close();
     QCOMPARE(Stored().Value("Font").value_or(""), written.toStdString());
 }
 
 void TestSettingsRoundtrip::fontStringStyleAndStrikeOut() {
     Start();
-    QFont font = form->Editor->font();
+    QFont font = mvtest::Controls(form).Editor->font();
     font.setStrikeOut(true);
     font.setItalic(true);
-    form->Editor->setFont(font);
+    mvtest::Controls(form).Editor->setFont(font);
     // Strike-out is not part of the font string, and reading one clears it.
     QCOMPARE(form->EditorFontToStr(), std::string("Courier New, 204, -2147483640, 10, i"));
     form->EditorStrToFont("Courier New, 204, 255, 11, bi");
-    QVERIFY(form->Editor->font().bold());
-    QVERIFY(form->Editor->font().italic());
-    QVERIFY(!form->Editor->font().underline());
-    QVERIFY(!form->Editor->font().strikeOut());
+    QVERIFY(mvtest::Controls(form).Editor->font().bold());
+    QVERIFY(mvtest::Controls(form).Editor->font().italic());
+    QVERIFY(!mvtest::Controls(form).Editor->font().underline());
+    QVERIFY(!mvtest::Controls(form).Editor->font().strikeOut());
     // A colour of its own becomes the editor's text colour (0x00BBGGRR).
-    QCOMPARE(form->Editor->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(mvtest::Controls(form).Editor->palette().color(QPalette::Active, QPalette::Text),
+             QColor(255, 0, 0));
     QCOMPARE(form->EditorFontToStr(), std::string("Courier New, 204, 255, 11, bi"));
     form->EditorStrToFont("Courier New, 204, -2147483640, 11, ");
-    QCOMPARE(form->Editor->palette().color(QPalette::Active, QPalette::Text),
-             QApplication::palette(form->Editor).color(QPalette::Active, QPalette::Text));
+    QCOMPARE(mvtest::Controls(form).Editor->palette().color(QPalette::Active, QPalette::Text),
+             QApplication::palette(mvtest::Controls(form).Editor)
+                 .color(QPalette::Active, QPalette::Text));
 }
 
 QTEST_MAIN(TestSettingsRoundtrip)

@@ -24,6 +24,7 @@
 #include "encodings/unicode.h"
 #include "helpers/refused_targets.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/qt_text.h"
 
@@ -53,7 +54,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string StatusText(mv::TMainMorvenkalForm& form) {
-    return mv::ToAnsi(form.StatBar->PanelText(2));
+    return mv::ToAnsi(mvtest::Controls(form).StatBar->PanelText(2));
 }
 
 // Shows a text in the current document the way a command does, without recognition.
@@ -140,19 +141,20 @@ void TestTextCommands::pasteRecognizesKoiGarbledText() {
     PutOnClipboard(garbled);
     QTest::keyClick(&w->Form(), Qt::Key_P, Qt::AltModifier);
 
-    QCOMPARE(Bytes(w->Form().Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(w->Form()).Editor->Text()), Bytes(readable));
     QCOMPARE(w->Form().Documents.size(), size_t(1));
     QCOMPARE(w->Form().CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(w->Form().windowTitle(), QStringLiteral("Морвель: <Clipboard>"));
-    QVERIFY(w->Form().EncodingButtons.front()->Down());
+    QVERIFY(mvtest::Controls(w->Form()).EncodingButtons.front()->Down());
     QCOMPARE(w->Form().CurrentEncoding, 'A');
-    QCOMPARE(w->Form().StatBar->PanelText(0), w->Form().EncodingButtons.front()->Caption());
+    QCOMPARE(mvtest::Controls(w->Form()).StatBar->PanelText(0),
+             mvtest::Controls(w->Form()).EncodingButtons.front()->Caption());
     QVERIFY2(StatusText(w->Form()).find("KOI") != std::string::npos,
-             qPrintable(w->Form().StatBar->PanelText(2)));
-    QVERIFY(w->Form().UndoBtn->isEnabled());
+             qPrintable(mvtest::Controls(w->Form()).StatBar->PanelText(2)));
+    QVERIFY(mvtest::Controls(w->Form()).UndoBtn->isEnabled());
     w->Form().UndoBtnClick();
-    QCOMPARE(Bytes(w->Form().Editor->Text()), Bytes(garbled));
-    QCOMPARE(w->Form().Editor->SelStart(), 0);
+    QCOMPARE(Bytes(mvtest::Controls(w->Form()).Editor->Text()), Bytes(garbled));
+    QCOMPARE(mvtest::Controls(w->Form()).Editor->SelStart(), 0);
 }
 
 void TestTextCommands::pasteInCtrlModePressesFirstButton() {
@@ -161,11 +163,12 @@ void TestTextCommands::pasteInCtrlModePressesFirstButton() {
     form.PressEncodingButton(koi);
     form.SetCtrlMode(true);
     PutOnClipboard(w->Garble(RussianSample(), {{'A', koi}}));
-    form.Paste1Click(form.N17);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(RussianSample()));
-    QVERIFY(form.EncodingButtons.front()->Down());
-    QCOMPARE(form.CurrentEncoding, form.EncodingButtons.front()->Tag() + 'A');
-    QCOMPARE(form.StatBar->PanelText(0), form.EncodingButtons.front()->Caption());
+    form.Paste1Click(mvtest::Controls(form).N17);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(RussianSample()));
+    QVERIFY(mvtest::Controls(form).EncodingButtons.front()->Down());
+    QCOMPARE(form.CurrentEncoding, mvtest::Controls(form).EncodingButtons.front()->Tag() + 'A');
+    QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0),
+             mvtest::Controls(form).EncodingButtons.front()->Caption());
     QCOMPARE(form.CurrentDocument->Encoding, form.CurrentEncoding);
 }
 
@@ -183,18 +186,18 @@ void TestTextCommands::pasteClosesDocumentsUnlessNewWindow() {
     QFETCH(bool, newWindowOption);
     QFETCH(int, documents);
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("a.txt"), "aaa");
     WriteFile(w->FilePath("b.txt"), "bbb");
     form.LoadFiles({w->FilePath("a.txt"), w->FilePath("b.txt")}, false);
     QCOMPARE(form.Documents.size(), size_t(2));
-    form.CheckBox6->setChecked(newWindowOption);
+    mvtest::Controls(form).CheckBox6->setChecked(newWindowOption);
     // The desktop's LF line ends come in as the program's CR LF.
     PutOnClipboard("pasted\nline");
     form.findChild<QAction*>(item)->trigger();
     QCOMPARE(static_cast<int>(form.Documents.size()), documents);
     QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
-    QCOMPARE(form.Editor->Text(), std::string("pasted\r\nline"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("pasted\r\nline"));
     QCOMPARE(form.CurrentDocument->Text, std::string("pasted\r\nline"));
     // A second paste keeps one clipboard document.
     form.findChild<QAction*>(item)->trigger();
@@ -205,9 +208,9 @@ void TestTextCommands::pasteWithoutTextOnlyStoresState() {
     mv::TMainMorvenkalForm& form = w->Form();
     QGuiApplication::clipboard()->clear();
     form.ProgramEditing = true;
-    form.Editor->SetText("typed");
+    mvtest::Controls(form).Editor->SetText("typed");
     form.ProgramEditing = false;
-    form.Paste1Click(form.PasteBtn);
+    form.Paste1Click(mvtest::Controls(form).PasteBtn);
     QCOMPARE(form.Documents.size(), size_t(1));
     QCOMPARE(form.CurrentDocument->Text, std::string("typed"));
 }
@@ -215,16 +218,16 @@ void TestTextCommands::pasteWithoutTextOnlyStoresState() {
 void TestTextCommands::pasteWithoutRecognitionAndCopyBack() {
     mv::TMainMorvenkalForm& form = w->Form();
     const char koi = w->Letter("KOI");
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     form.PressEncodingButton(koi);
     QCOMPARE(form.CurrentEncoding, koi);
     const std::string readable = Ansi("Ёлки и палки, Мир");
     const std::string koiBytes = w->Garble(readable, {{'A', koi}});
     PutOnClipboard(koiBytes);
-    form.Paste1Click(form.PasteBtn);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    form.Paste1Click(mvtest::Controls(form).PasteBtn);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(form.CurrentEncoding, koi);
-    QVERIFY(form.UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
 
     // Alt+C: the document's bytes, that is the text in KOI8-R.
     QGuiApplication::clipboard()->clear();
@@ -232,16 +235,16 @@ void TestTextCommands::pasteWithoutRecognitionAndCopyBack() {
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(koiBytes));
 
     // Ctrl+C and Ctrl+Ins: the selection as shown.
-    form.Editor->SetSelection(0, 4);
+    mvtest::Controls(form).Editor->SetSelection(0, 4);
     for (Qt::Key key : {Qt::Key_C, Qt::Key_Insert}) {
         QGuiApplication::clipboard()->clear();
-        QTest::keyClick(form.Editor, key, Qt::ControlModifier);
+        QTest::keyClick(mvtest::Controls(form).Editor, key, Qt::ControlModifier);
         QCOMPARE(Bytes(ClipboardBytes()), Bytes(readable.substr(0, 4)));
     }
     // Without a selection the plain copy writes nothing and the key is still swallowed.
     PutOnClipboard("kept");
-    form.Editor->SetSelection(0, 0);
-    QTest::keyClick(form.Editor, Qt::Key_C, Qt::ControlModifier);
+    mvtest::Controls(form).Editor->SetSelection(0, 0);
+    QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(ClipboardBytes(), std::string("kept"));
 }
 
@@ -257,11 +260,11 @@ void TestTextCommands::loadDecodesTwoStepGarbledFile() {
     const std::string path = w->FilePath("two-steps.txt");
     WriteFile(path, garbled);
     form.LoadFiles({path}, false);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(form.CurrentDocument->FileName, path);
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: two-steps.txt"));
-    QVERIFY(form.EncodingButtons.front()->Down());
-    QVERIFY(form.UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).EncodingButtons.front()->Down());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestTextCommands::loadKeepsUndoOnlyForAChangedText_data() {
@@ -288,20 +291,20 @@ void TestTextCommands::loadKeepsUndoOnlyForAChangedText() {
     const char writtenIn = w->Letter(written.toLatin1().constData());
     const char pressed = w->Letter(current.toLatin1().constData());
     QVERIFY(writtenIn && pressed);
-    form.CheckBox1->setChecked(recognition);
+    mvtest::Controls(form).CheckBox1->setChecked(recognition);
     form.PressEncodingButton(pressed);
     const std::string readable = RussianSample();
     const std::string bytes = w->Garble(readable, {{'A', writtenIn}});
     const std::string path = w->FilePath("letter.txt");
     WriteFile(path, bytes);
     form.LoadFiles({path}, false);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(form.CurrentDocument->HasUndo(), undo);
-    QCOMPARE(form.UndoBtn->isEnabled(), undo);
+    QCOMPARE(mvtest::Controls(form).UndoBtn->isEnabled(), undo);
     if (undo) {
         // Undo gives back the file as it was read.
         form.UndoBtnClick();
-        QCOMPARE(Bytes(form.Editor->Text()), Bytes(bytes));
+        QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(bytes));
     }
 }
 
@@ -314,19 +317,19 @@ void TestTextCommands::loadConvertsUtf16LeFile() {
     const std::string path = w->FilePath("unicode.txt");
     WriteFile(path, bytes);
     form.LoadFiles({path}, false);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QVERIFY2(StatusText(form).find("unicode") != std::string::npos,
-             qPrintable(form.StatBar->PanelText(2)));
+             qPrintable(mvtest::Controls(form).StatBar->PanelText(2)));
 }
 
 void TestTextCommands::loadStopsAtFirstNul() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox13->setChecked(false);
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox13->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string path = w->FilePath("nul.bin");
     WriteFile(path, std::string("ab\0cd", 5));
     form.LoadFiles({path}, false);
-    QCOMPARE(form.Editor->Text(), std::string("ab"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("ab"));
     QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" загружен."));
 }
 
@@ -352,15 +355,16 @@ void TestTextCommands::utf8FileWhicheverWayItComes() {
     if (way == QLatin1String("command line"))
         w = std::make_unique<StartedWindow>("\"/usr/bin/morvenkal\" " + path);
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox13->setChecked(repair);
-    if (!repair) form.CheckBox1->setChecked(false); // the text is shown as it was read
+    mvtest::Controls(form).CheckBox13->setChecked(repair);
+    if (!repair)
+        mvtest::Controls(form).CheckBox1->setChecked(false); // the text is shown as it was read
     if (way == QLatin1String("dialog")) {
         w->Dialogs().QueueFiles({path});
-        form.Load1Click(form.LoadBtn);
+        form.Load1Click(mvtest::Controls(form).LoadBtn);
     } else if (way == QLatin1String("drop")) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(mv::FromNativePath(path))});
-        const QPoint at = form.StatBar->geometry().center();
+        const QPoint at = mvtest::Controls(form).StatBar->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&form, &enter);
         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -373,9 +377,9 @@ void TestTextCommands::utf8FileWhicheverWayItComes() {
         QCOMPARE(Bytes(form.CurrentDocument->Text), Bytes(utf8));
         return;
     }
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(RussianSample()));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(RussianSample()));
     QVERIFY2(StatusText(form).find("utf8") != std::string::npos,
-             qPrintable(form.StatBar->PanelText(2)));
+             qPrintable(mvtest::Controls(form).StatBar->PanelText(2)));
 }
 
 void TestTextCommands::utf8OfATextShownInAnotherEncoding_data() {
@@ -417,9 +421,9 @@ void TestTextCommands::utf8OfATextShownInAnotherEncoding() {
     WriteFile(path, shown.toStdString());
     form.LoadFiles({path}, false);
     QCOMPARE(Bytes(form.CurrentDocument->Text), Bytes(expected));
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(expected));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(expected));
     QVERIFY2(StatusText(form).find(status.toStdString()) != std::string::npos,
-             qPrintable(form.StatBar->PanelText(2)));
+             qPrintable(mvtest::Controls(form).StatBar->PanelText(2)));
 }
 
 void TestTextCommands::sizeQuestion_data() {
@@ -447,9 +451,9 @@ void TestTextCommands::sizeQuestion() {
     QFETCH(bool, asked);
     QFETCH(bool, loaded);
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
-    form.CheckBox4->setChecked(confirm);
-    form.MaxSizeEdit->setText(limitText);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox4->setChecked(confirm);
+    mvtest::Controls(form).MaxSizeEdit->setText(limitText);
     const std::string path = w->FilePath("big.txt");
     WriteFile(path, std::string(static_cast<size_t>(size), 'x'));
     w->Boxes().Queue(answer);
@@ -470,7 +474,7 @@ void TestTextCommands::sizeQuestion() {
 
 void TestTextCommands::loadThreeFilesShowsTheThird() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     std::vector<std::string> names;
     for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
         names.push_back(w->FilePath(name));
@@ -482,25 +486,25 @@ void TestTextCommands::loadThreeFilesShowsTheThird() {
     QCOMPARE(form.TabCount(), 3);
     QCOMPARE(form.TabIndex(), 2);
     QCOMPARE(form.TabCaption(2), QStringLiteral("three.txt"));
-    QCOMPARE(form.Editor->Text(), std::string("three.txt"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("three.txt"));
     QVERIFY(form.CurrentDocument == form.Documents[2].Data.get());
 }
 
 void TestTextCommands::loadOfNoExistingFileClosesNothing() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("a.txt"), "aaa");
     form.LoadFiles({w->FilePath("a.txt")}, false);
     form.LoadFiles({w->FilePath("missing.txt"), mv::ToNativePath(w->Folder())}, false);
     QCOMPARE(form.Documents.size(), size_t(1));
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("a.txt"));
-    QCOMPARE(form.Editor->Text(), std::string("aaa"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QCOMPARE(w->Boxes().Count(), 0);
     // A missing name beside an existing one is skipped without a message.
     WriteFile(w->FilePath("b.txt"), "bbb");
     form.LoadFiles({w->FilePath("missing.txt"), w->FilePath("b.txt")}, false);
     QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.Editor->Text(), std::string("bbb"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("bbb"));
     QCOMPARE(w->Boxes().Count(), 0);
 }
 
@@ -508,8 +512,8 @@ void TestTextCommands::openDialogTitleAndChoice() {
     mv::TMainMorvenkalForm& form = w->Form();
     w->Dialogs().QueueCancel();
     w->Dialogs().QueueCancel();
-    form.Load1Click(form.LoadBtn);
-    form.Load1Click(form.N16);
+    form.Load1Click(mvtest::Controls(form).LoadBtn);
+    form.Load1Click(mvtest::Controls(form).N16);
     QCOMPARE(w->Dialogs().Requests().size(), size_t(2));
     QCOMPARE(w->Dialogs().Requests()[0].title, Ansi("Открыть файл..."));
     QCOMPARE(w->Dialogs().Requests()[1].title, Ansi("Открыть файл в новом окне..."));
@@ -520,7 +524,7 @@ void TestTextCommands::openDialogTitleAndChoice() {
 
 void TestTextCommands::queuedNamesAreLoadedAtIdle() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("first.txt"), "first");
     form.LoadFiles({w->FilePath("first.txt")}, false);
     // A second start's request opens in a new document once the window is idle.
@@ -528,13 +532,13 @@ void TestTextCommands::queuedNamesAreLoadedAtIdle() {
     form.WMOpenRequest(w->FilePath("queued.txt"));
     QTRY_COMPARE(form.Documents.size(), size_t(2));
     QCOMPARE(form.CurrentDocument->FileName, w->FilePath("queued.txt"));
-    QCOMPARE(form.Editor->Text(), std::string("queued"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("queued"));
     QVERIFY(form.PendingFiles.empty());
 }
 
 void TestTextCommands::queuedNameWaitsWhileTheOpenDialogIsUp() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string queued = w->FilePath("queued.txt");
     const std::string chosen = w->FilePath("chosen.txt");
     WriteFile(queued, "queued");
@@ -552,13 +556,13 @@ void TestTextCommands::queuedNameWaitsWhileTheOpenDialogIsUp() {
         answer.files = {chosen};
         return answer;
     });
-    form.Load1Click(form.LoadBtn);
+    form.Load1Click(mvtest::Controls(form).LoadBtn);
     QVERIFY(waitedInside);
     // Once the chosen file is loaded, the handed-over one opens beside it.
     QTRY_COMPARE(form.Documents.size(), size_t(2));
     QCOMPARE(form.Documents[0].Data->FileName, chosen);
     QCOMPARE(form.CurrentDocument->FileName, queued);
-    QCOMPARE(form.Editor->Text(), std::string("queued"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("queued"));
 }
 
 // ---- save ----------------------------------------------------------------------------------
@@ -602,16 +606,16 @@ void TestTextCommands::saveWritesExpectedBytes() {
     QCOMPARE(form.Documents[0].Name, std::string("saved.txt"));
     QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" сохранен."));
     // The editor's text is not changed by a save.
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(text));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(text));
 }
 
 void TestTextCommands::saveOfPastedTextProposesNoName() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("first.txt"), "first");
     form.LoadFiles({w->FilePath("first.txt")}, false);
     PutOnClipboard("pasted");
-    form.Paste1Click(form.N17);
+    form.Paste1Click(mvtest::Controls(form).N17);
     QCOMPARE(form.TabCount(), 2);
     const std::string path = w->FilePath("renamed.txt");
     w->Dialogs().QueueFiles({path});
@@ -634,7 +638,7 @@ void TestTextCommands::saveOfPastedTextProposesNoName() {
 
 void TestTextCommands::failedSaveKeepsNameAndTab() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string original = w->FilePath("original.txt");
     WriteFile(original, "text");
     form.LoadFiles({original}, false);
@@ -693,11 +697,11 @@ void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {
     // With the clipboard followed, a text copied elsewhere while the save dialog is open (a file
     // name to type in, say) must not replace the document that is being saved.
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string original = w->FilePath("letter.txt");
     WriteFile(original, "the letter");
     form.LoadFiles({original}, false);
-    form.CheckBox9->click();
+    mvtest::Controls(form).CheckBox9->click();
     const std::string target = w->FilePath("saved.txt");
     mv::SetFileDialogHandler([&](const mv::FileDialogRequest&) {
         PutOnClipboard("saved.txt");
@@ -713,7 +717,7 @@ void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {
     QCOMPARE(ReadFile(target), std::string("the letter"));
     QCOMPARE(form.Documents.size(), size_t(1));
     QCOMPARE(form.CurrentDocument->FileName, target);
-    QCOMPARE(form.Editor->Text(), std::string("the letter"));
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("the letter"));
 }
 
 // ---- decode --------------------------------------------------------------------------------
@@ -725,15 +729,16 @@ void TestTextCommands::decodeSelectionAndUndo() {
     const std::string prefix = "Header line\r\n";
     const std::string suffix = "\r\nTrailer";
     ShowText(form, prefix + garbled + suffix);
-    form.Editor->SetSelection(static_cast<int>(prefix.size()), static_cast<int>(garbled.size()));
+    mvtest::Controls(form).Editor->SetSelection(static_cast<int>(prefix.size()),
+                                                static_cast<int>(garbled.size()));
     QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(prefix + readable + suffix));
-    QCOMPARE(form.Editor->SelStart(), static_cast<int>(prefix.size()));
-    QCOMPARE(form.Editor->SelLength(), static_cast<int>(readable.size()));
-    QVERIFY(form.UndoBtn->isEnabled());
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(prefix + readable + suffix));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), static_cast<int>(prefix.size()));
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), static_cast<int>(readable.size()));
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(prefix + garbled + suffix));
-    QCOMPARE(Bytes(form.Editor->SelText()), Bytes(garbled));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(prefix + garbled + suffix));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->SelText()), Bytes(garbled));
 }
 
 void TestTextCommands::decodeWholeText() {
@@ -741,16 +746,16 @@ void TestTextCommands::decodeWholeText() {
     const std::string readable = RussianSample();
     const std::string garbled = w->Garble(readable, {{'A', w->Letter("KOI")}});
     ShowText(form, garbled);
-    form.Editor->SetSelection(5, 0);
+    mvtest::Controls(form).Editor->SetSelection(5, 0);
     const char before = form.CurrentEncoding;
     form.Decode1Click();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
-    QCOMPARE(form.Editor->SelStart(), 5);
-    QCOMPARE(form.Editor->SelLength(), 0);
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
+    QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
+    QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     // Decode works on the text as shown: no button is pressed.
     QCOMPARE(form.CurrentEncoding, before);
     form.UndoBtnClick();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(garbled));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(garbled));
 }
 
 void TestTextCommands::decodeThatChangesNothingKeepsUndo() {
@@ -760,9 +765,9 @@ void TestTextCommands::decodeThatChangesNothingKeepsUndo() {
     form.CurrentDocument->SetWholeUndo("former", 0);
     form.UpdateUndoControls();
     form.Decode1Click();
-    QCOMPARE(Bytes(form.Editor->Text()), Bytes(readable));
+    QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(form.CurrentDocument->UndoText, std::string("former"));
-    QVERIFY(form.UndoBtn->isEnabled());
+    QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 // ---- raw preview ---------------------------------------------------------------------------
@@ -776,11 +781,11 @@ void TestTextCommands::previewShownBeforeRecognition() {
     std::string shown;
     const auto insertions = form.RecognitionEngine.Hooks.DecodeInsertions;
     form.RecognitionEngine.Hooks.DecodeInsertions = [&](std::string& t, const mv::StatusFn& s) {
-        if (shown.empty()) shown = form.Editor->Text();
+        if (shown.empty()) shown = mvtest::Controls(form).Editor->Text();
         if (insertions) insertions(t, s);
     };
     PutOnClipboard(text);
-    form.Paste1Click(form.PasteBtn);
+    form.Paste1Click(mvtest::Controls(form).PasteBtn);
     QVERIFY(!shown.empty());
     QVERIFY(shown.size() < text.size());
     QVERIFY(text.compare(0, 3, shown, 0, 3) == 0);
@@ -799,7 +804,7 @@ struct FlagsSeen {
 class FlagWatch {
 public:
     explicit FlagWatch(mv::TMainMorvenkalForm& form) : form_(form) {
-        editor_ = QObject::connect(form.Editor, &mv::AnsiEditor::EditorChange,
+        editor_ = QObject::connect(mvtest::Controls(form).Editor, &mv::AnsiEditor::EditorChange,
                                    [this] { Editor.push_back(Now()); });
     }
     ~FlagWatch() { QObject::disconnect(editor_); }
@@ -820,9 +825,9 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
     // preview and question of the load happens with both flags up, and only the shown document
     // lowers them.
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
-    form.CheckBox4->setChecked(true);
-    form.MaxSizeEdit->setText(QStringLiteral("0"));
+    mvtest::Controls(form).CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox4->setChecked(true);
+    mvtest::Controls(form).MaxSizeEdit->setText(QStringLiteral("0"));
     std::vector<std::string> names;
     for (const char* name : {"one.txt", "two.txt"}) {
         names.push_back(w->FilePath(name));
@@ -865,11 +870,12 @@ void TestTextCommands::pasteFlags() {
     QFETCH(bool, newWindow);
     QFETCH(bool, changingWhileShown);
     mv::TMainMorvenkalForm& form = w->Form();
-    form.CheckBox1->setChecked(false);
+    mvtest::Controls(form).CheckBox1->setChecked(false);
     PutOnClipboard("pasted");
     FlagWatch watch(form);
-    form.Paste1Click(newWindow ? static_cast<QObject*>(form.N17) : form.PasteBtn);
-    QCOMPARE(form.Editor->Text(), std::string("pasted"));
+    form.Paste1Click(newWindow ? static_cast<QObject*>(mvtest::Controls(form).N17)
+                               : mvtest::Controls(form).PasteBtn);
+    QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("pasted"));
     QVERIFY(!watch.Editor.empty());
     for (const FlagsSeen& flags : watch.Editor) {
         QVERIFY(flags.editing);

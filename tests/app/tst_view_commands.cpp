@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "helpers/started_window.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/ansi_editor.h"
 #include "platform/qt/font_dialog.h"
 #include "platform/qt/qt_text.h"
@@ -69,7 +70,7 @@ private slots:
 private:
     // A bold 12-point font of the editor in blue, with a character set of its own.
     FontDescription SetBlueFont();
-    void OpenMenu() { emit form->PopupMenu1->aboutToShow(); }
+    void OpenMenu() { emit mvtest::Controls(form).PopupMenu1->aboutToShow(); }
 
     std::unique_ptr<mvtest::StartedWindow> window;
     TMainMorvenkalForm* form = nullptr;
@@ -86,103 +87,105 @@ void TestViewCommands::cleanup() {
 }
 
 void TestViewCommands::wordWrapFollowsCheck() {
-    QVERIFY(form->WrdWrap->isEnabled());
-    const bool before = form->Editor->WordWrap();
-    QCOMPARE(form->WrdWrap->isChecked(), before);
+    QVERIFY(mvtest::Controls(form).WrdWrap->isEnabled());
+    const bool before = mvtest::Controls(form).Editor->WordWrap();
+    QCOMPARE(mvtest::Controls(form).WrdWrap->isChecked(), before);
     for (bool expected : {!before, before, !before}) {
-        form->WrdWrap->trigger();
-        QCOMPARE(form->WrdWrap->isChecked(), expected);
-        QCOMPARE(form->Editor->WordWrap(), expected);
+        mvtest::Controls(form).WrdWrap->trigger();
+        QCOMPARE(mvtest::Controls(form).WrdWrap->isChecked(), expected);
+        QCOMPARE(mvtest::Controls(form).Editor->WordWrap(), expected);
     }
 }
 
 void TestViewCommands::statusBarByVisibility() {
-    QVERIFY(form->N3->isEnabled());
-    const bool before = form->StatBar->isVisibleTo(form);
+    QVERIFY(mvtest::Controls(form).N3->isEnabled());
+    const bool before = mvtest::Controls(form).StatBar->isVisibleTo(form);
     // A check mark out of step with the bar does not turn the toggle round.
-    form->N3->setChecked(!before);
-    form->N3->trigger();
-    QCOMPARE(form->StatBar->isVisibleTo(form), !before);
-    form->N3->trigger();
-    QCOMPARE(form->StatBar->isVisibleTo(form), before);
+    mvtest::Controls(form).N3->setChecked(!before);
+    mvtest::Controls(form).N3->trigger();
+    QCOMPARE(mvtest::Controls(form).StatBar->isVisibleTo(form), !before);
+    mvtest::Controls(form).N3->trigger();
+    QCOMPARE(mvtest::Controls(form).StatBar->isVisibleTo(form), before);
     for (bool visible : {false, true}) {
-        form->StatBar->setVisible(visible);
-        form->N3->setChecked(!visible);
+        mvtest::Controls(form).StatBar->setVisible(visible);
+        mvtest::Controls(form).N3->setChecked(!visible);
         OpenMenu();
-        QCOMPARE(form->N3->isChecked(), visible);
+        QCOMPARE(mvtest::Controls(form).N3->isChecked(), visible);
     }
 }
 
 void TestViewCommands::optionPanelByVisibility() {
-    QVERIFY(form->Optionpanel1->isEnabled());
-    QVERIFY(form->Optionpanel1->isCheckable());
-    const bool before = form->PageC->isVisibleTo(form);
-    form->Optionpanel1->setChecked(!before);
-    form->Optionpanel1->trigger();
-    QCOMPARE(form->PageC->isVisibleTo(form), !before);
-    form->Optionpanel1->trigger();
-    QCOMPARE(form->PageC->isVisibleTo(form), before);
+    QVERIFY(mvtest::Controls(form).Optionpanel1->isEnabled());
+    QVERIFY(mvtest::Controls(form).Optionpanel1->isCheckable());
+    const bool before = mvtest::Controls(form).PageC->isVisibleTo(form);
+    mvtest::Controls(form).Optionpanel1->setChecked(!before);
+    mvtest::Controls(form).Optionpanel1->trigger();
+    QCOMPARE(mvtest::Controls(form).PageC->isVisibleTo(form), !before);
+    mvtest::Controls(form).Optionpanel1->trigger();
+    QCOMPARE(mvtest::Controls(form).PageC->isVisibleTo(form), before);
     for (bool visible : {false, true}) {
-        form->PageC->setVisible(visible);
-        form->Optionpanel1->setChecked(!visible);
+        mvtest::Controls(form).PageC->setVisible(visible);
+        mvtest::Controls(form).Optionpanel1->setChecked(!visible);
         OpenMenu();
-        QCOMPARE(form->Optionpanel1->isChecked(), visible);
+        QCOMPARE(mvtest::Controls(form).Optionpanel1->isChecked(), visible);
     }
 }
 
 void TestViewCommands::optionPanelByDoubleClick() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const bool before = form->PageC->isVisibleTo(form);
-    const QPoint spot(form->Panel1->width() - 3, form->Panel1->height() / 2);
-    QTest::mouseDClick(form->Panel1, Qt::LeftButton, Qt::NoModifier, spot);
-    QCOMPARE(form->PageC->isVisibleTo(form), !before);
-    QTest::mouseDClick(form->Panel1, Qt::LeftButton, Qt::NoModifier, spot);
-    QCOMPARE(form->PageC->isVisibleTo(form), before);
+    const bool before = mvtest::Controls(form).PageC->isVisibleTo(form);
+    const QPoint spot(mvtest::Controls(form).Panel1->width() - 3,
+                      mvtest::Controls(form).Panel1->height() / 2);
+    QTest::mouseDClick(mvtest::Controls(form).Panel1, Qt::LeftButton, Qt::NoModifier, spot);
+    QCOMPARE(mvtest::Controls(form).PageC->isVisibleTo(form), !before);
+    QTest::mouseDClick(mvtest::Controls(form).Panel1, Qt::LeftButton, Qt::NoModifier, spot);
+    QCOMPARE(mvtest::Controls(form).PageC->isVisibleTo(form), before);
     // Shown, the panel has the focus on its page; hidden, the editor has it.
-    if (!before) QTest::mouseDClick(form->Panel1, Qt::LeftButton, Qt::NoModifier, spot);
-    QVERIFY(form->PageC->isAncestorOf(QApplication::focusWidget()));
-    QTest::mouseDClick(form->Panel1, Qt::LeftButton, Qt::NoModifier, spot);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Editor));
+    if (!before)
+        QTest::mouseDClick(mvtest::Controls(form).Panel1, Qt::LeftButton, Qt::NoModifier, spot);
+    QVERIFY(mvtest::Controls(form).PageC->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseDClick(mvtest::Controls(form).Panel1, Qt::LeftButton, Qt::NoModifier, spot);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mvtest::Controls(form).Editor));
 }
 
 void TestViewCommands::recentChainsCleared() {
     form->RecognitionEngine.SetRecentChains("");
     OpenMenu();
-    QVERIFY(!form->N13->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N13->isEnabled());
     form->RecognitionEngine.SetRecentChains("KW;WD;");
     OpenMenu();
-    QVERIFY(form->N13->isEnabled());
-    form->N13->trigger();
+    QVERIFY(mvtest::Controls(form).N13->isEnabled());
+    mvtest::Controls(form).N13->trigger();
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string());
     OpenMenu();
-    QVERIFY(!form->N13->isEnabled());
+    QVERIFY(!mvtest::Controls(form).N13->isEnabled());
 }
 
 void TestViewCommands::refusedWhileCommandRuns() {
     form->RecognitionEngine.SetRecentChains("KW;");
     OpenMenu();
-    const bool wrap = form->Editor->WordWrap();
-    const bool status = form->StatBar->isVisibleTo(form);
-    const bool panel = form->PageC->isVisibleTo(form);
+    const bool wrap = mvtest::Controls(form).Editor->WordWrap();
+    const bool status = mvtest::Controls(form).StatBar->isVisibleTo(form);
+    const bool panel = mvtest::Controls(form).PageC->isVisibleTo(form);
     {
         const TMainMorvenkalForm::CommandScope busy(*form);
-        form->WrdWrap->trigger();
-        form->N3->trigger();
-        form->Optionpanel1->trigger();
-        form->N13->trigger();
+        mvtest::Controls(form).WrdWrap->trigger();
+        mvtest::Controls(form).N3->trigger();
+        mvtest::Controls(form).Optionpanel1->trigger();
+        mvtest::Controls(form).N13->trigger();
     }
-    QCOMPARE(form->Editor->WordWrap(), wrap);
-    QCOMPARE(form->WrdWrap->isChecked(), wrap);
-    QCOMPARE(form->StatBar->isVisibleTo(form), status);
-    QCOMPARE(form->PageC->isVisibleTo(form), panel);
+    QCOMPARE(mvtest::Controls(form).Editor->WordWrap(), wrap);
+    QCOMPARE(mvtest::Controls(form).WrdWrap->isChecked(), wrap);
+    QCOMPARE(mvtest::Controls(form).StatBar->isVisibleTo(form), status);
+    QCOMPARE(mvtest::Controls(form).PageC->isVisibleTo(form), panel);
     QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string("KW;"));
 
     FontDialogAnswers fonts([](const QFont& font) { return mv::FontDialogAnswer{true, font}; });
     const std::string font = form->EditorFontToStr();
     {
         const TMainMorvenkalForm::CommandScope busy(*form);
-        form->FontBtn->click();
+        mvtest::Controls(form).FontBtn->click();
     }
     QVERIFY(fonts.starts.empty());
     QCOMPARE(form->EditorFontToStr(), font);
@@ -196,15 +199,15 @@ FontDescription TestViewCommands::SetBlueFont() {
     blue.Size = 12;
     blue.Bold = true;
     form->EditorStrToFont(mv::FontToStr(blue));
-    blue.Name = mv::ToAnsi(QFontInfo(form->Editor->font()).family());
+    blue.Name = mv::ToAnsi(QFontInfo(mvtest::Controls(form).Editor->font()).family());
     return blue;
 }
 
 void TestViewCommands::fontDialogOkWithoutChange() {
     const FontDescription blue = SetBlueFont();
-    const int pixels = QFontInfo(form->Editor->font()).pixelSize();
+    const int pixels = QFontInfo(mvtest::Controls(form).Editor->font()).pixelSize();
     FontDialogAnswers fonts([](const QFont& font) { return mv::FontDialogAnswer{true, font}; });
-    form->FontBtn->click();
+    mvtest::Controls(form).FontBtn->click();
     QCOMPARE(fonts.starts.size(), std::size_t(1));
     // The dialog starts from the family on the screen at the size in points.
     QCOMPARE(mv::ToAnsi(fonts.starts[0].family()), blue.Name);
@@ -212,34 +215,34 @@ void TestViewCommands::fontDialogOkWithoutChange() {
     QVERIFY(fonts.starts[0].bold());
     QVERIFY(!fonts.starts[0].italic());
     QVERIFY(EditorFont(*form) == blue);
-    QCOMPARE(QFontInfo(form->Editor->font()).pixelSize(), pixels);
+    QCOMPARE(QFontInfo(mvtest::Controls(form).Editor->font()).pixelSize(), pixels);
 }
 
 void TestViewCommands::fontDialogSetsChosenFont() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->FontBtn->setFocus();
+    mvtest::Controls(form).FontBtn->setFocus();
     FontDescription expected = SetBlueFont();
     FontDialogAnswers fonts([](const QFont& start) {
         QFont chosen(start.family(), 16);
         chosen.setItalic(true);
         return mv::FontDialogAnswer{true, chosen};
     });
-    form->FontBtn->click();
+    mvtest::Controls(form).FontBtn->click();
     expected.Size = 16;
     expected.Bold = false;
     expected.Italic = true;
     // The colour and the character set stay as they were.
     QVERIFY(EditorFont(*form) == expected);
     QCOMPARE(form->EditorFontToStr(), mv::FontToStr(expected));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Editor));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mvtest::Controls(form).Editor));
 }
 
 void TestViewCommands::fontDialogCancelled() {
     SetBlueFont();
     const std::string font = form->EditorFontToStr();
     FontDialogAnswers fonts([](const QFont&) { return mv::FontDialogAnswer{}; });
-    form->FontBtn->click();
+    mvtest::Controls(form).FontBtn->click();
     QCOMPARE(fonts.starts.size(), std::size_t(1));
     QCOMPARE(form->EditorFontToStr(), font);
 }
@@ -268,14 +271,14 @@ void TestViewCommands::fontDialogOkKeepsTheStyle() {
     form->EditorStrToFont(mv::FontToStr(font));
     FontDescription expected = EditorFont(*form);
     // The dialog names the family the editor really shows.
-    expected.Name = mv::ToAnsi(QFontInfo(form->Editor->font()).family());
+    expected.Name = mv::ToAnsi(QFontInfo(mvtest::Controls(form).Editor->font()).family());
     FontDialogAnswers fonts([newSize](const QFont& start) {
         QFontDialog dialog(start);
         QFont chosen = dialog.currentFont();
         if (newSize > 0) chosen.setPointSize(newSize); // the size list changes nothing else
         return mv::FontDialogAnswer{true, chosen};
     });
-    form->FontBtn->click();
+    mvtest::Controls(form).FontBtn->click();
     QCOMPARE(fonts.starts.size(), std::size_t(1));
     if (newSize > 0) expected.Size = newSize;
     QCOMPARE(mv::FromAnsi(form->EditorFontToStr()), mv::FromAnsi(mv::FontToStr(expected)));

@@ -10,6 +10,7 @@
 #include "app/program_main.h"
 #include "encodings/cp1251.h"
 #include "helpers/config_folder.h"
+#include "helpers/window_controls.h"
 #include "platform/qt/qt_text.h"
 #include "util/safe_file.h"
 
@@ -39,12 +40,16 @@ StartedWindow::~StartedWindow() {
     boxes_.reset();
 }
 
+mv::MainWindowControls& Controls(StartedWindow& window) {
+    return Controls(window.Form());
+}
+
 std::string StartedWindow::FilePath(const char* name) const {
     return mv::ToNativePath(files_.filePath(QString::fromUtf8(name)));
 }
 
 char StartedWindow::Letter(const char* caption) {
-    for (TCrazyBtn* button : form_->EncodingButtons)
+    for (TCrazyBtn* button : mvtest::Controls(form_).EncodingButtons)
         if (button->Caption() == QLatin1String(caption))
             return static_cast<char>('A' + button->Tag());
     return 0;

@@ -17,9 +17,9 @@ namespace {
 using mv::bench::MakeShippedEngine;
 using mv::bench::ProseSample;
 
-// 100 words of prose, every third reversed: no chain of up to four steps brings it to 90 %
-// plausible letters, so the search to depth 4 tries every chain. A chain of five steps does:
-// "ACacDCeacb" passes it with 126 bytes changed.
+// 100 words of prose, every third reversed: no chain of up to four steps passes it, so the search
+// to depth 4 tries every chain. Nor does one of five: a chain that passes has to find more
+// dictionary words than the text as it stands, and the search to depth 5 tries all 105,025,641.
 std::string UnpassableToDepthFourText() {
     const std::string text = ProseSample() + ProseSample();
     std::string out;

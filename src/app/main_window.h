@@ -29,27 +29,16 @@
 
 class QAction;
 class QCheckBox;
-class QFrame;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTabWidget;
 class QTimer;
 class TCrazyBtn;
 
 namespace mv {
 
-class AnsiEditor;
-class MultiRowTabs;
 class THtmlForm;
 class TIniForm;
 class TLatForm;
 class TProgrForm;
-class TStatusBar;
 struct DesignEntry;
 
 // Design values of the dialogs the commands open.

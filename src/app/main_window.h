@@ -123,7 +123,6 @@ public:
     // Shows the current document as a paste or a load ends; the command's own scopes of
     // `DocumentsChanging` and `ProgramEditing` drop the flags as it returns.
     void ShowDocument();
-    void ForceRussianCharset();
     void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);
     void ShowStatus(const std::string& text1251) override;
     void EditorChange();
@@ -138,7 +137,6 @@ public:
     // The letter of the pressed encoding button; the base encoding until the bar exists.
     char CurrentEncoding = 'A';
     std::uint8_t Language = 0;
-    QString ProductName() const;
 
     // The engine and its options as the option panel sets them.
     Engine RecognitionEngine;
@@ -167,9 +165,6 @@ public:
     // The scheme editor, modal. Queued opens and clipboard notices wait until it closes: the
     // recognition's transliteration fallback would go through every scheme of the store it edits.
     void TransBtnClick();
-    // Popup hints of the other windows (the scheme editor, the HTML options, the encoding editor
-    // and the batch window once made, the find dialogs), on or off with the hint mode.
-    void ShowEditorHints(bool show);
     // The batch recoding window, modeless: made at the first use, raised when it is open.
     void Button1Click();
 
@@ -215,20 +210,12 @@ public:
     // 0 Russian, 1 English: the window's captions and hints, its other texts and every other
     // window; the language in force already changes nothing.
     void SetLanguage(std::uint8_t language);
-    // The hints of the window's controls, menu items and encoding buttons in its language.
-    void SetHints();
     void LangBtnClick();
 
     // ---- the encoding bar (main_window_encoding_bar.cpp) -----------------------------------
-    // Reads the encoding list from its data file into CodingModel, once for the program's life;
-    // ApplyCodings does it on first need.
-    void LoadCodings();
-    bool CodingsLoaded = false;
     // TCharForm.ApplyCodings: the conversion tables from CodingModel's list and the encoding bar
     // made anew, its first button pressed.
     void ApplyCodings();
-    // Raised by every ApplyCodings: what was numbered by an older encoding list is out of date.
-    int CodingsGeneration = 0;
     TCrazyBtn* CurrentButton = nullptr;
     void EncBtnSelect(TCrazyBtn* sender);
     void EncBtnClick(TCrazyBtn* sender);
@@ -237,8 +224,6 @@ public:
                         bool& accept);
     void EncBtnDragDrop(TCrazyBtn* sender, QWidget* source);
     void EncBtnEndDrag(TCrazyBtn* sender);
-    void ShowDragHint(int x, int y, const std::string& text1251);
-    void ShowDragStatus();
     void SetCtrlMode(bool on);
     bool InCtrlMode() const { return CtrlMode; }
     bool IsDragging() const { return Dragging; }
@@ -248,9 +233,6 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void FormDeactivate();
-    // Shift and Ctrl as they are held now.
-    bool ShiftHeld() const;
-    bool CtrlHeld() const;
     void LatBtnClick();
     void LatMenuPopup();
     void LatSchemeClick(QAction* item);
@@ -280,38 +262,23 @@ public:
     bool EditorKeyDown(QKeyEvent* event);
     void Save1Click();
     void Decode1Click();
-    // The size in bytes from which loading asks first (MaxSizeEdit's kilobytes, never negative).
-    std::int64_t LoadSizeLimit() const;
 
     // ---- clipboard watching (main_window_clipboard.cpp) ------------------------------------
     void CBStatusChange();
-    void SetClipboardWatch(bool on);
     bool IsClipboardWatching() const { return ClipboardWatching; }
     void WMClipboardChanged();
-    // The clipboard's text in Windows-1251 with CR LF line ends; empty when it holds none.
-    std::string ClipboardText() const;
-    bool ClipboardHasText() const;
-    // Our own write: line ends as the desktop expects them, remembered so that its late change
-    // notice is not taken for an outside copy.
-    void PutClipboardText(const std::string& text1251);
 
     // ---- attachments (main_window_attachments.cpp) -----------------------------------------
     std::vector<AttachmentEntry> Attachments;
     void AddFileBuffer(std::string data, const std::string& name1251);
-    void ArrangeFileButtons();
     int GetFileButtonWidth(const QString& text) const;
     void FileBtnClick(TCrazyBtn* button);
-    int AttachmentIndex(const TCrazyBtn* button) const; // -1 when it is no attachment's
     // A "Сохранить файл" item: its data holds the attachment's index.
     void SaveFileMenuClick(QAction* item);
-    // Frees the attachments of one document / all of them, last to first, without a new layout.
-    void FreeDocumentAttachments(const TFileData* document);
-    void FreeAllAttachments();
 
     FileDialogRequest OpenDlg;
     FileDialogRequest SaveDlg;
     FileDialogRequest SaveDec;
-    FontDialogDesign FontDlg;
     PrintDialogDesign PrintDlg;
     FindDialogDesign FindDlg;
     FindDialogDesign ReplaceDlg;
@@ -334,6 +301,41 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // ---- the window's own helpers of its commands -------------------------------------------
+    void ForceRussianCharset();
+    QString ProductName() const;
+    // Popup hints of the other windows (the scheme editor, the HTML options, the encoding editor
+    // and the batch window once made, the find dialogs), on or off with the hint mode.
+    void ShowEditorHints(bool show);
+    // The hints of the window's controls, menu items and encoding buttons in its language.
+    void SetHints();
+    // Reads the encoding list from its data file into CodingModel, once for the program's life;
+    // ApplyCodings does it on first need.
+    void LoadCodings();
+    bool CodingsLoaded = false;
+    // Raised by every ApplyCodings: what was numbered by an older encoding list is out of date.
+    int CodingsGeneration = 0;
+    void ShowDragHint(int x, int y, const std::string& text1251);
+    void ShowDragStatus();
+    // Shift and Ctrl as they are held now.
+    bool ShiftHeld() const;
+    bool CtrlHeld() const;
+    // The size in bytes from which loading asks first (MaxSizeEdit's kilobytes, never negative).
+    std::int64_t LoadSizeLimit() const;
+    void SetClipboardWatch(bool on);
+    // The clipboard's text in Windows-1251 with CR LF line ends; empty when it holds none.
+    std::string ClipboardText() const;
+    bool ClipboardHasText() const;
+    // Our own write: line ends as the desktop expects them, remembered so that its late change
+    // notice is not taken for an outside copy.
+    void PutClipboardText(const std::string& text1251);
+    void ArrangeFileButtons();
+    int AttachmentIndex(const TCrazyBtn* button) const; // -1 when it is no attachment's
+    // Frees the attachments of one document / all of them, last to first, without a new layout.
+    void FreeDocumentAttachments(const TFileData* document);
+    void FreeAllAttachments();
+    FontDialogDesign FontDlg;
+
     // Layout, in the order of the window's component tree.
     void CreateToolbar();
     void CreateOptionPanel();

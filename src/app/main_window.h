@@ -171,13 +171,10 @@ public:
     // ---- settings and the option panel ---------------------------------------------------------
     // Writes the settings; nothing after an uninstall.
     void FormClose();
-    // The editor's font, as fields and as the font string keeps it. A Qt font has no character
-    // set or colour, so the window keeps those two fields beside it.
+    // The editor's font, as fields and as the font string keeps it.
     FontDescription EditorFontDescription() const override;
     std::string EditorFontToStr() const;
     void EditorStrToFont(const std::string& text) override;
-    std::uint8_t EditorFontCharSet = kRussianCharSet;
-    std::int32_t EditorFontColor = kClWindowText;
     // The file types registered last time, ", "-joined.
     std::string RegisteredTypes;
     // The place of the Unicode entry in the save dialog's filter (1-based).
@@ -335,6 +332,10 @@ private:
     void FreeDocumentAttachments(const TFileData* document);
     void FreeAllAttachments();
     FontDialogDesign FontDlg;
+    // A Qt font has no character set or colour, so the window keeps those two fields of the
+    // editor's font beside it.
+    std::uint8_t EditorFontCharSet = kRussianCharSet;
+    std::int32_t EditorFontColor = kClWindowText;
 
     // Layout, in the order of the window's component tree.
     void CreateToolbar();

@@ -156,8 +156,8 @@ int Stages(mvtest::StartedWindow& window, const std::string& path) {
     std::string text;
     const double repair = Timed([&] { text = mv::RepairLoadedFile(std::move(data), true, {}); });
     const double recognize = Timed([&] {
-        form.RecognitionEngine.ClearStatus();
-        form.RecognitionEngine.RecognizeText(text, form.ReadEngineOptions());
+        form.SharedEngine().ClearStatus();
+        form.SharedEngine().RecognizeText(text, form.ReadEngineOptions());
     });
     const double fill = Timed([&] {
         mvtest::Controls(form).Editor->SetText(text);

@@ -65,14 +65,7 @@ public:
     void SetSplash(std::unique_ptr<TIniForm> splash);
     bool HasSplash() const { return static_cast<bool>(IniForm); }
 
-    // The pending-open queue: file names exactly as received, or "<>" for a paste of the clipboard.
-    std::vector<std::string> PendingFiles;
-    bool PendingNewWindow = false;
-    // The commands that drain the queue (paste and load); while one is empty, its queued work
-    // stays in the queue.
-    std::function<void()> QueuedPaste;
-    std::function<void(std::vector<std::string> files, bool newWindow)> QueuedLoad;
-    // Takes work from the queue; run at idle moments once the window has been shown.
+    // Takes work from the pending-open queue; run at idle moments once the window has been shown.
     void AppIdle();
     // True when an idle moment may drain the queue now: no command, recognition, message box or
     // file dialog is running, and no modal window but the program's own editors is open.
@@ -107,11 +100,6 @@ public:
     using FlagScope = ::mv::FlagScope;
 
     // ---- documents ---------------------------------------------------------------------------
-    std::vector<DocumentEntry> Documents;
-    TFileData* CurrentDocument = nullptr;
-    bool DocumentsChanging = false;
-    bool ProgramEditing = false;
-
     void NewDocument(const std::string& fileName);
     void CloseDocument(int index);
     // Leaves `DocumentsChanging` as its caller had it.
@@ -134,31 +122,9 @@ public:
     // The time of the last recognition in the time panel.
     void ShowTime(const std::string& text1251);
 
-    // The letter of the pressed encoding button; the base encoding until the bar exists.
-    char CurrentEncoding = 'A';
-    std::uint8_t Language = 0;
-
-    // The engine and its options as the option panel sets them.
-    Engine RecognitionEngine;
     // The progress dialog shows the engine's deep search and stops it.
     void AttachProgressDialog(TProgrForm* form);
-    TProgrForm* ProgrForm = nullptr;
 
-    // The other windows' state that lives as long as the program: the encoding list that the
-    // encoding editor (TCharForm) edits, the options of the HTML options window (THtmlForm) and
-    // the transliteration schemes of the scheme editor (TLatForm). The settings fill them at the
-    // first show.
-    CodingStore CodingModel;
-    HtmlOptionsModel HtmlModel;
-    SchemeStoreModel SchemeModel{DataFileForReading(".lat"), DataFileForWriting(".lat")};
-    // Their windows, made with the main window and kept as long as it lives; they go before the
-    // state they show.
-    struct EditorWindowDeleter {
-        void operator()(THtmlForm* window) const;
-        void operator()(TLatForm* window) const;
-    };
-    std::unique_ptr<THtmlForm, EditorWindowDeleter> HtmlWindow;
-    std::unique_ptr<TLatForm, EditorWindowDeleter> LatWindow;
     // The HTML command: the options window first; after OK the editor's text converted, with the
     // former text as the undo record.
     void HtmlBtnClick();
@@ -175,19 +141,12 @@ public:
     FontDescription EditorFontDescription() const override;
     std::string EditorFontToStr() const;
     void EditorStrToFont(const std::string& text) override;
-    // The file types registered last time, ", "-joined.
-    std::string RegisteredTypes;
-    // The place of the Unicode entry in the save dialog's filter (1-based).
-    int UnicodeFilterIndex = 2;
-    // The registration of the field's types with the desktop (main_window_registration.cpp).
-    // ShellTypes is the desktop's registry, made on first need; a test may put its own there.
-    std::unique_ptr<ShellRegistry> ShellTypes;
+    // The registration of the field's types with the desktop (main_window_registration.cpp), on
+    // the desktop's registry (ShellTypes).
     ShellRegistry& Shell();
     void RegisterProgram(bool install);
     void UpdateFileTypes();
     void UninstallBtnClick();
-    // Ends the program after the uninstall has closed the window.
-    std::function<void()> EndProgram;
     void DepthTrackChange();
     void TrackChange();
     void CheckBox14Click(QCheckBox* sender);
@@ -196,10 +155,8 @@ public:
     void SetHintMode(int mode);
     int GetHintMode() const;
     void ChangeHintDisplay();
-    // The hint that applies under the mouse (that of the control or of its nearest container
-    // with one, or of a highlighted menu item; empty where none applies), and its event: shows
-    // it in the status bar in hint mode 1. Call AppHint again to refresh the status bar.
-    QString ApplicationHint;
+    // The event of the hint under the mouse (ApplicationHint): shows it in the status bar in hint
+    // mode 1. Call it again to refresh the status bar.
     void AppHint();
     void PopupMenu1Popup();
 
@@ -213,7 +170,6 @@ public:
     // TCharForm.ApplyCodings: the conversion tables from CodingModel's list and the encoding bar
     // made anew, its first button pressed.
     void ApplyCodings();
-    TCrazyBtn* CurrentButton = nullptr;
     void EncBtnSelect(TCrazyBtn* sender);
     void EncBtnClick(TCrazyBtn* sender);
     void EncBtnStartDrag(TCrazyBtn* sender);
@@ -239,8 +195,6 @@ public:
     // CodeBtnClick: the encoding editor, then every document re-mapped to the new buttons by
     // caption. Without ShowCodingEditor nothing happens.
     void CodeBtnClick();
-    // Shows the encoding editor modally; true when it ended with a saved change.
-    std::function<bool()> ShowCodingEditor;
     QWidget* DragHintWindow() const;
     // The hint's top-left corner on the screen.
     QPoint DragHintPlace() const;
@@ -266,19 +220,11 @@ public:
     void WMClipboardChanged();
 
     // ---- attachments (main_window_attachments.cpp) -----------------------------------------
-    std::vector<AttachmentEntry> Attachments;
     void AddFileBuffer(std::string data, const std::string& name1251);
     int GetFileButtonWidth(const QString& text) const;
     void FileBtnClick(TCrazyBtn* button);
     // A "Сохранить файл" item: its data holds the attachment's index.
     void SaveFileMenuClick(QAction* item);
-
-    FileDialogRequest OpenDlg;
-    FileDialogRequest SaveDlg;
-    FileDialogRequest SaveDec;
-    PrintDialogDesign PrintDlg;
-    FindDialogDesign FindDlg;
-    FindDialogDesign ReplaceDlg;
 
     // Tab helpers over the tab row (tab i is document i).
     int TabCount() const;
@@ -298,6 +244,66 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // ---- the window's state; the tests reach it through their fixture --------------------------
+    // The pending-open queue: file names exactly as received, or "<>" for a paste of the clipboard.
+    std::vector<std::string> PendingFiles;
+    bool PendingNewWindow = false;
+    // The commands that drain the queue (paste and load); while one is empty, its queued work
+    // stays in the queue.
+    std::function<void()> QueuedPaste;
+    std::function<void(std::vector<std::string> files, bool newWindow)> QueuedLoad;
+    // The documents, the one shown and the flags of their commands.
+    std::vector<DocumentEntry> Documents;
+    TFileData* CurrentDocument = nullptr;
+    bool DocumentsChanging = false;
+    bool ProgramEditing = false;
+    // The letter of the pressed encoding button; the base encoding until the bar exists.
+    char CurrentEncoding = 'A';
+    std::uint8_t Language = 0;
+    // The engine and its options as the option panel sets them.
+    Engine RecognitionEngine;
+    // The progress dialog while one is attached.
+    TProgrForm* ProgrForm = nullptr;
+    // The other windows' state that lives as long as the program: the encoding list that the
+    // encoding editor (TCharForm) edits, the options of the HTML options window (THtmlForm) and
+    // the transliteration schemes of the scheme editor (TLatForm). The settings fill them at the
+    // first show.
+    CodingStore CodingModel;
+    HtmlOptionsModel HtmlModel;
+    SchemeStoreModel SchemeModel{DataFileForReading(".lat"), DataFileForWriting(".lat")};
+    // Their windows, made with the main window and kept as long as it lives; they go before the
+    // state they show.
+    struct EditorWindowDeleter {
+        void operator()(THtmlForm* window) const;
+        void operator()(TLatForm* window) const;
+    };
+    std::unique_ptr<THtmlForm, EditorWindowDeleter> HtmlWindow;
+    std::unique_ptr<TLatForm, EditorWindowDeleter> LatWindow;
+    // The file types registered last time, ", "-joined.
+    std::string RegisteredTypes;
+    // The place of the Unicode entry in the save dialog's filter (1-based).
+    int UnicodeFilterIndex = 2;
+    // The desktop's registry, made on first need; a test may put its own there.
+    std::unique_ptr<ShellRegistry> ShellTypes;
+    // Ends the program after the uninstall has closed the window.
+    std::function<void()> EndProgram;
+    // The hint that applies under the mouse: that of the control or of its nearest container
+    // with one, or of a highlighted menu item; empty where none applies.
+    QString ApplicationHint;
+    // The pressed encoding button.
+    TCrazyBtn* CurrentButton = nullptr;
+    // Shows the encoding editor modally; true when it ended with a saved change.
+    std::function<bool()> ShowCodingEditor;
+    // The attachment bar's entries, in the order of their buttons.
+    std::vector<AttachmentEntry> Attachments;
+    // The requests and design values of the dialogs the commands open.
+    FileDialogRequest OpenDlg;
+    FileDialogRequest SaveDlg;
+    FileDialogRequest SaveDec;
+    PrintDialogDesign PrintDlg;
+    FindDialogDesign FindDlg;
+    FindDialogDesign ReplaceDlg;
+
     // ---- the window's own helpers of its commands -------------------------------------------
     void ForceRussianCharset();
     QString ProductName() const;
@@ -383,7 +389,7 @@ private:
 
     // The window's controls; the tests reach them through their fixture.
     MainWindowControls Ui;
-    friend struct MainWindowTestAccess;
+    friend class MainWindowTestAccess;
     std::unique_ptr<TIniForm> IniForm;
     bool FirstShowDone = false;
     bool IdleHandlerInstalled = false;

@@ -30,7 +30,7 @@ constexpr TextPair kCantSaveFile{"Не удается сохранить фай�
 
 TFileBuffer::TFileBuffer(TMainMorvenkalForm& form, QWidget* panel, const std::string& name1251,
                          std::string data)
-    : Data(std::make_shared<const std::string>(std::move(data))), Document(form.CurrentDocument) {
+    : Data(std::make_shared<const std::string>(std::move(data))), Document(form.ShownDocument()) {
     Size = Data->size();
     const QString caption = FromAnsi(name1251.empty() ? std::string(UnnamedAttachment) : name1251);
     Button = std::make_unique<TCrazyBtn>(panel, &form);

@@ -40,8 +40,8 @@ QString HintFor(const QWidget* widget) {
 // limit's field lose the focus.
 class OptionEventFilter : public QObject {
 public:
-    OptionEventFilter(TMainMorvenkalForm& form, QLineEdit* maxSizeEdit)
-        : QObject(&form), Form(form), MaxSizeEdit(maxSizeEdit) {}
+    OptionEventFilter(TMainMorvenkalForm& form, QString& applicationHint, QLineEdit* maxSizeEdit)
+        : QObject(&form), Form(form), ApplicationHint(applicationHint), MaxSizeEdit(maxSizeEdit) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -72,13 +72,14 @@ public:
     }
 
     void SetHint(const QString& hint) {
-        if (hint == Form.ApplicationHint) return;
-        Form.ApplicationHint = hint;
+        if (hint == ApplicationHint) return;
+        ApplicationHint = hint;
         Form.AppHint();
     }
 
 private:
     TMainMorvenkalForm& Form;
+    QString& ApplicationHint; // the window's
     QLineEdit* MaxSizeEdit;
 };
 
@@ -94,7 +95,7 @@ void TMainMorvenkalForm::WireOptionPanel() {
         });
     connect(Ui.PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
 
-    auto* filter = new OptionEventFilter(*this, Ui.MaxSizeEdit);
+    auto* filter = new OptionEventFilter(*this, ApplicationHint, Ui.MaxSizeEdit);
     Ui.MaxSizeEdit->installEventFilter(filter);
     qApp->installEventFilter(filter);
     for (QMenu* menu : {Ui.PopupMenu1, Ui.FilesMenu, Ui.LatMenu}) {

@@ -43,15 +43,16 @@ constexpr TextPair kTypesNotRegistered{"Не зарегистрированы т
 
 // The window takes an update's outcome: the registered list, the field's text and, for a type
 // that stays in the field unregistered, a word in the status bar.
-void TakeFileTypes(TMainMorvenkalForm& window, QLineEdit& field, const FileTypeTexts& texts) {
-    window.RegisteredTypes = texts.Registered;
+void TakeFileTypes(TMainMorvenkalForm& window, std::string& registered, QLineEdit& field,
+                   const FileTypeTexts& texts) {
+    registered = texts.Registered;
     if (ToAnsi(field.text()) != texts.Text) field.setText(FromAnsi(texts.Text));
     if (texts.Refused.empty()) return;
     std::string types;
     for (const std::string& type : texts.Refused)
         types += (types.empty() ? "" : ", ") + type;
     const TextPair& text = texts.Refused.size() == 1 ? kTypeNotRegistered : kTypesNotRegistered;
-    window.ShowStatus(text.Str(static_cast<std::uint8_t>(window.Language)) + types);
+    window.ShowStatus(text.Str(window.InterfaceLanguage()) + types);
 }
 
 } // namespace
@@ -64,13 +65,13 @@ ShellRegistry& TMainMorvenkalForm::Shell() {
 void TMainMorvenkalForm::RegisterProgram(bool install) {
     FileTypeTexts texts{ToAnsi(Ui.Edit2->text()), RegisteredTypes};
     mv::RegisterProgram(Shell(), FileTypesOf, install, texts);
-    TakeFileTypes(*this, *Ui.Edit2, texts);
+    TakeFileTypes(*this, RegisteredTypes, *Ui.Edit2, texts);
 }
 
 void TMainMorvenkalForm::UpdateFileTypes() {
     FileTypeTexts texts{ToAnsi(Ui.Edit2->text()), RegisteredTypes};
     mv::UpdateFileTypes(Shell(), FileTypesOf, texts);
-    TakeFileTypes(*this, *Ui.Edit2, texts);
+    TakeFileTypes(*this, RegisteredTypes, *Ui.Edit2, texts);
 }
 
 void TMainMorvenkalForm::UninstallBtnClick() {

@@ -237,7 +237,7 @@ namespace {
 // Clears the editor, measures it in its font and shows the first screenful at once.
 void ShowRawPreview(TMainMorvenkalForm& form, AnsiEditor& editor, const std::string& text,
                     std::string (*preview)(std::string_view, int, int)) {
-    const TMainMorvenkalForm::FlagScope editing(form.ProgramEditing,
+    const TMainMorvenkalForm::FlagScope editing(form.ProgramEditingFlag(),
                                                 TMainMorvenkalForm::FlagScope::Restores);
     editor.SetText(std::string());
     const QFontMetrics metrics(editor.font());

@@ -50,7 +50,7 @@ std::string Mail(const std::string& body, const char* fileName, const std::strin
 }
 
 TCrazyBtn* Button(mv::TMainMorvenkalForm& form, int i) {
-    return form.Attachments[i].Buffer->Button.get();
+    return mvtest::Internals(form).Attachments[i].Buffer->Button.get();
 }
 
 } // namespace
@@ -93,7 +93,7 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
         mv::FromAnsi(Mail(w->Garble(readable, {{'A', w->Letter("KOI")}}), "report.doc", data)));
     form.Paste1Click(mvtest::Controls(form).PasteBtn);
 
-    QCOMPARE(form.Attachments.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
     QVERIFY(mvtest::Controls(form).FilePanel->isVisible());
     TCrazyBtn* button = Button(form, 0);
     QCOMPARE(button->Caption(), QStringLiteral("report.doc"));
@@ -103,7 +103,8 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
     QCOMPARE(button->height(), 17);
     QCOMPARE(button->HiColor(), QColor(Qt::black));
     QVERIFY(!button->AcceptFocus());
-    QVERIFY(form.Attachments[0].Buffer->Document == form.CurrentDocument);
+    QVERIFY(mvtest::Internals(form).Attachments[0].Buffer->Document ==
+            mvtest::Internals(form).CurrentDocument);
     // The letter's text is readable and the encoded block is gone from it.
     QVERIFY(mvtest::Controls(form).Editor->Text().find(mv::Utf8ToWin1251("Привет")) !=
             std::string::npos);
@@ -122,7 +123,7 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
     QCOMPARE(Bytes(ReadFile(path)), Bytes(data));
     QCOMPARE(button->Caption(), QStringLiteral("r.doc"));
     QCOMPARE(button->toolTip(), mv::FromNativePath(path));
-    QCOMPARE(form.Attachments[0].Name, std::string("r.doc"));
+    QCOMPARE(mvtest::Internals(form).Attachments[0].Name, std::string("r.doc"));
     QCOMPARE(w->Boxes().Count(), 0);
 
     // The next save proposes the path of the previous one.
@@ -142,7 +143,7 @@ void TestAttachments::hiddenNameIsProposedWithoutItsDots() {
 
 void TestAttachments::unnamedAttachmentAndTheMenuItem() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.Language = 1;
+    mvtest::Internals(form).Language = 1;
     form.AddFileBuffer(BinaryData(10, 2), std::string());
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral("Attachment"));
     form.PopupMenu1Popup();
@@ -159,7 +160,7 @@ void TestAttachments::twoAttachmentsOfOneNameSaveTheirOwnData() {
     mv::TMainMorvenkalForm& form = w->Form();
     form.AddFileBuffer(BinaryData(20, 3), "same.bin");
     form.AddFileBuffer(BinaryData(30, 4), "same.bin");
-    QCOMPARE(form.Attachments.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(2));
     for (int i = 0; i < 2; ++i) {
         const std::string path = w->FilePath(i == 0 ? "first.bin" : "second.bin");
         w->Dialogs().QueueFiles({path});
@@ -177,7 +178,7 @@ void TestAttachments::cancellingChangesNothing() {
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral("keep.bin"));
     QCOMPARE(Button(form, 0)->toolTip(), QStringLiteral("keep.bin"));
     QCOMPARE(Button(form, 0)->geometry(), before);
-    QVERIFY(form.Attachments[0].Buffer->SavedPath.empty());
+    QVERIFY(mvtest::Internals(form).Attachments[0].Buffer->SavedPath.empty());
 }
 
 void TestAttachments::narrowAndNaturalWidths() {
@@ -216,17 +217,17 @@ void TestAttachments::closingADocumentFreesItsAttachments() {
     QGuiApplication::clipboard()->setText(QStringLiteral("second document"));
     mvtest::Controls(form).CheckBox1->setChecked(false);
     form.Paste1Click(mvtest::Controls(form).N17);
-    QCOMPARE(form.Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     form.AddFileBuffer("2", "second.bin");
-    QCOMPARE(form.Attachments.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(2));
     form.N1Click();
-    QCOMPARE(form.Attachments.size(), size_t(1));
-    QCOMPARE(form.Attachments[0].Name, std::string("first.bin"));
+    QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Attachments[0].Name, std::string("first.bin"));
     QCOMPARE(Button(form, 0)->Tag(), 0);
     QVERIFY(mvtest::Controls(form).FilePanel->isVisible());
     QCOMPARE(mvtest::Controls(form).FilePanel->findChildren<TCrazyBtn*>().size(), 1);
     form.N1Click();
-    QVERIFY(form.Attachments.empty());
+    QVERIFY(mvtest::Internals(form).Attachments.empty());
     QVERIFY(!mvtest::Controls(form).FilePanel->isVisible());
     QVERIFY(mvtest::Controls(form).FilePanel->findChildren<TCrazyBtn*>().isEmpty());
 }
@@ -244,7 +245,7 @@ void TestAttachments::failedSaveKeepsTheAttachment() {
     QCOMPARE(w->Boxes().Count(), 1);
     QCOMPARE(w->Boxes().Calls().front().flags, 0x10u);
     QCOMPARE(w->Boxes().LastText(), mv::Utf8ToWin1251("Не удается сохранить файл ") + path + ".");
-    QCOMPARE(form.Attachments.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral("r.doc"));
     QCOMPARE(Button(form, 0)->toolTip(), mv::FromNativePath(path));
 }
@@ -264,7 +265,7 @@ void TestAttachments::saveRefusesWhatIsNoFileOfTheUsers() {
         QCOMPARE(w->Boxes().LastText(),
                  mv::Utf8ToWin1251("Не удается сохранить файл ") + target.path + ".");
         QCOMPARE(mvtest::VictimState(target.victim), before);
-        QCOMPARE(form.Attachments.size(), size_t(1));
+        QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
     }
 }
 
@@ -282,7 +283,7 @@ void TestAttachments::documentClosedWhileTheDialogIsOpen() {
     });
     form.FileBtnClick(Button(form, 0));
     QCOMPARE(Bytes(ReadFile(path)), Bytes(BinaryData(100, 6)));
-    QVERIFY(form.Attachments.empty());
+    QVERIFY(mvtest::Internals(form).Attachments.empty());
     QVERIFY(!mvtest::Controls(form).FilePanel->isVisible());
 }
 
@@ -295,15 +296,15 @@ void TestAttachments::decodedInsertionAloneIsUndoneInPlace() {
     const std::string after = "After the block.\r\n";
     {
         // The scopes of the command that shows the text, dropped as it returns.
-        const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
-        const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
-        form.CurrentDocument->Text = before + block + after;
+        const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
+        const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
+        mvtest::Internals(form).CurrentDocument->Text = before + block + after;
         form.ShowDocument();
     }
     mvtest::Controls(form).Editor->SetSelection(static_cast<int>(before.size()),
                                                 static_cast<int>(block.size()));
     form.Decode1Click();
-    QCOMPARE(form.Attachments.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(before + after));
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form.UndoBtnClick();

@@ -155,7 +155,7 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
 
     // Every opening sets the language and the hints again; an open window is raised, not made
     // twice.
-    w->Form().Language = 1;
+    mvtest::Internals(w->Form()).Language = 1;
     w->Form().SetHintMode(1);
     QTest::mouseClick(mvtest::Controls(w->Form()).Button1, Qt::LeftButton);
     QCOMPARE(w->Form().findChildren<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
@@ -191,7 +191,8 @@ void TestBatchForm::designSizesAnchorsColumnsAndHelp() {
     QVERIFY(batch.PathEdit->text().isEmpty());
     QCOMPARE(batch.EncBox->currentIndex(), 0);
     QCOMPARE(batch.EncBox->itemText(0), QStringLiteral("-> Unicode"));
-    QCOMPARE(batch.EncBox->count(), w->Form().RecognitionEngine.Tables.ActiveCodingCount + 1);
+    QCOMPARE(batch.EncBox->count(),
+             mvtest::Internals(w->Form()).RecognitionEngine.Tables.ActiveCodingCount + 1);
     QCOMPARE(batch.focusWidget(), batch.FileBtn);
 
     // The list takes the growth; the right column follows the right edge, the buttons the corner.
@@ -246,7 +247,7 @@ void TestBatchForm::listLabelsEveryKindOfFileOnce() {
     // The same file twice is one item.
     QCOMPARE(Column(batch, 0),
              QStringList({"koi.txt", "win.txt", "uni.txt", "empty.txt", "utf8.txt", "big.txt"}));
-    const mv::ConversionTables& tables = w->Form().RecognitionEngine.Tables;
+    const mv::ConversionTables& tables = mvtest::Internals(w->Form()).RecognitionEngine.Tables;
     QCOMPARE(Column(batch, 1),
              QStringList({"KOI", mv::FromAnsi(tables.UpperShortNames[0]), "Uni", "- - -", "???",
                           mv::FromAnsi(tables.UpperShortNames[0])}));
@@ -309,8 +310,9 @@ void TestBatchForm::filesDoesNothingWhileAnotherCommandRuns() {
     QCOMPARE(batch.FList->topLevelItemCount(), 0);
     batch.FileBtnClick();
     QCOMPARE(batch.FList->topLevelItemCount(), 1);
-    QCOMPARE(batch.FList->topLevelItem(0)->text(1),
-             mv::FromAnsi(w->Form().RecognitionEngine.Tables.UpperShortNames[0]));
+    QCOMPARE(
+        batch.FList->topLevelItem(0)->text(1),
+        mv::FromAnsi(mvtest::Internals(w->Form()).RecognitionEngine.Tables.UpperShortNames[0]));
 }
 
 void TestBatchForm::busyEngineNeverLabelsAFileUndecided() {
@@ -321,7 +323,7 @@ void TestBatchForm::busyEngineNeverLabelsAFileUndecided() {
     Write(b, mvtest::RussianSample());
     Add({a});
     TBatchForm& batch = Open();
-    mv::Engine& engine = w->Form().RecognitionEngine;
+    mv::Engine& engine = mvtest::Internals(w->Form()).RecognitionEngine;
     const auto saved = engine.Hooks.DecodeInsertions;
     bool ran = false;
     engine.Hooks.DecodeInsertions = [&](std::string&, const mv::StatusFn&) {
@@ -387,7 +389,7 @@ void TestBatchForm::popupTicksAndForcesTheSourceEncoding() {
     Write(w->FilePath("c.txt"), mv::Win1251ToUtf8(sample));
     Add({w->FilePath("a.txt"), w->FilePath("b.txt"), w->FilePath("c.txt")});
     TBatchForm& batch = Open();
-    const int active = w->Form().RecognitionEngine.Tables.ActiveCodingCount;
+    const int active = mvtest::Internals(w->Form()).RecognitionEngine.Tables.ActiveCodingCount;
     const auto checked = [&] {
         QStringList out;
         for (QAction* action : batch.PMenu->actions())
@@ -428,14 +430,14 @@ void TestBatchForm::openQueuesTheSelectedFiles() {
     Add({a, b});
     TBatchForm& batch = Open();
     batch.FList->topLevelItem(1)->setSelected(true);
-    w->Form().QueuedLoad = nullptr;
+    mvtest::Internals(w->Form()).QueuedLoad = nullptr;
     batch.N7->trigger();
-    QCOMPARE(w->Form().PendingFiles, std::vector<std::string>({b}));
-    QVERIFY(w->Form().PendingNewWindow);
-    w->Form().PendingFiles.clear();
+    QCOMPARE(mvtest::Internals(w->Form()).PendingFiles, std::vector<std::string>({b}));
+    QVERIFY(mvtest::Internals(w->Form()).PendingNewWindow);
+    mvtest::Internals(w->Form()).PendingFiles.clear();
     batch.N4->trigger();
-    QVERIFY(!w->Form().PendingNewWindow);
-    QCOMPARE(w->Form().PendingFiles, std::vector<std::string>({b}));
+    QVERIFY(!mvtest::Internals(w->Form()).PendingNewWindow);
+    QCOMPARE(mvtest::Internals(w->Form()).PendingFiles, std::vector<std::string>({b}));
 }
 
 void TestBatchForm::menuKeysActWithTheMenuClosed() {
@@ -453,8 +455,11 @@ void TestBatchForm::menuKeysActWithTheMenuClosed() {
     QCOMPARE(batch.N7->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Enter"));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(batch.FList, key);
-        QCOMPARE(w->Form().PendingFiles.empty() ? std::string() : w->Form().PendingFiles.back(), a);
-        w->Form().PendingFiles.clear();
+        QCOMPARE(mvtest::Internals(w->Form()).PendingFiles.empty()
+                     ? std::string()
+                     : mvtest::Internals(w->Form()).PendingFiles.back(),
+                 a);
+        mvtest::Internals(w->Form()).PendingFiles.clear();
     }
 
     QTest::keyClick(batch.FList, Qt::Key_Delete);
@@ -502,9 +507,9 @@ void TestBatchForm::whereAsksForAFolderAndFiltersFollowTheMainWindow() {
     QCOMPARE(open.kind, mv::FileDialogRequest::Open);
     QVERIFY(open.multiSelect);
     QCOMPARE(open.title, mv::Utf8ToWin1251("Выберите файлы для пакетного перекодирования"));
-    QCOMPARE(open.filter, w->Form().OpenDlg.filter);
+    QCOMPARE(open.filter, mvtest::Internals(w->Form()).OpenDlg.filter);
     QVERIFY(open.filter.find("*.txt;*.doc") != std::string::npos);
-    QCOMPARE(batch.OpDial.filter, w->Form().OpenDlg.filter);
+    QCOMPARE(batch.OpDial.filter, mvtest::Internals(w->Form()).OpenDlg.filter);
 }
 
 // ---- runs --------------------------------------------------------------------------------------
@@ -611,7 +616,7 @@ void TestBatchForm::runTouchesEachFileOnceWhatever() {
     batch.CheckBox2->setChecked(true);
     batch.EncBox->setCurrentIndex(Entry("WIN"));
     int editorShown = 0;
-    w->Form().ShowCodingEditor = [&] {
+    mvtest::Internals(w->Form()).ShowCodingEditor = [&] {
         ++editorShown;
         return false;
     };
@@ -740,7 +745,7 @@ void TestBatchForm::changedEncodingListIsFollowed() {
     QCOMPARE(batch.ItemNumber(batch.FList->topLevelItem(0)), oldKoi);
 
     // KOI leaves recognition, so it moves behind the encodings that take part.
-    mv::CodingList& list = w->Form().CodingModel.CodeList;
+    mv::CodingList& list = mvtest::Internals(w->Form()).CodingModel.CodeList;
     for (mv::TCoding& coding : list)
         if (mv::AnsiUpperCase(coding.ShortName) == "KOI") coding.Detect = 0;
     w->Form().ApplyCodings();
@@ -754,9 +759,10 @@ void TestBatchForm::changedEncodingListIsFollowed() {
     QCOMPARE(batch.EncBox->currentText(), QStringLiteral("-> KOI"));
     QCOMPARE(batch.EncBox->currentIndex(), newKoi + 1);
     const int number = batch.ItemNumber(batch.FList->topLevelItem(0));
-    QVERIFY(number < w->Form().RecognitionEngine.Tables.ActiveCodingCount);
+    QVERIFY(number < mvtest::Internals(w->Form()).RecognitionEngine.Tables.ActiveCodingCount);
     QCOMPARE(batch.FList->topLevelItem(0)->text(1),
-             mv::FromAnsi(mv::EncodingLabel(number, w->Form().RecognitionEngine.Tables)));
+             mv::FromAnsi(
+                 mv::EncodingLabel(number, mvtest::Internals(w->Form()).RecognitionEngine.Tables)));
 }
 
 void TestBatchForm::encodingEditorWaitsForARun() {
@@ -765,7 +771,7 @@ void TestBatchForm::encodingEditorWaitsForARun() {
     Write(a, mvtest::RussianSample());
     Write(b, mvtest::RussianSample());
     int editorShown = 0;
-    w->Form().ShowCodingEditor = [&] {
+    mvtest::Internals(w->Form()).ShowCodingEditor = [&] {
         ++editorShown;
         return false;
     };

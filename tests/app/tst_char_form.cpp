@@ -131,7 +131,7 @@ private slots:
 
 private:
     TCharForm* Open();
-    mv::CodingList& List() { return w->Form().CodingModel.CodeList; }
+    mv::CodingList& List() { return mvtest::Internals(w->Form()).CodingModel.CodeList; }
     void Select(int row);
     std::unique_ptr<StartedWindow> w;
     TCharForm* editor = nullptr;
@@ -139,7 +139,7 @@ private:
 
 void TestCharForm::init() {
     w = std::make_unique<StartedWindow>();
-    mv::CodingStore& store = w->Form().CodingModel;
+    mv::CodingStore& store = mvtest::Internals(w->Form()).CodingModel;
     QVERIFY(store.CodeList.size() >= 5);
     store.CodeList.resize(5);
     store.SavedText = store.CodingsToText();
@@ -423,7 +423,7 @@ void TestCharForm::changesMadeAnyWayReachTheEntry() {
     mvtest::SetText(editor->Edit2, QStringLiteral("MY"), by);
     QCOMPARE(List()[2].ShortName, std::string("MY"));
     const std::string changed = TextOf(List());
-    QVERIFY(changed != w->Form().CodingModel.SavedText);
+    QVERIFY(changed != mvtest::Internals(w->Form()).CodingModel.SavedText);
     Select(1);
     Select(2);
     QCOMPARE(TextOf(List()), changed);
@@ -727,7 +727,7 @@ void TestCharForm::tableDrags() {
     Select(1);
     mv::SymbolGrid* bank = editor->CGrid;
     mv::SymbolGrid* table = editor->CurGrid;
-    const std::string saved = w->Form().CodingModel.SavedText;
+    const std::string saved = mvtest::Internals(w->Form()).CodingModel.SavedText;
 
     // Bank 0x21 onto the cell of code 0xE1.
     DragAndDrop(bank, CellCentre(bank, 1, 2), table, CellCentre(table, 2, 7));
@@ -765,7 +765,8 @@ void TestCharForm::undefinedCellDrawsAsRedQuestion() {
     // A hand-edited file may hold any two characters in a cell: only two hexadecimal digits
     // name a symbol, any other cell is drawn undefined and copied as its text.
     List()[2].Table.replace(0, 4, "ZZ5g");
-    w->Form().CodingModel.SavedText = w->Form().CodingModel.CodingsToText();
+    mvtest::Internals(w->Form()).CodingModel.SavedText =
+        mvtest::Internals(w->Form()).CodingModel.CodingsToText();
     Open();
     Select(2);
     QCOMPARE(editor->CellText(1, 1), std::string("ZZ"));
@@ -1031,7 +1032,8 @@ void TestCharForm::codeButtonOpensTheEditor() {
     for (TCrazyBtn* button : mvtest::Controls(w->Form()).EncodingButtons)
         captions << button->Caption();
     QVERIFY(captions.contains(QStringLiteral("KOI8")));
-    QCOMPARE(w->Form().CodingModel.SavedText, w->Form().CodingModel.CodingsToText());
+    QCOMPARE(mvtest::Internals(w->Form()).CodingModel.SavedText,
+             mvtest::Internals(w->Form()).CodingModel.CodingsToText());
 }
 
 void TestCharForm::failedSaveStillClosesWithOkAndApplies() {
@@ -1040,7 +1042,7 @@ void TestCharForm::failedSaveStillClosesWithOkAndApplies() {
     mv::TMainMorvenkalForm& form = w->Form();
     // A folder stands where the file should go.
     QVERIFY(QDir(w->Folder()).mkdir(QStringLiteral("morvenkal.ncd")));
-    form.CodingModel.Path = w->FilePath("morvenkal.ncd");
+    mvtest::Internals(form).CodingModel.Path = w->FilePath("morvenkal.ncd");
     TCharForm& editorForm = mv::CodingEditor(form);
     QTimer::singleShot(0, &editorForm, [&] {
         editorForm.Codings.CodeList[2].ShortName = "CP866";
@@ -1079,7 +1081,7 @@ void TestCharForm::queuedDeepSearchStopsWithEscWhileOpen() {
     // A second start hands over a file while the editor is open: it is loaded at once, and its
     // deep search shows the progress dialog, which must take Esc although the editor is modal.
     mv::TMainMorvenkalForm& form = w->Form();
-    QVERIFY(form.ProgrForm);
+    QVERIFY(mvtest::Internals(form).ProgrForm);
     mvtest::Controls(form).CheckBox1->setChecked(true);
     mvtest::Controls(form).DepthTrack->setValue(mvtest::Controls(form).DepthTrack->maximum());
     const std::string path = w->FilePath("consonants.txt");
@@ -1098,20 +1100,23 @@ void TestCharForm::queuedDeepSearchStopsWithEscWhileOpen() {
     QElapsedTimer clock;
     clock.start();
     connect(&poll, &QTimer::timeout, &editorForm, [&] {
-        if (!progressShown && form.ProgrForm->isVisible()) {
+        if (!progressShown && mvtest::Internals(form).ProgrForm->isVisible()) {
             progressShown = true;
-            progressOnTop = QApplication::activeModalWidget() == form.ProgrForm;
-            QTest::keyClick(form.ProgrForm, Qt::Key_Escape);
-            searchStopped = !form.RecognitionEngine.SearchRunning;
+            progressOnTop = QApplication::activeModalWidget() == mvtest::Internals(form).ProgrForm;
+            QTest::keyClick(mvtest::Internals(form).ProgrForm, Qt::Key_Escape);
+            searchStopped = !mvtest::Internals(form).RecognitionEngine.SearchRunning;
             return;
         }
-        loaded = !form.Documents.empty() && form.CurrentDocument &&
-                 form.CurrentDocument->FileName == path;
+        loaded = !mvtest::Internals(form).Documents.empty() &&
+                 mvtest::Internals(form).CurrentDocument &&
+                 mvtest::Internals(form).CurrentDocument->FileName == path;
         // The time limit only keeps a broken build from waiting for ever: on a busy machine the
         // load and the search take a while to come.
-        if ((loaded && !form.RecognitionEngine.IsBusy()) || clock.elapsed() > 120000) {
+        if ((loaded && !mvtest::Internals(form).RecognitionEngine.IsBusy()) ||
+            clock.elapsed() > 120000) {
             poll.stop();
-            if (form.RecognitionEngine.SearchRunning) form.RecognitionEngine.AbortSearch();
+            if (mvtest::Internals(form).RecognitionEngine.SearchRunning)
+                mvtest::Internals(form).RecognitionEngine.AbortSearch();
             editorForm.close();
         }
     });
@@ -1124,7 +1129,7 @@ void TestCharForm::queuedDeepSearchStopsWithEscWhileOpen() {
     QVERIFY(progressOnTop);
     QVERIFY(searchStopped);
     QVERIFY(loaded);
-    QVERIFY(!form.ProgrForm->isVisible());
+    QVERIFY(!mvtest::Internals(form).ProgrForm->isVisible());
     QVERIFY(form.isEnabled());
     QVERIFY(editorForm.isEnabled());
 }

@@ -125,7 +125,7 @@ void TestClipboard::OpenFile() {
     mvtest::Controls(w->Form()).CheckBox1->setChecked(false);
     w->Form().LoadFiles({path}, false);
     mvtest::Controls(w->Form()).CheckBox1->setChecked(true);
-    QCOMPARE(w->Form().CurrentDocument->FileName, path);
+    QCOMPARE(mvtest::Internals(w->Form()).CurrentDocument->FileName, path);
 }
 
 void TestClipboard::watchingFollowsTheTwoOptions() {
@@ -143,7 +143,7 @@ void TestClipboard::watchingFollowsTheTwoOptions() {
     // Not watching: an outside copy opens nothing.
     OpenFile();
     CopyElsewhere("outside");
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
 }
 
 void TestClipboard::turningFollowOnOpensNothing() {
@@ -153,9 +153,9 @@ void TestClipboard::turningFollowOnOpensNothing() {
     QCoreApplication::processEvents();
     mvtest::Controls(form).CheckBox9->click();
     QCoreApplication::processEvents();
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
     CopyElsewhere("the next copy");
-    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("the next copy"));
 }
 
@@ -165,8 +165,8 @@ void TestClipboard::followOpensAnOutsideCopy() {
     mvtest::Controls(form).CheckBox9->click();
     const std::string readable = RussianSample();
     CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
-    QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     // Follow alone leaves the clipboard as it was.
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(w->Garble(readable, {{'A', w->Letter("KOI")}})));
@@ -198,8 +198,8 @@ void TestClipboard::ownWritesDoNotComeBack() {
     QCoreApplication::processEvents();
     QCOMPARE(changes.count(), 1);
     QVERIFY(ClipboardBytes().size() > 0);
-    QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
 }
 
 void TestClipboard::ourCopyRepublishedByAnotherOwnerOpensNothing() {
@@ -213,12 +213,12 @@ void TestClipboard::ourCopyRepublishedByAnotherOwnerOpensNothing() {
     const AnotherOwner manager({QStringLiteral("republish")});
     QVERIFY(manager.Owns());
     QCOMPARE(ClipboardBytes(), std::string("open document"));
-    QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
     // A text of its own is an outside copy; after it, so is our former text copied elsewhere.
     const AnotherOwner other({QStringLiteral("set"), QStringLiteral("another text")});
     QVERIFY(other.Owns());
-    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("another text"));
     const AnotherOwner again({QStringLiteral("set"), QStringLiteral("open document")});
     QVERIFY(again.Owns());
@@ -232,11 +232,11 @@ void TestClipboard::autoCorrectOnlyWritesTheDecodedTextBack() {
     const std::string readable = RussianSample();
     CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(Lf(readable)));
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("open document"));
     // Our own write did not come back as a change to correct or to open.
     QCoreApplication::processEvents();
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
 }
 
 void TestClipboard::autoCorrectLeavesAnUnchangedTextAlone() {
@@ -255,7 +255,7 @@ void TestClipboard::followAndCorrectRecognizeEvenWithRecognitionOff() {
     mvtest::Controls(form).CheckBox10->click();
     const std::string readable = RussianSample();
     CopyElsewhere(w->Garble(readable, {{'A', w->Letter("KOI")}}));
-    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(Bytes(ClipboardBytes()), Bytes(Lf(readable)));
     QVERIFY(!mvtest::Controls(form).CheckBox1->isChecked());
@@ -271,7 +271,7 @@ void TestClipboard::aChangeWithoutTextDoesNothing() {
     Board()->setMimeData(picture.release());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
 }
 
 void TestClipboard::aChangeDuringARecognitionIsDropped() {
@@ -279,18 +279,18 @@ void TestClipboard::aChangeDuringARecognitionIsDropped() {
     OpenFile();
     mvtest::Controls(form).CheckBox9->click();
     // A notice that comes while a recognition runs, and one posted before a command started.
-    form.RecognitionEngine.SearchRunning = true;
+    mvtest::Internals(form).RecognitionEngine.SearchRunning = true;
     CopyElsewhere("during the search");
-    form.RecognitionEngine.SearchRunning = false;
+    mvtest::Internals(form).RecognitionEngine.SearchRunning = false;
     QCoreApplication::processEvents();
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
     Board()->setText(QStringLiteral("before a command"));
     {
         const mv::TMainMorvenkalForm::CommandScope command(form);
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("open.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("open.txt"));
 }
 
 void TestClipboard::aCharacterOutsideTheCodePageIsOneQuestionMark() {

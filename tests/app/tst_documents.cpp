@@ -14,24 +14,24 @@
 using mv::TMainMorvenkalForm;
 
 namespace {
-QString EntryName(const TMainMorvenkalForm& form, int i) {
-    return QString::fromStdString(form.Documents[i].Name);
+QString EntryName(TMainMorvenkalForm& form, int i) {
+    return QString::fromStdString(mvtest::Internals(form).Documents[i].Name);
 }
 
 // Fills the current document the way paste and load end, without reading a clipboard or a file.
 void Fill(TMainMorvenkalForm& form, const std::string& text) {
     // The command's own scopes, dropped as it returns.
-    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
-    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
-    form.CurrentDocument->Text = text;
+    const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
+    mvtest::Internals(form).CurrentDocument->Text = text;
     form.ShowDocument();
 }
 
 // Without the greeting the first document is blank and the first text opened takes its place.
 void ClearGreeting(TMainMorvenkalForm& form) {
-    form.ProgramEditing = true;
+    mvtest::Internals(form).ProgramEditing = true;
     mvtest::Controls(form).Editor->SetText(std::string());
-    form.ProgramEditing = false;
+    mvtest::Internals(form).ProgramEditing = false;
 }
 
 // The user picks a tab with the mouse; the change event switches the documents.
@@ -101,9 +101,10 @@ void TestDocuments::cleanup() {
 }
 
 void TestDocuments::firstDocumentIsBlankAndHasNoTabs() {
-    QCOMPARE(form->Documents.size(), size_t(1));
-    QVERIFY(form->CurrentDocument == form->Documents[0].Data.get());
-    QVERIFY(form->CurrentDocument->IsBlank());
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QVERIFY(mvtest::Internals(form).CurrentDocument ==
+            mvtest::Internals(form).Documents[0].Data.get());
+    QVERIFY(mvtest::Internals(form).CurrentDocument->IsBlank());
     QCOMPARE(form->TabCount(), 0);
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
@@ -112,13 +113,14 @@ void TestDocuments::secondDocumentAddsTwoTabs() {
     ClearGreeting(*form);
     Open(*form, "/tmp/a.txt", "aaa");
     Open(*form, "/tmp/dir/b.txt", "bbb");
-    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(form->TabCount(), 2);
     QCOMPARE(form->TabCaption(0), QStringLiteral("a.txt"));
     QCOMPARE(form->TabCaption(1), QStringLiteral("b.txt"));
     QCOMPARE(form->TabIndex(), 1);
     QCOMPARE(EntryName(*form, 1), QStringLiteral("b.txt"));
-    QVERIFY(form->CurrentDocument == form->Documents[1].Data.get());
+    QVERIFY(mvtest::Internals(form).CurrentDocument ==
+            mvtest::Internals(form).Documents[1].Data.get());
 }
 
 void TestDocuments::closingOneOfTwoRemovesTabs() {
@@ -126,7 +128,7 @@ void TestDocuments::closingOneOfTwoRemovesTabs() {
     Open(*form, "/tmp/a.txt", "aaa");
     Open(*form, "/tmp/b.txt", "bbb");
     form->N1Click();
-    QCOMPARE(form->Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
     QCOMPARE(form->TabCount(), 0);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: a.txt"));
@@ -137,14 +139,14 @@ void TestDocuments::sameFileReplacesItsDocumentAsLastTab() {
     Open(*form, "/tmp/a.txt", "aaa");
     Open(*form, "/tmp/b.txt", "bbb");
     Open(*form, "/tmp/a.txt", "new a");
-    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(EntryName(*form, 0), QStringLiteral("b.txt"));
     QCOMPARE(EntryName(*form, 1), QStringLiteral("a.txt"));
     QCOMPARE(form->TabIndex(), 1);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("new a"));
     // The name must match exactly, case and all.
     Open(*form, "/tmp/A.txt", "upper");
-    QCOMPARE(form->Documents.size(), size_t(3));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
 }
 
 void TestDocuments::clipboardStaysSingle() {
@@ -152,7 +154,7 @@ void TestDocuments::clipboardStaysSingle() {
     Open(*form, "<Clipboard>", "one");
     Open(*form, "/tmp/a.txt", "aaa");
     Open(*form, "<Clipboard>", "two");
-    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(EntryName(*form, 1), QStringLiteral("<Clipboard>"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("two"));
 }
@@ -160,7 +162,7 @@ void TestDocuments::clipboardStaysSingle() {
 void TestDocuments::blankFirstDocumentIsReplacedWhileEmpty() {
     ClearGreeting(*form);
     Open(*form, "/tmp/a.txt", "aaa");
-    QCOMPARE(form->Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
     QCOMPARE(form->TabCount(), 0);
     QCOMPARE(EntryName(*form, 0), QStringLiteral("a.txt"));
 }
@@ -169,23 +171,24 @@ void TestDocuments::greetingCountsAsText() {
     QVERIFY(mvtest::Controls(form).Editor->Text().rfind(TMainMorvenkalForm::GreetingText(), 0) ==
             0);
     Open(*form, "/tmp/a.txt", "aaa");
-    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(form->TabCount(), 2);
 }
 
 void TestDocuments::closingLastLeavesEmptyDocument() {
     Open(*form, "/tmp/a.txt", "aaa");
-    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     form->N1Click();
     form->N1Click();
-    QCOMPARE(form->Documents.size(), size_t(1));
-    QVERIFY(form->CurrentDocument->FileName.empty());
-    QCOMPARE(form->CurrentDocument->Encoding, form->CurrentEncoding);
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QVERIFY(mvtest::Internals(form).CurrentDocument->FileName.empty());
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->Encoding,
+             mvtest::Internals(form).CurrentEncoding);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string());
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: "));
     QCOMPARE(form->TabCount(), 0);
-    QVERIFY(!form->DocumentsChanging);
-    QVERIFY(!form->ProgramEditing);
+    QVERIFY(!mvtest::Internals(form).DocumentsChanging);
+    QVERIFY(!mvtest::Internals(form).ProgramEditing);
 }
 
 void TestDocuments::closingFirstOrThirdOfThree_data() {
@@ -205,15 +208,16 @@ void TestDocuments::closingFirstOrThirdOfThree() {
     Open(*form, "/tmp/1", "one");
     Open(*form, "/tmp/2", "two");
     Open(*form, "/tmp/3", "three");
-    QCOMPARE(form->Documents.size(), size_t(3));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
     ClickTab(*form, closed);
     QCOMPARE(form->TabIndex(), closed);
     form->N1Click();
-    QCOMPARE(form->Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(QString::fromStdString(mvtest::Controls(form).Editor->Text()), shown);
     QCOMPARE(form->TabIndex(), selectedTab);
     QCOMPARE(form->TabCount(), 2);
-    QVERIFY(form->CurrentDocument == form->Documents[selectedTab].Data.get());
+    QVERIFY(mvtest::Internals(form).CurrentDocument ==
+            mvtest::Internals(form).Documents[selectedTab].Data.get());
 }
 
 void TestDocuments::switchingTabsKeepsEachState() {
@@ -239,18 +243,18 @@ void TestDocuments::switchingTabsKeepsEachState() {
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 4);
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("status b"));
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(1), QString());
-    QVERIFY(!form->ProgramEditing);
+    QVERIFY(!mvtest::Internals(form).ProgramEditing);
 }
 
 void TestDocuments::storedPositionsAreClampedToText() {
     Open(*form, "/tmp/a.txt", "short");
-    form->CurrentDocument->SelStart = 1000;
-    form->CurrentDocument->SelLength = 50;
+    mvtest::Internals(form).CurrentDocument->SelStart = 1000;
+    mvtest::Internals(form).CurrentDocument->SelLength = 50;
     form->RestoreDocumentState();
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
-    form->CurrentDocument->SelStart = -4;
-    form->CurrentDocument->SelLength = 3;
+    mvtest::Internals(form).CurrentDocument->SelStart = -4;
+    mvtest::Internals(form).CurrentDocument->SelLength = 3;
     form->RestoreDocumentState();
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
@@ -259,18 +263,18 @@ void TestDocuments::storedPositionsAreClampedToText() {
 void TestDocuments::closeAllLeavesNoCurrentDocument() {
     Open(*form, "/tmp/a.txt", "aaa");
     form->CloseAllDocuments();
-    QVERIFY(form->Documents.empty());
-    QVERIFY(form->CurrentDocument == nullptr);
+    QVERIFY(mvtest::Internals(form).Documents.empty());
+    QVERIFY(mvtest::Internals(form).CurrentDocument == nullptr);
     QCOMPARE(form->TabCount(), 0);
-    QVERIFY(!form->DocumentsChanging);
+    QVERIFY(!mvtest::Internals(form).DocumentsChanging);
     // The next command creates the next document.
     form->NewDocument("/tmp/b.txt");
-    QCOMPARE(form->Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
 }
 
 void TestDocuments::undoDecodedFragmentSelectsIt() {
     Open(*form, "/tmp/a.txt", "hello XYZ!");
-    form->CurrentDocument->SetFragmentUndo("world", 6, 3);
+    mvtest::Internals(form).CurrentDocument->SetFragmentUndo("world", 6, 3);
     form->UpdateUndoControls();
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     QVERIFY(mvtest::Controls(form).N5->isEnabled());
@@ -278,17 +282,17 @@ void TestDocuments::undoDecodedFragmentSelectsIt() {
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("hello world!"));
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 6);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 5);
-    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(!mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
     QVERIFY(!mvtest::Controls(form).N5->isEnabled());
-    QVERIFY(!form->ProgramEditing);
+    QVERIFY(!mvtest::Internals(form).ProgramEditing);
     form->UndoBtnClick(); // nothing left: no redo
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("hello world!"));
 }
 
 void TestDocuments::undoPasteRestoresRawTextWithCaretAtStart() {
     Open(*form, "<Clipboard>", "decoded text");
-    form->CurrentDocument->SetWholeUndo("\xEA\xEE\xE4 raw", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("\xEA\xEE\xE4 raw", 0);
     form->UpdateUndoControls();
     mvtest::Controls(form).Editor->SetSelection(4, 2);
     QTest::mouseClick(mvtest::Controls(form).UndoBtn, Qt::LeftButton);
@@ -301,7 +305,7 @@ void TestDocuments::undoPasteRestoresRawTextWithCaretAtStart() {
 void TestDocuments::undoOfReplaceByEmptyTextPutsFragmentBack() {
     // A replace by an empty text leaves a record of length 0 that is not the whole text.
     Open(*form, "/tmp/a.txt", "xxyy");
-    form->CurrentDocument->SetFragmentUndo("abc", 2, 0);
+    mvtest::Internals(form).CurrentDocument->SetFragmentUndo("abc", 2, 0);
     form->UndoBtnClick();
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("xxabcyy"));
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 2);
@@ -310,38 +314,38 @@ void TestDocuments::undoOfReplaceByEmptyTextPutsFragmentBack() {
 
 void TestDocuments::typingDropsUndo() {
     Open(*form, "/tmp/a.txt", "text");
-    form->CurrentDocument->SetWholeUndo("raw", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("raw", 0);
     form->UpdateUndoControls();
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     mvtest::Controls(form).Editor->setFocus();
     QTest::keyClicks(mvtest::Controls(form).Editor, "x");
-    QVERIFY(!form->CurrentDocument->HasUndo());
-    QVERIFY(form->CurrentDocument->UndoText.empty());
+    QVERIFY(!mvtest::Internals(form).CurrentDocument->HasUndo());
+    QVERIFY(mvtest::Internals(form).CurrentDocument->UndoText.empty());
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
     QVERIFY(!mvtest::Controls(form).N5->isEnabled());
 }
 
 void TestDocuments::firstKeyAfterCloseDropsUndoOfShownDocument() {
     Open(*form, "/tmp/a.txt", "aaa");
-    form->CurrentDocument->SetWholeUndo("raw a", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("raw a", 0);
     Open(*form, "/tmp/b.txt", "bbb");
     form->N1Click();
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
-    QVERIFY(form->CurrentDocument->HasUndo());
+    QVERIFY(mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     QTest::keyClicks(mvtest::Controls(form).Editor, "z");
-    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(!mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
 void TestDocuments::dropUndoIfUnchanged() {
     Open(*form, "/tmp/a.txt", "same");
-    form->CurrentDocument->SetWholeUndo("same", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("same", 0);
     form->DropUndoIfUnchanged("other");
-    QVERIFY(form->CurrentDocument->HasUndo());
+    QVERIFY(mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form->DropUndoIfUnchanged("same");
-    QVERIFY(!form->CurrentDocument->HasUndo());
+    QVERIFY(!mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
@@ -352,16 +356,16 @@ void TestDocuments::undoShortcutWorksWithMenuClosed() {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     Open(*form, "/tmp/a.txt", "new");
-    form->CurrentDocument->SetWholeUndo("old", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("old", 0);
     form->UpdateUndoControls();
     QVERIFY(!mvtest::Controls(form).PopupMenu1->isVisible());
     QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_U, Qt::AltModifier);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("old"));
     // Ctrl+F4 closes the current document.
     Open(*form, "/tmp/b.txt", "bbb");
-    const size_t before = form->Documents.size();
+    const size_t before = mvtest::Internals(form).Documents.size();
     QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_F4, Qt::ControlModifier);
-    QCOMPARE(form->Documents.size(), before - 1);
+    QCOMPARE(mvtest::Internals(form).Documents.size(), before - 1);
 }
 
 void TestDocuments::altLetterOfADisabledCommandTypesNothing_data() {
@@ -383,7 +387,7 @@ void TestDocuments::altLetterOfADisabledCommandTypesNothing() {
     const bool undoKey = item == QLatin1String("N5");
     // With an undo record, every key but the undo key itself must leave it in place.
     if (!undoKey) {
-        form->CurrentDocument->SetWholeUndo("old", 0);
+        mvtest::Internals(form).CurrentDocument->SetWholeUndo("old", 0);
         form->UpdateUndoControls();
     }
     auto* action = form->findChild<QAction*>(item);
@@ -393,7 +397,7 @@ void TestDocuments::altLetterOfADisabledCommandTypesNothing() {
     mvtest::Controls(form).Editor->SetSelStart(2);
     QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key(key), Qt::AltModifier);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("text"));
-    QCOMPARE(form->CurrentDocument->HasUndo(), !undoKey);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->HasUndo(), !undoKey);
     QCOMPARE(mvtest::Controls(form).UndoBtn->isEnabled(), !undoKey);
 }
 

@@ -146,17 +146,18 @@ void TestEncodingBar::MakeForm() {
 }
 
 void TestEncodingBar::SetText(const std::string& text1251, int selStart, int selLength) {
-    form->ProgramEditing = true;
+    mvtest::Internals(form).ProgramEditing = true;
     mvtest::Controls(form).Editor->SetText(text1251);
     mvtest::Controls(form).Editor->SetSelection(selStart, selLength);
-    form->ProgramEditing = false;
-    form->CurrentDocument->DropUndo();
+    mvtest::Internals(form).ProgramEditing = false;
+    mvtest::Internals(form).CurrentDocument->DropUndo();
     form->UpdateUndoControls();
 }
 
 std::string TestEncodingBar::Bytes() const {
     std::string text = mvtest::Controls(form).Editor->Text();
-    form->RecognitionEngine.Tables.TranslateString(text, 'A', form->CurrentEncoding);
+    mvtest::Internals(form).RecognitionEngine.Tables.TranslateString(
+        text, 'A', mvtest::Internals(form).CurrentEncoding);
     return text;
 }
 
@@ -191,24 +192,24 @@ void TestEncodingBar::barIsMadeFromTheList() {
     QCOMPARE(mvtest::Controls(form).LatBtn->x(), 504);
     QVERIFY(mvtest::Controls(form).LatBtn->isEnabled());
     QVERIFY(mvtest::Controls(form).EncodingButtons[0]->Down());
-    QCOMPARE(form->CurrentButton, mvtest::Controls(form).EncodingButtons[0]);
-    QCOMPARE(form->CurrentEncoding, 'A');
-    QCOMPARE(form->CurrentDocument->Encoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentButton, mvtest::Controls(form).EncodingButtons[0]);
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->Encoding, 'A');
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), Q("WIN"));
 
     // Made anew: the old buttons are gone, the first one is down again.
     Btn("DOS")->Select();
-    QCOMPARE(form->CurrentEncoding, 'C');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'C');
     form->ApplyCodings();
     QCOMPARE(mvtest::Controls(form).Panel1->findChildren<TCrazyBtn*>().size(), qsizetype(5 + 8));
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QVERIFY(mvtest::Controls(form).EncodingButtons[0]->Down());
 }
 
 void TestEncodingBar::tagIsTheSortedPosition() {
     // KOI recognizes without a button; DOS has a button but does not recognize, so it sorts
     // behind the recognizing encodings and its button stands for its own position there.
-    mv::CodingList& list = form->CodingModel.CodeList;
+    mv::CodingList& list = mvtest::Internals(form).CodingModel.CodeList;
     list[1].Button = 0;
     list[2].Detect = 0;
     form->ApplyCodings();
@@ -224,9 +225,9 @@ void TestEncodingBar::tagIsTheSortedPosition() {
     QTest::mousePress(Win(), Qt::LeftButton, {}, At(dos));
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(dos));
     std::string expected = text;
-    form->RecognitionEngine.Tables.TranslateString(expected, 'E', 'A');
+    mvtest::Internals(form).RecognitionEngine.Tables.TranslateString(expected, 'E', 'A');
     QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
-    QCOMPARE(form->CurrentEncoding, 'E');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'E');
     // The CP866 reading of Windows-1251 bytes: 'ъ' (0xFA) is the middle dot there, while 'С'
     // (0xD1) is a box-drawing sign that Windows-1251 lacks and stays as it was.
     QVERIFY(expected != text);
@@ -234,15 +235,15 @@ void TestEncodingBar::tagIsTheSortedPosition() {
 }
 
 void TestEncodingBar::listWithoutButtons() {
-    for (mv::TCoding& coding : form->CodingModel.CodeList)
+    for (mv::TCoding& coding : mvtest::Internals(form).CodingModel.CodeList)
         coding.Button = 0;
     form->ApplyCodings();
     QVERIFY(mvtest::Controls(form).EncodingButtons.empty());
-    QCOMPARE(form->CurrentButton, nullptr);
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentButton, nullptr);
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QCOMPARE(mvtest::Controls(form).LatBtn->x(), 314);
     form->PressEncodingButton();
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     // Ctrl mode still switches the captions and nothing else.
     form->SetCtrlMode(true);
     QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste+"));
@@ -257,14 +258,14 @@ void TestEncodingBar::viewAs() {
     const std::string text = Ansi("Съешь же этих мягких булок! Tea 42");
     SetText(text, 5, 10);
     // An undo record that view-as must leave alone.
-    form->CurrentDocument->SetWholeUndo("former", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("former", 0);
     form->UpdateUndoControls();
     const std::string bytes = Bytes();
 
     QTest::mousePress(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, At(Btn("KOI")));
     QVERIFY(Btn("KOI")->Down());
-    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'B');
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), Q("KOI"));
     // The same bytes, read as KOI8-R: the letters change, Latin letters and digits stay.
     QCOMPARE(Bytes(), bytes);
@@ -274,7 +275,7 @@ void TestEncodingBar::viewAs() {
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
-    QCOMPARE(form->CurrentDocument->UndoText, std::string("former"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->UndoText, std::string("former"));
 }
 
 void TestEncodingBar::clickOnTheDownButtonChangesNothing() {
@@ -282,7 +283,7 @@ void TestEncodingBar::clickOnTheDownButtonChangesNothing() {
     SetText(text);
     QTest::mouseClick(Win(), Qt::LeftButton, {}, At(Btn("WIN")));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
@@ -303,7 +304,7 @@ void TestEncodingBar::dragKoiOntoWin() {
     Drag(Btn("KOI"), Btn("WIN"), shift ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!form->IsDragging());
     QVERIFY(Btn("WIN")->Down());
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     if (!shift) {
         // Every code went from KOI8-R to Windows-1251: the text looks as it did.
@@ -334,21 +335,21 @@ void TestEncodingBar::undoOfRecodingBringsBytesBack() {
     const std::string koiView = mvtest::Controls(form).Editor->Text();
     const std::string bytesBefore = Bytes();
     Drag(Btn("KOI"), Btn("DOS"));
-    QCOMPARE(form->CurrentEncoding, 'C');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'C');
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 3);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
     // The selection's bytes went from KOI8-R to CP866, and the whole text is read as CP866.
     std::string expected = bytesBefore;
     std::string part = expected.substr(3, 10);
-    form->RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
+    mvtest::Internals(form).RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
     expected.replace(3, 10, part);
-    form->RecognitionEngine.Tables.TranslateString(expected, 'C', 'A');
+    mvtest::Internals(form).RecognitionEngine.Tables.TranslateString(expected, 'C', 'A');
     QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
 
     form->UndoBtnClick();
     QCOMPARE(mvtest::Controls(form).Editor->Text(), koiView);
     QVERIFY(Btn("KOI")->Down());
-    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'B');
     QCOMPARE(Bytes(), bytesBefore);
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
@@ -488,9 +489,9 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     QVERIFY(Btn("WIN")->Down());
     QVERIFY(!Btn("KOI")->Down());
     QVERIFY(!Btn("DOS")->Down());
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     std::string part = text.substr(3, 10);
-    form->RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
+    mvtest::Internals(form).RecognitionEngine.Tables.TranslateString(part, 'B', 'C');
     QVERIFY(part != text.substr(3, 10));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), text.substr(0, 3) + part + text.substr(13));
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 3);
@@ -499,7 +500,7 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     form->UndoBtnClick();
     QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(!form->InCtrlMode());
 
@@ -510,7 +511,7 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     QVERIFY(Btn("KOI")->Down());
     QVERIFY(!Btn("DOS")->Down());
     QVERIFY(!Btn("ISO")->Down());
-    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'B');
     QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
 }
 
@@ -545,7 +546,7 @@ void TestEncodingBar::firstButtonPressedInCtrlMode() {
     form->PressEncodingButton();
     QVERIFY(Btn("WIN")->Down());
     QVERIFY(!Btn("KOI")->Down());
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0), Q("WIN"));
     QVERIFY(mv::BorderSingle(Btn("WIN")));
     QVERIFY(!mv::BorderSingle(Btn("KOI")));
@@ -569,8 +570,8 @@ void TestEncodingBar::documentShownInCtrlModeKeepsItsEncoding() {
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     QVERIFY(form->InCtrlMode());
     form->N1Click();
-    QCOMPARE(form->CurrentDocument->Encoding, 'C');
-    QCOMPARE(form->CurrentEncoding, 'C');
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->Encoding, 'C');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'C');
     QVERIFY(Btn("DOS")->Down());
     QVERIFY(mv::BorderSingle(Btn("DOS")));
     QVERIFY(!mv::BorderSingle(Btn("KOI")));
@@ -599,7 +600,7 @@ void TestEncodingBar::latOntoEncodingButton() {
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 6);
     QVERIFY(Btn("KOI")->Down());
-    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'B');
     QCOMPARE(Status(), Q("Текст перекодирован из LAT в KOI"));
     QCOMPARE(mvtest::Controls(form).LatBtn->Color(), mvtest::Controls(form).PasteBtn->Color());
     // Undo puts the fragment back.
@@ -614,11 +615,11 @@ void TestEncodingBar::encodingButtonOntoLat() {
     TCrazyBtn* iso = Btn("ISO");
     Drag(iso, mvtest::Controls(form).LatBtn);
     std::string expected = text;
-    form->SchemeModel.Transliterate(expected, true);
+    mvtest::Internals(form).SchemeModel.Transliterate(expected, true);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), expected);
     QVERIFY(expected.find('\xD9') == std::string::npos);
     QVERIFY(iso->Down());
-    QCOMPARE(form->CurrentEncoding, 'D');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'D');
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     form->UndoBtnClick();
     QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
@@ -635,7 +636,7 @@ void TestEncodingBar::latMenuListsSchemes() {
     QTRY_VERIFY(mvtest::Controls(form).LatMenu->isVisible());
     mvtest::Controls(form).LatMenu->hide();
 
-    const std::vector<std::string> names = form->SchemeModel.GetSchemeNames();
+    const std::vector<std::string> names = mvtest::Internals(form).SchemeModel.GetSchemeNames();
     QCOMPARE(names.size(), size_t(4));
     const QList<QAction*> items = mvtest::Controls(form).LatMenu->actions();
     QCOMPARE(items.size(), qsizetype(names.size() + 2));
@@ -647,7 +648,7 @@ void TestEncodingBar::latMenuListsSchemes() {
         QCOMPARE(mv::ToAnsi(items[i]->text()), names[i]);
         if (items[i]->isChecked()) {
             ++checked;
-            QCOMPARE(names[i], form->SchemeModel.SchComboText());
+            QCOMPARE(names[i], mvtest::Internals(form).SchemeModel.SchComboText());
         }
     }
     QCOMPARE(checked, 1);
@@ -656,7 +657,7 @@ void TestEncodingBar::latMenuListsSchemes() {
     QAction* gost = items[0];
     QCOMPARE(gost->text(), Q("ГОСТ 7.79-2000, система Б"));
     gost->trigger();
-    QCOMPARE(form->SchemeModel.SchComboText(), mv::ToAnsi(gost->text()));
+    QCOMPARE(mvtest::Internals(form).SchemeModel.SchComboText(), mv::ToAnsi(gost->text()));
     QVERIFY(mvtest::Controls(form).LatBtn->toolTip().contains(gost->text()));
     form->LatMenuPopup();
     QVERIFY(mvtest::Controls(form).LatMenu->actions()[0]->isChecked());
@@ -696,7 +697,7 @@ void TestEncodingBar::f10OpensMenuBelowToolbar() {
 void TestEncodingBar::remapByCaption() {
     // Three documents in KOI, DOS and MAC (the last one shown). The list changes: KOI's short
     // name becomes KOI8 and DOS moves in front of it, so its letter changes too.
-    form->CurrentDocument->Encoding = 'A';
+    mvtest::Internals(form).CurrentDocument->Encoding = 'A';
     form->SaveDocumentState();
     form->NewDocument("/tmp/koi.txt");
     Btn("KOI")->Select();
@@ -706,14 +707,14 @@ void TestEncodingBar::remapByCaption() {
     form->SaveDocumentState();
     form->NewDocument("/tmp/mac.txt");
     Btn("MAC")->Select();
-    form->RecognitionEngine.SetRecentChains("ABBA;");
-    QVERIFY(!form->RecognitionEngine.RecentChains.empty());
+    mvtest::Internals(form).RecognitionEngine.SetRecentChains("ABBA;");
+    QVERIFY(!mvtest::Internals(form).RecognitionEngine.RecentChains.empty());
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
 
     bool ctrlModeInEditor = true;
-    form->ShowCodingEditor = [&] {
+    mvtest::Internals(form).ShowCodingEditor = [&] {
         ctrlModeInEditor = form->InCtrlMode();
-        mv::CodingList& list = form->CodingModel.CodeList;
+        mv::CodingList& list = mvtest::Internals(form).CodingModel.CodeList;
         list[1].ShortName = "Koi8";
         std::swap(list[1], list[2]);
         return true;
@@ -726,17 +727,17 @@ void TestEncodingBar::remapByCaption() {
     QCOMPARE(mvtest::Controls(form).EncodingButtons[1]->Caption(), Q("DOS"));
     QCOMPARE(mvtest::Controls(form).EncodingButtons[2]->Caption(), Q("KOI8"));
     std::vector<char> letters;
-    for (const mv::DocumentEntry& entry : form->Documents)
+    for (const mv::DocumentEntry& entry : mvtest::Internals(form).Documents)
         letters.push_back(entry.Data->Encoding);
     QCOMPARE(letters, (std::vector<char>{'A', 'A', 'B', 'E'}));
     QVERIFY(Btn("MAC")->Down());
-    QCOMPARE(form->CurrentEncoding, 'E');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'E');
     QCOMPARE(boxes->Count(), 1);
     QCOMPARE(boxes->Calls()[0].flags, 0x30u);
     QCOMPARE(boxes->LastText(), Ansi("В связи с изменением кнопок кодировок\r\n"
                                      "для следующих файлов были изменены текущие кодировки:\r\n"
                                      "\r\nkoi.txt : KOI -> WIN"));
-    QVERIFY(form->RecognitionEngine.GetRecentChains().empty());
+    QVERIFY(mvtest::Internals(form).RecognitionEngine.GetRecentChains().empty());
 }
 
 void TestEncodingBar::remapFollowsDocumentsNotPositions() {
@@ -750,21 +751,21 @@ void TestEncodingBar::remapFollowsDocumentsNotPositions() {
     form->SaveDocumentState();
     form->NewDocument("/tmp/three.txt");
     Btn("DOS")->Select();
-    QCOMPARE(form->Documents.size(), size_t(3));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
 
-    form->ShowCodingEditor = [this] {
+    mvtest::Internals(form).ShowCodingEditor = [this] {
         form->CloseDocument(0);
         form->SaveDocumentState();
         form->NewDocument("/tmp/four.txt");
-        form->CurrentDocument->Encoding = 'E';
-        form->CodingModel.CodeList[2].ShortName = "CP866";
+        mvtest::Internals(form).CurrentDocument->Encoding = 'E';
+        mvtest::Internals(form).CodingModel.CodeList[2].ShortName = "CP866";
         return true;
     };
     form->CodeBtnClick();
-    QCOMPARE(form->Documents.size(), size_t(3));
-    QCOMPARE(form->Documents[0].Data->Encoding, 'D'); // two: ISO
-    QCOMPARE(form->Documents[1].Data->Encoding, 'A'); // three: DOS is gone
-    QCOMPARE(form->Documents[2].Data->Encoding, 'A'); // four: new
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
+    QCOMPARE(mvtest::Internals(form).Documents[0].Data->Encoding, 'D'); // two: ISO
+    QCOMPARE(mvtest::Internals(form).Documents[1].Data->Encoding, 'A'); // three: DOS is gone
+    QCOMPARE(mvtest::Internals(form).Documents[2].Data->Encoding, 'A'); // four: new
     QCOMPARE(boxes->Count(), 1);
     QVERIFY(boxes->LastText().ends_with("\r\n\r\nthree.txt : DOS -> WIN"));
     QVERIFY(Btn("WIN")->Down());
@@ -772,16 +773,16 @@ void TestEncodingBar::remapFollowsDocumentsNotPositions() {
 
 void TestEncodingBar::editorLeftWithoutSaving() {
     Btn("ISO")->Select();
-    form->RecognitionEngine.SetRecentChains("ABBA;");
+    mvtest::Internals(form).RecognitionEngine.SetRecentChains("ABBA;");
     const std::vector<TCrazyBtn*> before = mvtest::Controls(form).EncodingButtons;
-    form->ShowCodingEditor = [] { return false; };
+    mvtest::Internals(form).ShowCodingEditor = [] { return false; };
     form->CodeBtnClick();
     QCOMPARE(mvtest::Controls(form).EncodingButtons, before);
     QVERIFY(Btn("ISO")->Down());
-    QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string("ABBA;"));
+    QCOMPARE(mvtest::Internals(form).RecognitionEngine.GetRecentChains(), std::string("ABBA;"));
     QCOMPARE(boxes->Count(), 0);
     // Without an editor window the command does nothing at all.
-    form->ShowCodingEditor = nullptr;
+    mvtest::Internals(form).ShowCodingEditor = nullptr;
     form->CodeBtnClick();
     QVERIFY(Btn("ISO")->Down());
 }
@@ -884,20 +885,20 @@ void TestEncodingBar::pressActionsRunTheHandlers() {
 
     Press(Btn("KOI"));
     QVERIFY(Btn("KOI")->Down());
-    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'B');
     QVERIFY(Accessible(Btn("KOI"))->state().checked);
     QVERIFY(!Accessible(Btn("WIN"))->state().checked);
     const std::string shown = mvtest::Controls(form).Editor->Text();
     QVERIFY(shown != text);
     Press(Btn("KOI"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), shown);
-    QCOMPARE(form->CurrentEncoding, 'B');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'B');
     Press(Btn("WIN"));
-    QCOMPARE(form->CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QCOMPARE(mvtest::Controls(form).Editor->Text(), text);
 
     // Undo becomes pressable once there is something to undo.
-    form->CurrentDocument->SetWholeUndo("former", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("former", 0);
     form->UpdateUndoControls();
     Press(mvtest::Controls(form).UndoBtn);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("former"));

@@ -52,7 +52,7 @@ void TestFileRegistration::firstShowWritesOurEntry() {
     window->close();
     QCOMPARE(mvtest::ReadFile(MimeApps().string()),
              std::string("[Added Associations]\ntext/plain=morvenkal.desktop;\n"));
-    QCOMPARE(window->RegisteredTypes, std::string("txt"));
+    QCOMPARE(mvtest::Internals(window).RegisteredTypes, std::string("txt"));
 }
 
 void TestFileRegistration::typeThatCannotBeRegisteredStaysAndIsReported() {
@@ -64,8 +64,8 @@ void TestFileRegistration::typeThatCannotBeRegisteredStaysAndIsReported() {
              QStringLiteral("Не зарегистрирован тип: A[1]"));
     // The file dialogs offer only what is registered.
     window->UpdateFileFilters();
-    QVERIFY(window->OpenDlg.filter.find("*.txt|") != std::string::npos);
-    QVERIFY(window->OpenDlg.filter.find("[1]") == std::string::npos);
+    QVERIFY(mvtest::Internals(window).OpenDlg.filter.find("*.txt|") != std::string::npos);
+    QVERIFY(mvtest::Internals(window).OpenDlg.filter.find("[1]") == std::string::npos);
     // Kept as the field shows it, for the next start.
     window->FormClose();
     QCOMPARE(mv::SettingsStore::Load().ReadString("RegTypes", ""), std::string("txt, A[1]"));
@@ -91,7 +91,7 @@ void TestFileRegistration::uninstallAsksWithCancelAsTheDefault() {
 void TestFileRegistration::okRemovesRegistrationAndSettingsOnly() {
     mvtest::StartedWindow window;
     bool ended = false;
-    window->EndProgram = [&] { ended = true; };
+    mvtest::Internals(window).EndProgram = [&] { ended = true; };
     // A close's worth of settings and a registered type to take back.
     mvtest::Controls(window).Edit2->setText(QStringLiteral("TXT"));
     window->UpdateFileTypes();
@@ -119,7 +119,7 @@ void TestFileRegistration::okRemovesRegistrationAndSettingsOnly() {
 void TestFileRegistration::cancelOrEnterChangesNothing() {
     mvtest::StartedWindow window;
     bool ended = false;
-    window->EndProgram = [&] { ended = true; };
+    mvtest::Internals(window).EndProgram = [&] { ended = true; };
     window->FormClose();
     const fs::path settings = mv::SettingsStore::DefaultPath();
     const std::string before = mvtest::ReadFile(settings.string());

@@ -35,10 +35,10 @@ std::string Ansi(const char* utf8) {
 // Shows a text in the current document the way a command does, with nothing to undo.
 void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
     // The command's own scopes, dropped as it returns.
-    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
-    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
-    form.CurrentDocument->Text = text;
-    form.CurrentDocument->DropUndo();
+    const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
+    mvtest::Internals(form).CurrentDocument->Text = text;
+    mvtest::Internals(form).CurrentDocument->DropUndo();
     form.ShowDocument();
 }
 
@@ -443,7 +443,7 @@ void TestFindReplace::commandsRefusedWhileRecognitionRuns() {
     SetEdit(ReplaceDlg().FindEdit, "abc");
     SetEdit(ReplaceDlg().ReplaceEdit, "x");
     mvtest::Controls(form).Editor->SetSelection(0, 3);
-    form.RecognitionEngine.SearchRunning = true;
+    mvtest::Internals(form).RecognitionEngine.SearchRunning = true;
     QTest::mouseClick(FindDlg().FindNextButton, Qt::LeftButton);
     mvtest::Controls(form).N12->trigger();
     mvtest::Controls(form).N10->trigger();
@@ -451,7 +451,7 @@ void TestFindReplace::commandsRefusedWhileRecognitionRuns() {
     QTest::mouseClick(ReplaceDlg().ReplaceButton, Qt::LeftButton);
     QTest::mouseClick(ReplaceDlg().ReplaceAllButton, Qt::LeftButton);
     QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
-    form.RecognitionEngine.SearchRunning = false;
+    mvtest::Internals(form).RecognitionEngine.SearchRunning = false;
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes("abc abc"));
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
@@ -555,14 +555,14 @@ void TestFindReplace::manualSwapIgnoresAltAndKeepsTheView() {
 void TestFindReplace::manualCaptionFollowsLanguage() {
     auto& form = w->Form();
     QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
-    form.Language = 1;
+    mvtest::Internals(form).Language = 1;
     Find().SetLanguage(1);
     QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Cancel"));
     QCOMPARE(FindDlg().windowTitle(), QStringLiteral("Find"));
     QCOMPARE(ReplaceDlg().ReplaceAllButton->text(), QStringLiteral("Replace &All"));
     QTest::mouseClick(mvtest::Controls(form).ManualBtn, Qt::LeftButton);
     QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Manual"));
-    form.Language = 0;
+    mvtest::Internals(form).Language = 0;
     Find().SetLanguage(0);
     QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Вручную"));
     QCOMPARE(FindDlg().windowTitle(), QStringLiteral("Найти"));

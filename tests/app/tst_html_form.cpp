@@ -75,7 +75,7 @@ private:
 
 void TestHtmlForm::init() {
     w = std::make_unique<StartedWindow>();
-    options = w->Form().HtmlWindow.get();
+    options = mvtest::Internals(w->Form()).HtmlWindow.get();
     QVERIFY(options);
 }
 
@@ -87,9 +87,9 @@ void TestHtmlForm::cleanup() {
 void TestHtmlForm::SetText(const std::string& text) {
     mv::TMainMorvenkalForm& form = w->Form();
     // The command's own scopes, dropped as it returns.
-    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
-    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
-    form.CurrentDocument->Text = text;
+    const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
+    mvtest::Internals(form).CurrentDocument->Text = text;
     form.ShowDocument();
 }
 
@@ -130,16 +130,16 @@ void TestHtmlForm::changesSurviveEveryWayOfClosing() {
             QVERIFY(!options->isVisible());
         }));
     // What the converter and the settings read.
-    QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+    QCOMPARE(QString::fromStdString(mvtest::Internals(form).HtmlModel.GetOptions()),
              QStringLiteral("10001100001001000"));
-    QCOMPARE(form.HtmlModel.NumberStyle, 3);
-    QCOMPARE(form.HtmlModel.BulletStyle, 5);
-    QCOMPARE(form.HtmlModel.Edit1, std::string("+"));
-    QCOMPARE(form.HtmlModel.Edit2, std::string("72"));
+    QCOMPARE(mvtest::Internals(form).HtmlModel.NumberStyle, 3);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.BulletStyle, 5);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.Edit1, std::string("+"));
+    QCOMPARE(mvtest::Internals(form).HtmlModel.Edit2, std::string("72"));
     // Only OK converts.
     const bool converted = way == QLatin1String("OkBtn");
     QCOMPARE(mvtest::Controls(form).Editor->Text() != page, converted);
-    QCOMPARE(form.CurrentDocument->HasUndo(), converted);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->HasUndo(), converted);
 }
 
 void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
@@ -151,13 +151,13 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
             QVERIFY(options->NumberButtons[0]->isChecked());
             QVERIFY(options->BulletButtons[0]->isChecked());
             // Nothing stored yet: the settings leave the width empty, the converter's default.
-            QCOMPARE(options->Edit2->text(), mv::FromAnsi(form.HtmlModel.Edit2));
+            QCOMPARE(options->Edit2->text(), mv::FromAnsi(mvtest::Internals(form).HtmlModel.Edit2));
             options->CancelBtn->click();
         }));
     // The settings (or anything else) change the state while the window is hidden.
-    form.HtmlModel.SetOptions("11100000010000001");
-    form.HtmlModel.Edit1 = std::string(1, '#');
-    form.HtmlModel.Edit2.clear();
+    mvtest::Internals(form).HtmlModel.SetOptions("11100000010000001");
+    mvtest::Internals(form).HtmlModel.Edit1 = std::string(1, '#');
+    mvtest::Internals(form).HtmlModel.Edit2.clear();
     QVERIFY(WhileModal(
         options, [&] { mvtest::Controls(form).HtmlBtn->click(); },
         [&] {
@@ -174,9 +174,9 @@ void TestHtmlForm::stateSetWhileHiddenShowsAtTheNextShow() {
             options->CancelBtn->click();
         }));
     // Showing wrote nothing back.
-    QCOMPARE(form.HtmlModel.GetOptions(), std::string("11100000010000001"));
-    QCOMPARE(form.HtmlModel.BulletStyle, 4);
-    QCOMPARE(form.HtmlModel.NumberStyle, 6);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.GetOptions(), std::string("11100000010000001"));
+    QCOMPARE(mvtest::Internals(form).HtmlModel.BulletStyle, 4);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.NumberStyle, 6);
 }
 
 void TestHtmlForm::changesMadeAnyWayReachTheOptions_data() {
@@ -189,7 +189,7 @@ void TestHtmlForm::changesMadeAnyWayReachTheOptions() {
     QFETCH(int, way);
     const mvtest::ChangeWay by = mvtest::WayOf(way);
     mv::TMainMorvenkalForm& form = w->Form();
-    QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+    QCOMPARE(QString::fromStdString(mvtest::Internals(form).HtmlModel.GetOptions()),
              QStringLiteral("00011110000100000"));
     QVERIFY(WhileModal(
         options, [&] { mvtest::Controls(form).HtmlBtn->click(); },
@@ -200,13 +200,13 @@ void TestHtmlForm::changesMadeAnyWayReachTheOptions() {
                 mvtest::SetChecked(box, false, by);
             mvtest::SetText(options->Edit1, QStringLiteral("+"), by);
             mvtest::SetText(options->Edit2, QStringLiteral("72"), by);
-            QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+            QCOMPARE(QString::fromStdString(mvtest::Internals(form).HtmlModel.GetOptions()),
                      QStringLiteral("11100010000100000"));
-            QCOMPARE(form.HtmlModel.Edit1, std::string("+"));
-            QCOMPARE(form.HtmlModel.Edit2, std::string("72"));
+            QCOMPARE(mvtest::Internals(form).HtmlModel.Edit1, std::string("+"));
+            QCOMPARE(mvtest::Internals(form).HtmlModel.Edit2, std::string("72"));
             options->CancelBtn->click();
         }));
-    QCOMPARE(QString::fromStdString(form.HtmlModel.GetOptions()),
+    QCOMPARE(QString::fromStdString(mvtest::Internals(form).HtmlModel.GetOptions()),
              QStringLiteral("11100010000100000"));
 }
 
@@ -221,25 +221,25 @@ void TestHtmlForm::okConvertsWithUndoAndStatus() {
         options,
         [&] { QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_H, Qt::AltModifier); },
         [&] { QTest::keyClick(options->Edit2, Qt::Key_Return); }));
-    const std::string expected = form.HtmlModel.HtmlToText(page, nullptr);
+    const std::string expected = mvtest::Internals(form).HtmlModel.HtmlToText(page, nullptr);
     QVERIFY(expected != page);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(expected));
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     QCOMPARE(StatusText(form), Ansi("Произведено преобразование HTML->TXT."));
-    QVERIFY(form.CurrentDocument->HasUndo());
+    QVERIFY(mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
     form.UndoBtnClick();
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(page));
 
     // A text without HTML stays as it is, with its undo record.
     SetText("plain");
-    form.CurrentDocument->SetWholeUndo("older", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("older", 0);
     QVERIFY(WhileModal(
         options, [&] { mvtest::Controls(form).Html1->trigger(); },
         [&] { options->OkBtn->click(); }));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("plain"));
-    QCOMPARE(form.CurrentDocument->UndoText, std::string("older"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->UndoText, std::string("older"));
     QCOMPARE(StatusText(form), Ansi("Преобразование HTML->TXT не произведено."));
 
     // Not while a command runs.
@@ -258,8 +258,8 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
     };
     const Window windows[] = {
         {options, mv::THtmlForm::Design(), [&](std::uint8_t l) { options->SetLanguage(l); }, 8},
-        {form.LatWindow.get(), mv::TLatForm::Design(),
-         [&](std::uint8_t l) { form.LatWindow->SetLanguage(l); }, 7},
+        {mvtest::Internals(form).LatWindow.get(), mv::TLatForm::Design(),
+         [&](std::uint8_t l) { mvtest::Internals(form).LatWindow->SetLanguage(l); }, 7},
     };
     for (const Window& window : windows) {
         QCOMPARE(window.dialog->property("helpContext").toInt(), window.help);
@@ -297,10 +297,10 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
         }
     }
     // The scheme editor's messages follow its language.
-    QCOMPARE(form.SchemeModel.Language(), std::uint8_t(0));
-    form.LatWindow->SetLanguage(1);
-    QCOMPARE(form.SchemeModel.Language(), std::uint8_t(1));
-    QCOMPARE(form.LatWindow->SaveBtn->text(), QStringLiteral("Save"));
+    QCOMPARE(mvtest::Internals(form).SchemeModel.Language(), std::uint8_t(0));
+    mvtest::Internals(form).LatWindow->SetLanguage(1);
+    QCOMPARE(mvtest::Internals(form).SchemeModel.Language(), std::uint8_t(1));
+    QCOMPARE(mvtest::Internals(form).LatWindow->SaveBtn->text(), QStringLiteral("Save"));
 }
 
 void TestHtmlForm::hintModeReachesBothWindows() {
@@ -308,8 +308,9 @@ void TestHtmlForm::hintModeReachesBothWindows() {
     for (const int mode : {2, 1, 0}) {
         form.SetHintMode(mode);
         form.ChangeHintDisplay();
-        for (QWidget* control : {static_cast<QWidget*>(options->CheckBox6),
-                                 static_cast<QWidget*>(form.LatWindow->SchCombo)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(options->CheckBox6),
+              static_cast<QWidget*>(mvtest::Internals(form).LatWindow->SchCombo)})
             QCOMPARE(mv::ShowHintOf(control), mode == 0);
     }
 }

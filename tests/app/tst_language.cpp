@@ -63,9 +63,12 @@ QString CancelButtonText() {
 
 // The language byte of every other window, in the order the switch reaches them.
 QList<int> WindowLanguages(TMainMorvenkalForm& form) {
-    return {form.HtmlWindow->Language, mv::CodingEditor(form).Language,
-            form.CodingModel.Language, form.SchemeModel.Language(),
-            form.ProgrForm->Language,  mv::BatchDialog(form).Language};
+    return {mvtest::Internals(form).HtmlWindow->Language,
+            mv::CodingEditor(form).Language,
+            mvtest::Internals(form).CodingModel.Language,
+            mvtest::Internals(form).SchemeModel.Language(),
+            mvtest::Internals(form).ProgrForm->Language,
+            mv::BatchDialog(form).Language};
 }
 
 } // namespace
@@ -96,7 +99,7 @@ void TestLanguage::roundTrip() {
 
     QVERIFY(mvtest::Controls(form).LangBtn->isEnabled());
     QTest::mouseClick(mvtest::Controls(form).LangBtn, Qt::LeftButton);
-    QCOMPARE(form.Language, 1);
+    QCOMPARE(mvtest::Internals(form).Language, 1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Morvenkal: notes.txt"));
     QCOMPARE(mvtest::Controls(form).CheckBox16->text(), QStringLiteral("Strain schemes"));
     QCOMPARE(mvtest::Controls(form).CheckBox2->text(), QStringLiteral("LAT transliteratinos"));
@@ -114,8 +117,8 @@ void TestLanguage::roundTrip() {
     QCOMPARE(mvtest::Controls(form).ManualBtn->text(), QStringLiteral("Cancel"));
     QVERIFY(mvtest::Controls(form).StatBar->PanelText(2).startsWith(
         QStringLiteral("F1 - Help, F10 - Menu")));
-    QCOMPARE(form.SaveDec.title, std::string("Save file as..."));
-    QCOMPARE(form.SaveDec.filter, std::string("All files|*.*"));
+    QCOMPARE(mvtest::Internals(form).SaveDec.title, std::string("Save file as..."));
+    QCOMPARE(mvtest::Internals(form).SaveDec.filter, std::string("All files|*.*"));
     form.ShowMessage("?", 0x30);
     QCOMPARE(w.Boxes().Calls().back().caption, std::string("Warning"));
     QCOMPARE(WindowLanguages(form), QList<int>({1, 1, 1, 1, 1, 1}));
@@ -134,7 +137,7 @@ void TestLanguage::roundTrip() {
 
     // Back: the Russian of the switch, which for some controls is not the design's wording.
     QTest::mouseClick(mvtest::Controls(form).LangBtn, Qt::LeftButton);
-    QCOMPARE(form.Language, 0);
+    QCOMPARE(mvtest::Internals(form).Language, 0);
     QCOMPARE(form.windowTitle(), Ru("Морвель: notes.txt"));
     QCOMPARE(mvtest::Controls(form).CheckBox16->text(), Ru("Странные схемы"));
     QCOMPARE(mvtest::Controls(form).LangBtn->text(), QStringLiteral("English"));
@@ -200,7 +203,7 @@ void TestLanguage::storedEnglishAtStartAndClose() {
     auto progress = std::make_unique<mv::TProgrForm>(form.get());
     form->AttachProgressDialog(progress.get());
     form->show();
-    QCOMPARE(form->Language, 1);
+    QCOMPARE(mvtest::Internals(form).Language, 1);
     QCOMPARE(form->windowTitle(), QStringLiteral("Morvenkal"));
     QCOMPARE(mvtest::Controls(form).CheckBox1->text(), QStringLiteral("Auto Detect"));
     // The encoding editor made only now and the batch window opened now come up in English too.

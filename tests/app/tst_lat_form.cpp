@@ -98,14 +98,14 @@ void TestLatForm::init() {
     QVERIFY(mv::WriteFileAtomically(file, kFixture));
     mv::TMainMorvenkalForm& form = w->Form();
     // The store reads and writes the test's file; the window shows the same object.
-    form.SchemeModel = mv::SchemeStoreModel(file, file);
-    form.SchemeModel.SetMessageBox(
+    mvtest::Internals(form).SchemeModel = mv::SchemeStoreModel(file, file);
+    mvtest::Internals(form).SchemeModel.SetMessageBox(
         [&form](const std::string& text, unsigned flags) { return form.ShowMessage(text, flags); });
-    form.SchemeModel.SetLatHint([&form](const std::string& hint) {
+    mvtest::Internals(form).SchemeModel.SetLatHint([&form](const std::string& hint) {
         mvtest::Controls(form).LatBtn->setToolTip(mv::FromAnsi(hint));
     });
-    form.SchemeModel.SetCurrentScheme("Universal");
-    editor = form.LatWindow.get();
+    mvtest::Internals(form).SchemeModel.SetCurrentScheme("Universal");
+    editor = mvtest::Internals(form).LatWindow.get();
     QVERIFY(editor);
 }
 
@@ -144,7 +144,7 @@ void TestLatForm::typedPrefixOfANameIsSavedAsTyped() {
     QVERIFY2(written.find(":Universal\r\n a=\xE0\r\n") != std::string::npos, written.c_str());
     QVERIFY2(written.find(":Uni\r\n") != std::string::npos, written.c_str());
     QVERIFY(written.find(":Uni\r\n") < written.find("@ "));
-    QCOMPARE(w->Form().SchemeModel.CurrentScheme(), std::string("Uni"));
+    QCOMPARE(mvtest::Internals(w->Form()).SchemeModel.CurrentScheme(), std::string("Uni"));
 }
 
 void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
@@ -158,7 +158,7 @@ void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
             QCOMPARE(editor->SchCombo->count(), 2);
             QVERIFY(editor->isVisible());
         }
-        QCOMPARE(w->Form().SchemeModel.SchComboText(), std::string("oth"));
+        QCOMPARE(mvtest::Internals(w->Form()).SchemeModel.SchComboText(), std::string("oth"));
         // The wheel over the box, both ways: neither the name nor the scheme shown changes.
         const QString conv = editor->Conv->toPlainText();
         for (const int delta : {120, -120}) {
@@ -169,9 +169,10 @@ void TestLatForm::enterAndWheelInTheBoxChangeNothing() {
             QCOMPARE(name->text(), QStringLiteral("oth"));
             QCOMPARE(editor->Conv->toPlainText(), conv);
         }
-        QCOMPARE(w->Form().SchemeModel.SchComboText(), std::string("oth"));
-        QCOMPARE(w->Form().SchemeModel.CurrentScheme(), std::string("Universal"));
-        QVERIFY(!w->Form().SchemeModel.ConvModified());
+        QCOMPARE(mvtest::Internals(w->Form()).SchemeModel.SchComboText(), std::string("oth"));
+        QCOMPARE(mvtest::Internals(w->Form()).SchemeModel.CurrentScheme(),
+                 std::string("Universal"));
+        QVERIFY(!mvtest::Internals(w->Form()).SchemeModel.ConvModified());
     });
     QCOMPARE(w->Boxes().Count(), 0);
     QCOMPARE(Bytes(ReadFile(file)), Bytes(kFixture));
@@ -262,7 +263,7 @@ void TestLatForm::standardSchemeBoxFollowsEveryChange_data() {
 void TestLatForm::standardSchemeBoxFollowsEveryChange() {
     QFETCH(int, way);
     const mvtest::ChangeWay by = mvtest::WayOf(way);
-    mv::SchemeStoreModel& model = w->Form().SchemeModel;
+    mv::SchemeStoreModel& model = mvtest::Internals(w->Form()).SchemeModel;
     model.SetCheckBox1Checked(false);
     InEditor([&] {
         QVERIFY(!editor->CheckBox1->isChecked());
@@ -295,13 +296,13 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
         QTest::keyClick(editor->Conv, Qt::Key_Return);
         QTest::keyClicks(editor->Conv, QStringLiteral("c=c"));
         QGuiApplication::clipboard()->setText(latin);
-        form.PendingFiles.push_back("<>");
+        mvtest::Internals(form).PendingFiles.push_back("<>");
         form.WakeIdle();
         QTest::qWait(300);
         // Nothing was pasted and the recognition did not go through the schemes being edited.
         QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(before));
-        QCOMPARE(form.PendingFiles.size(), size_t(1));
-        QVERIFY(form.SchemeModel.ConvModified());
+        QCOMPARE(mvtest::Internals(form).PendingFiles.size(), size_t(1));
+        QVERIFY(mvtest::Internals(form).SchemeModel.ConvModified());
         QCOMPARE(editor->SchCombo->currentText(), QStringLiteral("Universal"));
         QVERIFY(editor->Conv->toPlainText().endsWith(QStringLiteral("c=c")));
         w->Boxes().Queue(IdYes);
@@ -312,7 +313,7 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
     // The edit was saved under its scheme, and the queued paste runs now.
     QVERIFY2(ReadFile(file).find(":Universal\r\n a=\xE0\r\n c=c\r\n") != std::string::npos,
              ReadFile(file).c_str());
-    QTRY_VERIFY(form.PendingFiles.empty());
+    QTRY_VERIFY(mvtest::Internals(form).PendingFiles.empty());
     QTRY_VERIFY(mvtest::Controls(form).Editor->Text().find("Privet") != std::string::npos ||
                 mvtest::Controls(form).Editor->Text() != before);
 }
@@ -324,7 +325,7 @@ void TestLatForm::opensFromTheButtonAndTheMenuItem() {
     QVERIFY(WhileModal(
         editor, [&] { mvtest::Controls(form).N8->trigger(); }, [&] { editor->CloseBtn->click(); }));
     // Made once: every opening shows the same window.
-    QCOMPARE(form.LatWindow.get(), editor);
+    QCOMPARE(mvtest::Internals(form).LatWindow.get(), editor);
     QCOMPARE(editor->property("helpContext").toInt(), 7);
     // Not while a command runs.
     const mv::TMainMorvenkalForm::CommandScope scope(form);

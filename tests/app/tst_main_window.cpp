@@ -371,17 +371,19 @@ void TestMainWindow::latMenu() {
 }
 
 void TestMainWindow::dialogs() {
-    QCOMPARE(form->OpenDlg.helpContext, 2);
-    QVERIFY(form->OpenDlg.multiSelect);
-    QCOMPARE(form->OpenDlg.title, std::string("\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB..."));
-    QCOMPARE(form->SaveDlg.helpContext, 2);
-    QVERIFY(form->SaveDlg.overwritePrompt);
-    QCOMPARE(form->SaveDec.helpContext, 14);
-    QCOMPARE(form->SaveDec.filter, std::string("\xC2\xF1\xE5 \xF4\xE0\xE9\xEB\xFB|*.*"));
-    QCOMPARE(form->PrintDlg.FromPage, 1);
-    QCOMPARE(form->PrintDlg.ToPage, 1);
-    QCOMPARE(form->FindDlg.HelpContext, 3);
-    QCOMPARE(form->ReplaceDlg.HelpContext, 3);
+    QCOMPARE(mvtest::Internals(form).OpenDlg.helpContext, 2);
+    QVERIFY(mvtest::Internals(form).OpenDlg.multiSelect);
+    QCOMPARE(mvtest::Internals(form).OpenDlg.title,
+             std::string("\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB..."));
+    QCOMPARE(mvtest::Internals(form).SaveDlg.helpContext, 2);
+    QVERIFY(mvtest::Internals(form).SaveDlg.overwritePrompt);
+    QCOMPARE(mvtest::Internals(form).SaveDec.helpContext, 14);
+    QCOMPARE(mvtest::Internals(form).SaveDec.filter,
+             std::string("\xC2\xF1\xE5 \xF4\xE0\xE9\xEB\xFB|*.*"));
+    QCOMPARE(mvtest::Internals(form).PrintDlg.FromPage, 1);
+    QCOMPARE(mvtest::Internals(form).PrintDlg.ToPage, 1);
+    QCOMPARE(mvtest::Internals(form).FindDlg.HelpContext, 3);
+    QCOMPARE(mvtest::Internals(form).ReplaceDlg.HelpContext, 3);
 }
 
 void TestMainWindow::laterCommandsAreDisabled() {
@@ -460,27 +462,28 @@ void TestMainWindow::helpTopicForEveryContext() {
 void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
     mv::SetProcessArguments({"/tmp/my notes.txt"});
     form->SetSplash(std::make_unique<mv::TIniForm>());
-    form->QueuedLoad = nullptr; // without a loader the file stays queued, so the test can see it
-    form->PendingNewWindow = true;
+    mvtest::Internals(form).QueuedLoad =
+        nullptr; // without a loader the file stays queued, so the test can see it
+    mvtest::Internals(form).PendingNewWindow = true;
     QVERIFY(!form->IdleInstalled());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(!form->HasSplash());
     QVERIFY(form->IdleInstalled());
-    QCOMPARE(form->PendingFiles, std::vector<std::string>{"/tmp/my notes.txt"});
-    QVERIFY(!form->PendingNewWindow);
+    QCOMPARE(mvtest::Internals(form).PendingFiles, std::vector<std::string>{"/tmp/my notes.txt"});
+    QVERIFY(!mvtest::Internals(form).PendingNewWindow);
     // The editor is the window's focus; it holds the keyboard once the window is active.
     form->activateWindow();
     QTRY_VERIFY(mvtest::Controls(form).Editor->hasFocus() ||
                 QApplication::focusWidget() == mvtest::Controls(form).Editor);
     QTest::qWait(50);
-    QCOMPARE(form->PendingFiles.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).PendingFiles.size(), size_t(1));
 }
 
 void TestMainWindow::firstShowWithoutTail() {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->PendingFiles.empty());
+    QVERIFY(mvtest::Internals(form).PendingFiles.empty());
 
     // With "Буф. обм. при запуске" checked an empty tail asks for a paste of the clipboard.
     form.reset();
@@ -488,30 +491,31 @@ void TestMainWindow::firstShowWithoutTail() {
     settings.SetValue("AutoClipboard", "1");
     QVERIFY(settings.Save());
     form = std::make_unique<TMainMorvenkalForm>();
-    form->QueuedPaste = nullptr; // the paste waits in the queue, so the test can see it
+    mvtest::Internals(form).QueuedPaste =
+        nullptr; // the paste waits in the queue, so the test can see it
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     std::filesystem::remove(mv::SettingsStore::DefaultPath());
     QVERIFY(mvtest::Controls(form).CheckBox8->isChecked());
-    QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
+    QCOMPARE(mvtest::Internals(form).PendingFiles, std::vector<std::string>{"<>"});
 }
 
 void TestMainWindow::idleDrainsPasteTokenAloneThenFiles() {
     std::vector<std::string> log;
-    form->QueuedPaste = [&] { log.push_back("paste"); };
-    form->QueuedLoad = [&](std::vector<std::string> files, bool newWindow) {
+    mvtest::Internals(form).QueuedPaste = [&] { log.push_back("paste"); };
+    mvtest::Internals(form).QueuedLoad = [&](std::vector<std::string> files, bool newWindow) {
         for (const std::string& f : files)
             log.push_back("load " + f + (newWindow ? " new" : " replace"));
     };
-    form->PendingFiles = {"<>", "/tmp/a", "<>"};
-    form->PendingNewWindow = true;
+    mvtest::Internals(form).PendingFiles = {"<>", "/tmp/a", "<>"};
+    mvtest::Internals(form).PendingNewWindow = true;
     form->AppIdle();
     QCOMPARE(log, std::vector<std::string>{"paste"});
-    QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/a", "<>"}));
+    QCOMPARE(mvtest::Internals(form).PendingFiles, (std::vector<std::string>{"/tmp/a", "<>"}));
     form->AppIdle();
     // A token behind file names goes to the loader, which skips it like any name that is no file.
     QCOMPARE(log, (std::vector<std::string>{"paste", "load /tmp/a new", "load <> new"}));
-    QVERIFY(form->PendingFiles.empty());
+    QVERIFY(mvtest::Internals(form).PendingFiles.empty());
     form->AppIdle(); // empty queue: nothing
     QCOMPARE(log.size(), size_t(3));
 
@@ -519,43 +523,43 @@ void TestMainWindow::idleDrainsPasteTokenAloneThenFiles() {
     log.clear();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->PendingFiles = {"<>", "/tmp/b"};
-    form->PendingNewWindow = false;
+    mvtest::Internals(form).PendingFiles = {"<>", "/tmp/b"};
+    mvtest::Internals(form).PendingNewWindow = false;
     form->WakeIdle();
     QTRY_COMPARE(log, (std::vector<std::string>{"paste", "load /tmp/b replace"}));
 }
 
 void TestMainWindow::idleWaitsWhileCommandRuns() {
     int loads = 0;
-    form->QueuedLoad = [&](std::vector<std::string>, bool) { ++loads; };
+    mvtest::Internals(form).QueuedLoad = [&](std::vector<std::string>, bool) { ++loads; };
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     {
         const TMainMorvenkalForm::CommandScope command(*form);
-        form->PendingFiles = {"/tmp/a"};
+        mvtest::Internals(form).PendingFiles = {"/tmp/a"};
         form->WakeIdle();
         QVERIFY(!form->IdleAllowed());
         QTest::qWait(50);
         QCOMPARE(loads, 0);
     }
     {
-        form->RecognitionEngine.SearchRunning = true;
+        mvtest::Internals(form).RecognitionEngine.SearchRunning = true;
         QVERIFY(!form->IdleAllowed());
         QTest::qWait(50);
         QCOMPARE(loads, 0);
-        form->RecognitionEngine.SearchRunning = false;
+        mvtest::Internals(form).RecognitionEngine.SearchRunning = false;
     }
     QTRY_COMPARE(loads, 1);
 }
 
 void TestMainWindow::idleWaitsInsideMessageBox() {
     int loads = 0;
-    form->QueuedLoad = [&](std::vector<std::string>, bool) { ++loads; };
+    mvtest::Internals(form).QueuedLoad = [&](std::vector<std::string>, bool) { ++loads; };
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     bool allowedInside = true;
     mv::SetMessageBoxHandler([&](const std::string&, unsigned, const std::string&) {
-        form->PendingFiles = {"/tmp/a"};
+        mvtest::Internals(form).PendingFiles = {"/tmp/a"};
         form->WakeIdle();
         allowedInside = form->IdleAllowed();
         QTest::qWait(50); // a nested loop, as a real box runs one
@@ -568,21 +572,21 @@ void TestMainWindow::idleWaitsInsideMessageBox() {
 }
 
 void TestMainWindow::queueWaitsWithoutLoadCommand() {
-    form->QueuedPaste = nullptr;
-    form->QueuedLoad = nullptr;
-    form->PendingFiles = {"/tmp/a", "/tmp/b"};
+    mvtest::Internals(form).QueuedPaste = nullptr;
+    mvtest::Internals(form).QueuedLoad = nullptr;
+    mvtest::Internals(form).PendingFiles = {"/tmp/a", "/tmp/b"};
     form->AppIdle();
-    QCOMPARE(form->PendingFiles.size(), size_t(2));
-    form->PendingFiles = {"<>"};
+    QCOMPARE(mvtest::Internals(form).PendingFiles.size(), size_t(2));
+    mvtest::Internals(form).PendingFiles = {"<>"};
     form->AppIdle();
-    QCOMPARE(form->PendingFiles.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).PendingFiles.size(), size_t(1));
 }
 
 void TestMainWindow::openRequestOpensInNewDocuments() {
     mvtest::Controls(form).CheckBox6->setChecked(false);
     form->WMOpenRequest("\"/tmp/a b.txt\"");
-    QCOMPARE(form->PendingFiles, std::vector<std::string>{"\"/tmp/a b.txt\""});
-    QVERIFY(form->PendingNewWindow);
+    QCOMPARE(mvtest::Internals(form).PendingFiles, std::vector<std::string>{"\"/tmp/a b.txt\""});
+    QVERIFY(mvtest::Internals(form).PendingNewWindow);
 }
 
 void TestMainWindow::droppedFiles_data() {
@@ -600,8 +604,9 @@ void TestMainWindow::droppedFiles() {
     QFETCH(bool, newWindow);
     mvtest::Controls(form).CheckBox6->setChecked(option);
     form->WMDropFiles({"/tmp/1", "/tmp/2", "/tmp/3"}, ctrl);
-    QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/1", "/tmp/2", "/tmp/3"}));
-    QCOMPARE(form->PendingNewWindow, newWindow);
+    QCOMPARE(mvtest::Internals(form).PendingFiles,
+             (std::vector<std::string>{"/tmp/1", "/tmp/2", "/tmp/3"}));
+    QCOMPARE(mvtest::Internals(form).PendingNewWindow, newWindow);
 }
 
 void TestMainWindow::dropEventIsCopy() {
@@ -619,10 +624,11 @@ void TestMainWindow::dropEventIsCopy() {
                     Qt::ControlModifier);
     QApplication::sendEvent(form.get(), &drop);
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
-    QCOMPARE(form->PendingFiles, (std::vector<std::string>{"/tmp/x 1.txt", "/tmp/y.txt"}));
-    QVERIFY(form->PendingNewWindow);
+    QCOMPARE(mvtest::Internals(form).PendingFiles,
+             (std::vector<std::string>{"/tmp/x 1.txt", "/tmp/y.txt"}));
+    QVERIFY(mvtest::Internals(form).PendingNewWindow);
     // Dropped on the editor, the files are not inserted as text but queued the same way.
-    form->PendingFiles.clear();
+    mvtest::Internals(form).PendingFiles.clear();
     const std::string before = mvtest::Controls(form).Editor->Text();
     QDragEnterEvent enterEditor(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
                                 Qt::NoModifier);
@@ -630,8 +636,8 @@ void TestMainWindow::dropEventIsCopy() {
     QDropEvent onEditor(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mvtest::Controls(form).Editor->viewport(), &onEditor);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), before);
-    QCOMPARE(form->PendingFiles.size(), size_t(2));
-    QVERIFY(!form->PendingNewWindow);
+    QCOMPARE(mvtest::Internals(form).PendingFiles.size(), size_t(2));
+    QVERIFY(!mvtest::Internals(form).PendingNewWindow);
 }
 
 void TestMainWindow::startAddsNothingToCaptions() {
@@ -646,7 +652,7 @@ void TestMainWindow::startAddsNothingToCaptions() {
 void TestMainWindow::progressDialogWiring() {
     mv::TProgrForm progress(form.get());
     form->AttachProgressDialog(&progress);
-    mv::Engine& engine = form->RecognitionEngine;
+    mv::Engine& engine = mvtest::Internals(form).RecognitionEngine;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 

@@ -324,29 +324,31 @@ void TestOptionPanel::fileFilters() {
     auto registry = std::make_unique<mv::MemoryRegistry>("/usr/bin/morvenkal");
     registry->Set("HKLM", ".txt", "", "txtfile");
     registry->Set("HKLM", ".htm", "", "htmlfile");
-    form->ShellTypes = std::move(registry);
-    form->RegisteredTypes.clear();
+    mvtest::Internals(form).ShellTypes = std::move(registry);
+    mvtest::Internals(form).RegisteredTypes.clear();
     mvtest::Controls(form).Edit2->setText(types);
     form->UpdateFileFilters();
-    QCOMPARE(mv::FromAnsi(form->OpenDlg.filter), open);
-    QCOMPARE(mv::FromAnsi(form->SaveDlg.filter), save);
-    QCOMPARE(form->UnicodeFilterIndex, unicodeIndex);
+    QCOMPARE(mv::FromAnsi(mvtest::Internals(form).OpenDlg.filter), open);
+    QCOMPARE(mv::FromAnsi(mvtest::Internals(form).SaveDlg.filter), save);
+    QCOMPARE(mvtest::Internals(form).UnicodeFilterIndex, unicodeIndex);
     // The save dialog lists the Unicode entry last, at that index, whatever the types are.
-    const std::vector<std::string> shown = mv::FileDialogNameFilters(form->SaveDlg.filter);
+    const std::vector<std::string> shown =
+        mv::FileDialogNameFilters(mvtest::Internals(form).SaveDlg.filter);
     QCOMPARE(static_cast<int>(shown.size()), unicodeIndex);
     QVERIFY(mv::FromAnsi(shown.back()).startsWith(QStringLiteral("Текст в формате Unicode (")));
     // The filters offer the types the update registered, and the field shows them.
     QCOMPARE(mvtest::Controls(form).Edit2->text(), registered);
-    QCOMPARE(mv::FromAnsi(form->RegisteredTypes), registered);
+    QCOMPARE(mv::FromAnsi(mvtest::Internals(form).RegisteredTypes), registered);
 }
 
 void TestOptionPanel::fileFiltersInEnglish() {
-    form->Language = 1;
+    mvtest::Internals(form).Language = 1;
     mvtest::Controls(form).Edit2->setText(QStringLiteral("txt"));
     form->UpdateFileFilters();
-    QCOMPARE(form->OpenDlg.filter, std::string("Registered types|*.txt|All files (*.*)|*.*"));
+    QCOMPARE(mvtest::Internals(form).OpenDlg.filter,
+             std::string("Registered types|*.txt|All files (*.*)|*.*"));
     QCOMPARE(
-        form->SaveDlg.filter,
+        mvtest::Internals(form).SaveDlg.filter,
         std::string("Registered types|*.txt|All files (*.*)|*.*|Text in Unicode format|*.txt"));
 }
 

@@ -191,7 +191,7 @@ void TestPrinting::cancelledPrintsNothing() {
 
 void TestPrinting::onePrinterBackAtAllPages() {
     mvtest::Controls(form).Editor->SetText(Lines(3));
-    form->CurrentDocument->FileName = std::string("/home/user/письмо.txt"_ru);
+    mvtest::Internals(form).CurrentDocument->FileName = std::string("/home/user/письмо.txt"_ru);
     PrintDialogAnswers dialog(Pdf());
     dialog.Before = [](QPrinter& printer) { printer.setPrintRange(QPrinter::Selection); };
     mvtest::Controls(form).print1->trigger();

@@ -69,7 +69,9 @@ void TestSecondStart::fileOpensInTheRunningWindow() {
     QCOMPARE(second.exitCode(), 0);
 
     const std::string full = QDir(w.Folder()).filePath(name).toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(w->CurrentDocument && w->CurrentDocument->FileName == full, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(mvtest::Internals(w).CurrentDocument &&
+                                 mvtest::Internals(w).CurrentDocument->FileName == full,
+                             10000);
     QCOMPARE(mvtest::Bytes(mvtest::Controls(w).Editor->Text()),
              mvtest::Bytes(mvtest::RussianSample()));
 }

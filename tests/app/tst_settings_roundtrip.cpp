@@ -130,7 +130,7 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
                            mvtest::Controls(form).CheckBox8, mvtest::Controls(form).CheckBox9,
                            mvtest::Controls(form).CheckBox10, mvtest::Controls(form).CheckBox16})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
-    QVERIFY(form->SchemeModel.CheckBox1Checked());
+    QVERIFY(mvtest::Internals(form).SchemeModel.CheckBox1Checked());
     QVERIFY(mvtest::Controls(form).StatBar->isVisible());
     QVERIFY(mvtest::Controls(form).PageC->isVisible());
     QVERIFY(!mvtest::Controls(form).WrdWrap->isChecked());
@@ -140,16 +140,16 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
     QCOMPARE(mvtest::Controls(form).Track->value(), 2);
     QCOMPARE(mvtest::Controls(form).Edit2->text(), QStringLiteral("txt"));
     QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("100"));
-    QCOMPARE(form->SchemeModel.CurrentScheme(), std::string(kUniversal));
+    QCOMPARE(mvtest::Internals(form).SchemeModel.CurrentScheme(), std::string(kUniversal));
     QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(),
              QStringLiteral("Латинская транскрипция (Универсальная)"));
     QVERIFY(mvtest::Controls(form).RadioButton1->isChecked());
     QCOMPARE(form->GetHintMode(), 0);
-    QCOMPARE(form->Language, 0);
-    QCOMPARE(form->HtmlModel.Edit2, std::string());
-    QCOMPARE(form->HtmlModel.GetOptions(), std::string("00011110000100000"));
-    QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string());
-    QVERIFY(form->RegisteredTypes.empty());
+    QCOMPARE(mvtest::Internals(form).Language, 0);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.Edit2, std::string());
+    QCOMPARE(mvtest::Internals(form).HtmlModel.GetOptions(), std::string("00011110000100000"));
+    QCOMPARE(mvtest::Internals(form).RecognitionEngine.GetRecentChains(), std::string());
+    QVERIFY(mvtest::Internals(form).RegisteredTypes.empty());
     // The greeting stays, the design's bounds stay, the progress dialog goes to 20, 110.
     QVERIFY(mvtest::Controls(form).Editor->Text().rfind(kGreetingStart, 0) == 0);
     QCOMPARE(form->pos(), QPoint(3, 6));
@@ -232,16 +232,16 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     mvtest::Controls(form).Track->setValue(0);
     mvtest::Controls(form).RadioButton3->setChecked(true);
     mvtest::Controls(form).Edit2->setText(QStringLiteral("txt, htm"));
-    form->RegisteredTypes = "txt";
-    form->RecognitionEngine.SetRecentChains("AB");
-    form->HtmlModel.Edit1 = std::string("*");
-    form->HtmlModel.Edit2 = "72";
-    form->HtmlModel.SetOptions("11100010000010000");
-    form->SchemeModel.SetCurrentScheme("GOST");
-    form->SchemeModel.SetCheckBox1Checked(false);
+    mvtest::Internals(form).RegisteredTypes = "txt";
+    mvtest::Internals(form).RecognitionEngine.SetRecentChains("AB");
+    mvtest::Internals(form).HtmlModel.Edit1 = std::string("*");
+    mvtest::Internals(form).HtmlModel.Edit2 = "72";
+    mvtest::Internals(form).HtmlModel.SetOptions("11100010000010000");
+    mvtest::Internals(form).SchemeModel.SetCurrentScheme("GOST");
+    mvtest::Internals(form).SchemeModel.SetCheckBox1Checked(false);
     form->setGeometry(40, 50, 700, 400);
-    const std::string options = form->HtmlModel.GetOptions();
-    const std::string chains = form->RecognitionEngine.GetRecentChains();
+    const std::string options = mvtest::Internals(form).HtmlModel.GetOptions();
+    const std::string chains = mvtest::Internals(form).RecognitionEngine.GetRecentChains();
     Close();
     QCOMPARE(Stored().Value("Schemes").value_or(""), std::string("011"));
 
@@ -276,18 +276,18 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     QCOMPARE(form->GetHintMode(), 2);
     // Both come from RegTypes, which holds the field's text as long as nothing is registered.
     QCOMPARE(mvtest::Controls(form).Edit2->text(), QStringLiteral("txt, htm"));
-    QCOMPARE(form->RegisteredTypes, std::string("txt, htm"));
-    QCOMPARE(form->RecognitionEngine.GetRecentChains(), chains);
-    QCOMPARE(form->HtmlModel.Edit1, std::string("*"));
-    QCOMPARE(form->HtmlModel.Edit2, std::string("72"));
-    QCOMPARE(form->HtmlModel.GetOptions(), options);
-    QCOMPARE(form->SchemeModel.CurrentScheme(), std::string("GOST"));
+    QCOMPARE(mvtest::Internals(form).RegisteredTypes, std::string("txt, htm"));
+    QCOMPARE(mvtest::Internals(form).RecognitionEngine.GetRecentChains(), chains);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.Edit1, std::string("*"));
+    QCOMPARE(mvtest::Internals(form).HtmlModel.Edit2, std::string("72"));
+    QCOMPARE(mvtest::Internals(form).HtmlModel.GetOptions(), options);
+    QCOMPARE(mvtest::Internals(form).SchemeModel.CurrentScheme(), std::string("GOST"));
     QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(),
              QStringLiteral("Латинская транскрипция (GOST)"));
-    QVERIFY(!form->SchemeModel.CheckBox1Checked());
+    QVERIFY(!mvtest::Internals(form).SchemeModel.CheckBox1Checked());
     QCOMPARE(form->geometry(), QRect(40, 50, 700, 400));
     QCOMPARE(progress->pos(), QPoint(60, 160));
-    QCOMPARE(form->PendingFiles, std::vector<std::string>{"<>"});
+    QCOMPARE(mvtest::Internals(form).PendingFiles, std::vector<std::string>{"<>"});
 }
 
 void TestSettingsRoundtrip::storedTexts_data() {
@@ -429,8 +429,8 @@ void TestSettingsRoundtrip::otherValuesAndLanguageKept() {
            {"LineSize", ""},
            {"Last", "AB,CDE"}});
     Start();
-    QCOMPARE(form->Language, 1);
-    QCOMPARE(form->HtmlModel.Edit1, std::string("\x97;, "));
+    QCOMPARE(mvtest::Internals(form).Language, 1);
+    QCOMPARE(mvtest::Internals(form).HtmlModel.Edit1, std::string("\x97;, "));
     // The size limit is taken as stored; only leaving the field turns it into a number.
     QCOMPARE(mvtest::Controls(form).MaxSizeEdit->text(), QStringLiteral("abc"));
     Close();
@@ -457,7 +457,7 @@ void TestSettingsRoundtrip::fileTypesAsTypedAndTheUnicodeSave() {
     Close();
     Start();
     QVERIFY(mvtest::Controls(form).Edit2->text().isEmpty());
-    QVERIFY(form->CurrentDocument);
+    QVERIFY(mvtest::Internals(form).CurrentDocument);
     mvtest::FileDialogAnswers dialogs;
     const std::string path =
         QDir(config->path()).filePath(QStringLiteral("saved.txt")).toStdString();
@@ -470,7 +470,7 @@ void TestSettingsRoundtrip::fileTypesAsTypedAndTheUnicodeSave() {
         shown.push_back(mv::FromAnsi(entry));
     QCOMPARE(shown, (std::vector<QString>{QStringLiteral("Все файлы (*.*)"),
                                           QStringLiteral("Текст в формате Unicode (*)")}));
-    QCOMPARE(form->UnicodeFilterIndex, 2);
+    QCOMPARE(mvtest::Internals(form).UnicodeFilterIndex, 2);
     QFile saved(QString::fromStdString(path));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("\xFF\xFE"

@@ -60,9 +60,9 @@ std::string StatusText(mv::TMainMorvenkalForm& form) {
 // Shows a text in the current document the way a command does, without recognition.
 void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
     // The command's own scopes, dropped as it returns.
-    const mv::TMainMorvenkalForm::FlagScope changing(form.DocumentsChanging);
-    const mv::TMainMorvenkalForm::FlagScope editing(form.ProgramEditing);
-    form.CurrentDocument->Text = text;
+    const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
+    const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
+    mvtest::Internals(form).CurrentDocument->Text = text;
     form.ShowDocument();
 }
 
@@ -142,11 +142,11 @@ void TestTextCommands::pasteRecognizesKoiGarbledText() {
     QTest::keyClick(&w->Form(), Qt::Key_P, Qt::AltModifier);
 
     QCOMPARE(Bytes(mvtest::Controls(w->Form()).Editor->Text()), Bytes(readable));
-    QCOMPARE(w->Form().Documents.size(), size_t(1));
-    QCOMPARE(w->Form().CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(mvtest::Internals(w->Form()).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(w->Form()).CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(w->Form().windowTitle(), QStringLiteral("Морвель: <Clipboard>"));
     QVERIFY(mvtest::Controls(w->Form()).EncodingButtons.front()->Down());
-    QCOMPARE(w->Form().CurrentEncoding, 'A');
+    QCOMPARE(mvtest::Internals(w->Form()).CurrentEncoding, 'A');
     QCOMPARE(mvtest::Controls(w->Form()).StatBar->PanelText(0),
              mvtest::Controls(w->Form()).EncodingButtons.front()->Caption());
     QVERIFY2(StatusText(w->Form()).find("KOI") != std::string::npos,
@@ -166,10 +166,12 @@ void TestTextCommands::pasteInCtrlModePressesFirstButton() {
     form.Paste1Click(mvtest::Controls(form).N17);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(RussianSample()));
     QVERIFY(mvtest::Controls(form).EncodingButtons.front()->Down());
-    QCOMPARE(form.CurrentEncoding, mvtest::Controls(form).EncodingButtons.front()->Tag() + 'A');
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding,
+             mvtest::Controls(form).EncodingButtons.front()->Tag() + 'A');
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(0),
              mvtest::Controls(form).EncodingButtons.front()->Caption());
-    QCOMPARE(form.CurrentDocument->Encoding, form.CurrentEncoding);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->Encoding,
+             mvtest::Internals(form).CurrentEncoding);
 }
 
 void TestTextCommands::pasteClosesDocumentsUnlessNewWindow_data() {
@@ -190,29 +192,29 @@ void TestTextCommands::pasteClosesDocumentsUnlessNewWindow() {
     WriteFile(w->FilePath("a.txt"), "aaa");
     WriteFile(w->FilePath("b.txt"), "bbb");
     form.LoadFiles({w->FilePath("a.txt"), w->FilePath("b.txt")}, false);
-    QCOMPARE(form.Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     mvtest::Controls(form).CheckBox6->setChecked(newWindowOption);
     // The desktop's LF line ends come in as the program's CR LF.
     PutOnClipboard("pasted\nline");
     form.findChild<QAction*>(item)->trigger();
-    QCOMPARE(static_cast<int>(form.Documents.size()), documents);
-    QCOMPARE(form.CurrentDocument->FileName, std::string("<Clipboard>"));
+    QCOMPARE(static_cast<int>(mvtest::Internals(form).Documents.size()), documents);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, std::string("<Clipboard>"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("pasted\r\nline"));
-    QCOMPARE(form.CurrentDocument->Text, std::string("pasted\r\nline"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->Text, std::string("pasted\r\nline"));
     // A second paste keeps one clipboard document.
     form.findChild<QAction*>(item)->trigger();
-    QCOMPARE(static_cast<int>(form.Documents.size()), documents);
+    QCOMPARE(static_cast<int>(mvtest::Internals(form).Documents.size()), documents);
 }
 
 void TestTextCommands::pasteWithoutTextOnlyStoresState() {
     mv::TMainMorvenkalForm& form = w->Form();
     QGuiApplication::clipboard()->clear();
-    form.ProgramEditing = true;
+    mvtest::Internals(form).ProgramEditing = true;
     mvtest::Controls(form).Editor->SetText("typed");
-    form.ProgramEditing = false;
+    mvtest::Internals(form).ProgramEditing = false;
     form.Paste1Click(mvtest::Controls(form).PasteBtn);
-    QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.CurrentDocument->Text, std::string("typed"));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->Text, std::string("typed"));
 }
 
 void TestTextCommands::pasteWithoutRecognitionAndCopyBack() {
@@ -220,13 +222,13 @@ void TestTextCommands::pasteWithoutRecognitionAndCopyBack() {
     const char koi = w->Letter("KOI");
     mvtest::Controls(form).CheckBox1->setChecked(false);
     form.PressEncodingButton(koi);
-    QCOMPARE(form.CurrentEncoding, koi);
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, koi);
     const std::string readable = Ansi("Ёлки и палки, Мир");
     const std::string koiBytes = w->Garble(readable, {{'A', koi}});
     PutOnClipboard(koiBytes);
     form.Paste1Click(mvtest::Controls(form).PasteBtn);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
-    QCOMPARE(form.CurrentEncoding, koi);
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, koi);
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
 
     // Alt+C: the document's bytes, that is the text in KOI8-R.
@@ -261,7 +263,7 @@ void TestTextCommands::loadDecodesTwoStepGarbledFile() {
     WriteFile(path, garbled);
     form.LoadFiles({path}, false);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
-    QCOMPARE(form.CurrentDocument->FileName, path);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, path);
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: two-steps.txt"));
     QVERIFY(mvtest::Controls(form).EncodingButtons.front()->Down());
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
@@ -299,7 +301,7 @@ void TestTextCommands::loadKeepsUndoOnlyForAChangedText() {
     WriteFile(path, bytes);
     form.LoadFiles({path}, false);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
-    QCOMPARE(form.CurrentDocument->HasUndo(), undo);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->HasUndo(), undo);
     QCOMPARE(mvtest::Controls(form).UndoBtn->isEnabled(), undo);
     if (undo) {
         // Undo gives back the file as it was read.
@@ -372,9 +374,9 @@ void TestTextCommands::utf8FileWhicheverWayItComes() {
     } else if (way == QLatin1String("second start")) {
         form.WMOpenRequest(path);
     }
-    QTRY_COMPARE(form.CurrentDocument->FileName, path);
+    QTRY_COMPARE(mvtest::Internals(form).CurrentDocument->FileName, path);
     if (!repair) {
-        QCOMPARE(Bytes(form.CurrentDocument->Text), Bytes(utf8));
+        QCOMPARE(Bytes(mvtest::Internals(form).CurrentDocument->Text), Bytes(utf8));
         return;
     }
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(RussianSample()));
@@ -406,9 +408,10 @@ void TestTextCommands::utf8OfATextShownInAnotherEncoding() {
         expected = Ansi("Весь этот текст по-русски ? ? ?\r\n");
     } else {
         const auto coding = std::find_if(
-            form.CodingModel.CodeList.begin(), form.CodingModel.CodeList.end(),
+            mvtest::Internals(form).CodingModel.CodeList.begin(),
+            mvtest::Internals(form).CodingModel.CodeList.end(),
             [&](const mv::TCoding& c) { return QString::fromLatin1(c.ShortName) == shownAs; });
-        QVERIFY(coding != form.CodingModel.CodeList.end());
+        QVERIFY(coding != mvtest::Internals(form).CodingModel.CodeList.end());
         for (const char c : expected) {
             const auto b = static_cast<unsigned char>(c);
             const int index = b < 0x80 ? -1 : coding->CellValue(b - 0x80);
@@ -420,7 +423,7 @@ void TestTextCommands::utf8OfATextShownInAnotherEncoding() {
     const std::string path = w->FilePath("shown.txt");
     WriteFile(path, shown.toStdString());
     form.LoadFiles({path}, false);
-    QCOMPARE(Bytes(form.CurrentDocument->Text), Bytes(expected));
+    QCOMPARE(Bytes(mvtest::Internals(form).CurrentDocument->Text), Bytes(expected));
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(expected));
     QVERIFY2(StatusText(form).find(status.toStdString()) != std::string::npos,
              qPrintable(mvtest::Controls(form).StatBar->PanelText(2)));
@@ -464,11 +467,11 @@ void TestTextCommands::sizeQuestion() {
         QCOMPARE(w->Boxes().LastText(), Ansi("Файл ") + path + "\r\n" + Ansi("имеет размер ") +
                                             std::to_string(size / 1024) + Ansi(" Кб. Открывать?"));
     }
-    QCOMPARE(form.CurrentDocument->FileName == path, loaded);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName == path, loaded);
     if (!loaded) {
         // The open documents were closed; one empty document is left.
-        QCOMPARE(form.Documents.size(), size_t(1));
-        QVERIFY(form.CurrentDocument->FileName.empty());
+        QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+        QVERIFY(mvtest::Internals(form).CurrentDocument->FileName.empty());
     }
 }
 
@@ -482,12 +485,13 @@ void TestTextCommands::loadThreeFilesShowsTheThird() {
     }
     w->Dialogs().QueueFiles(names);
     QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
-    QCOMPARE(form.Documents.size(), size_t(3));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
     QCOMPARE(form.TabCount(), 3);
     QCOMPARE(form.TabIndex(), 2);
     QCOMPARE(form.TabCaption(2), QStringLiteral("three.txt"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("three.txt"));
-    QVERIFY(form.CurrentDocument == form.Documents[2].Data.get());
+    QVERIFY(mvtest::Internals(form).CurrentDocument ==
+            mvtest::Internals(form).Documents[2].Data.get());
 }
 
 void TestTextCommands::loadOfNoExistingFileClosesNothing() {
@@ -496,14 +500,14 @@ void TestTextCommands::loadOfNoExistingFileClosesNothing() {
     WriteFile(w->FilePath("a.txt"), "aaa");
     form.LoadFiles({w->FilePath("a.txt")}, false);
     form.LoadFiles({w->FilePath("missing.txt"), mv::ToNativePath(w->Folder())}, false);
-    QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("a.txt"));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("a.txt"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QCOMPARE(w->Boxes().Count(), 0);
     // A missing name beside an existing one is skipped without a message.
     WriteFile(w->FilePath("b.txt"), "bbb");
     form.LoadFiles({w->FilePath("missing.txt"), w->FilePath("b.txt")}, false);
-    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("bbb"));
     QCOMPARE(w->Boxes().Count(), 0);
 }
@@ -519,7 +523,7 @@ void TestTextCommands::openDialogTitleAndChoice() {
     QCOMPARE(w->Dialogs().Requests()[1].title, Ansi("Открыть файл в новом окне..."));
     QVERIFY(w->Dialogs().Requests()[0].multiSelect);
     // Cancelling changes nothing.
-    QCOMPARE(form.Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
 }
 
 void TestTextCommands::queuedNamesAreLoadedAtIdle() {
@@ -530,10 +534,10 @@ void TestTextCommands::queuedNamesAreLoadedAtIdle() {
     // A second start's request opens in a new document once the window is idle.
     WriteFile(w->FilePath("queued.txt"), "queued");
     form.WMOpenRequest(w->FilePath("queued.txt"));
-    QTRY_COMPARE(form.Documents.size(), size_t(2));
-    QCOMPARE(form.CurrentDocument->FileName, w->FilePath("queued.txt"));
+    QTRY_COMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("queued.txt"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("queued"));
-    QVERIFY(form.PendingFiles.empty());
+    QVERIFY(mvtest::Internals(form).PendingFiles.empty());
 }
 
 void TestTextCommands::queuedNameWaitsWhileTheOpenDialogIsUp() {
@@ -549,8 +553,8 @@ void TestTextCommands::queuedNameWaitsWhileTheOpenDialogIsUp() {
         // turns meanwhile.
         form.WMOpenRequest(queued);
         QTest::qWait(150);
-        waitedInside = form.PendingFiles == std::vector<std::string>{queued} &&
-                       form.CurrentDocument->FileName != queued;
+        waitedInside = mvtest::Internals(form).PendingFiles == std::vector<std::string>{queued} &&
+                       mvtest::Internals(form).CurrentDocument->FileName != queued;
         mv::FileDialogAnswer answer;
         answer.accepted = true;
         answer.files = {chosen};
@@ -559,9 +563,9 @@ void TestTextCommands::queuedNameWaitsWhileTheOpenDialogIsUp() {
     form.Load1Click(mvtest::Controls(form).LoadBtn);
     QVERIFY(waitedInside);
     // Once the chosen file is loaded, the handed-over one opens beside it.
-    QTRY_COMPARE(form.Documents.size(), size_t(2));
-    QCOMPARE(form.Documents[0].Data->FileName, chosen);
-    QCOMPARE(form.CurrentDocument->FileName, queued);
+    QTRY_COMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents[0].Data->FileName, chosen);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, queued);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("queued"));
 }
 
@@ -596,14 +600,14 @@ void TestTextCommands::saveWritesExpectedBytes() {
     form.UpdateFileFilters();
     const std::string path = w->FilePath("saved.txt");
     WriteFile(path, "old contents that are longer than the new ones");
-    w->Dialogs().QueueFiles({path}, unicode ? form.UnicodeFilterIndex : 1);
+    w->Dialogs().QueueFiles({path}, unicode ? mvtest::Internals(form).UnicodeFilterIndex : 1);
     QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
     QCOMPARE(Bytes(ReadFile(path)), Bytes(expected));
     QCOMPARE(w->Dialogs().Requests().back().title,
              encoding.toStdString() + ": " + Ansi("Сохранить файл как..."));
-    QCOMPARE(form.CurrentDocument->FileName, path);
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, path);
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: saved.txt"));
-    QCOMPARE(form.Documents[0].Name, std::string("saved.txt"));
+    QCOMPARE(mvtest::Internals(form).Documents[0].Name, std::string("saved.txt"));
     QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" сохранен."));
     // The editor's text is not changed by a save.
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(text));
@@ -630,7 +634,7 @@ void TestTextCommands::saveOfPastedTextProposesNoName() {
     form.Save1Click();
     QCOMPARE(w->Dialogs().Requests().back().fileName, path);
     // The English interface has no English form of the suffix.
-    form.Language = 1;
+    mvtest::Internals(form).Language = 1;
     w->Dialogs().QueueFiles({path});
     form.Save1Click();
     QCOMPARE(StatusText(form), "File " + path + Ansi(" сохранен."));
@@ -650,8 +654,8 @@ void TestTextCommands::failedSaveKeepsNameAndTab() {
     QCOMPARE(w->Boxes().Count(), 1);
     QCOMPARE(w->Boxes().Calls().front().flags, 0x10u);
     QCOMPARE(w->Boxes().LastText(), Ansi("Не удается сохранить файл ") + target + ".");
-    QCOMPARE(form.CurrentDocument->FileName, original);
-    QCOMPARE(form.Documents[0].Name, std::string("original.txt"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, original);
+    QCOMPARE(mvtest::Internals(form).Documents[0].Name, std::string("original.txt"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: original.txt"));
     QCOMPARE(ReadFile(blocker), std::string("a file"));
 }
@@ -689,7 +693,7 @@ void TestTextCommands::saveRefusesWhatIsNoFileOfTheUsers() {
         QCOMPARE(w->Boxes().Calls().back().flags, 0x10u);
         QCOMPARE(w->Boxes().LastText(), Ansi("Не удается сохранить файл ") + target.path + ".");
         QCOMPARE(mvtest::VictimState(target.victim), before);
-        QVERIFY(form.CurrentDocument->FileName != target.path);
+        QVERIFY(mvtest::Internals(form).CurrentDocument->FileName != target.path);
     }
 }
 
@@ -715,8 +719,8 @@ void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {
     form.Save1Click();
     QCoreApplication::processEvents();
     QCOMPARE(ReadFile(target), std::string("the letter"));
-    QCOMPARE(form.Documents.size(), size_t(1));
-    QCOMPARE(form.CurrentDocument->FileName, target);
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, target);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("the letter"));
 }
 
@@ -747,13 +751,13 @@ void TestTextCommands::decodeWholeText() {
     const std::string garbled = w->Garble(readable, {{'A', w->Letter("KOI")}});
     ShowText(form, garbled);
     mvtest::Controls(form).Editor->SetSelection(5, 0);
-    const char before = form.CurrentEncoding;
+    const char before = mvtest::Internals(form).CurrentEncoding;
     form.Decode1Click();
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     // Decode works on the text as shown: no button is pressed.
-    QCOMPARE(form.CurrentEncoding, before);
+    QCOMPARE(mvtest::Internals(form).CurrentEncoding, before);
     form.UndoBtnClick();
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(garbled));
 }
@@ -762,11 +766,11 @@ void TestTextCommands::decodeThatChangesNothingKeepsUndo() {
     mv::TMainMorvenkalForm& form = w->Form();
     const std::string readable = RussianSample();
     ShowText(form, readable);
-    form.CurrentDocument->SetWholeUndo("former", 0);
+    mvtest::Internals(form).CurrentDocument->SetWholeUndo("former", 0);
     form.UpdateUndoControls();
     form.Decode1Click();
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
-    QCOMPARE(form.CurrentDocument->UndoText, std::string("former"));
+    QCOMPARE(mvtest::Internals(form).CurrentDocument->UndoText, std::string("former"));
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
@@ -779,8 +783,9 @@ void TestTextCommands::previewShownBeforeRecognition() {
         text += std::string(300, static_cast<char>('a' + i % 26)) + "\r\n";
     // The insertion pass is the recognition's first step: the preview is there by then.
     std::string shown;
-    const auto insertions = form.RecognitionEngine.Hooks.DecodeInsertions;
-    form.RecognitionEngine.Hooks.DecodeInsertions = [&](std::string& t, const mv::StatusFn& s) {
+    const auto insertions = mvtest::Internals(form).RecognitionEngine.Hooks.DecodeInsertions;
+    mvtest::Internals(form).RecognitionEngine.Hooks.DecodeInsertions = [&](std::string& t,
+                                                                           const mv::StatusFn& s) {
         if (shown.empty()) shown = mvtest::Controls(form).Editor->Text();
         if (insertions) insertions(t, s);
     };
@@ -811,7 +816,10 @@ public:
     FlagWatch(const FlagWatch&) = delete;
     FlagWatch& operator=(const FlagWatch&) = delete;
 
-    FlagsSeen Now() const { return {form_.ProgramEditing, form_.DocumentsChanging}; }
+    FlagsSeen Now() const {
+        return {mvtest::Internals(form_).ProgramEditing,
+                mvtest::Internals(form_).DocumentsChanging};
+    }
     std::vector<FlagsSeen> Editor;
 
 private:
@@ -845,7 +853,7 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
     });
     form.LoadFiles(names, false);
     mv::SetMessageBoxHandler({});
-    QCOMPARE(form.Documents.size(), size_t(2));
+    QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(boxes.size(), size_t(2));
     QVERIFY(!watch.Editor.empty());
     for (const auto* seen : {&boxes, &watch.Editor})
@@ -853,8 +861,8 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
             QVERIFY(flags.editing);
             QVERIFY(flags.changing);
         }
-    QVERIFY(!form.ProgramEditing);
-    QVERIFY(!form.DocumentsChanging);
+    QVERIFY(!mvtest::Internals(form).ProgramEditing);
+    QVERIFY(!mvtest::Internals(form).DocumentsChanging);
 }
 
 void TestTextCommands::pasteFlags_data() {
@@ -881,8 +889,8 @@ void TestTextCommands::pasteFlags() {
         QVERIFY(flags.editing);
         QCOMPARE(flags.changing, changingWhileShown);
     }
-    QVERIFY(!form.ProgramEditing);
-    QVERIFY(!form.DocumentsChanging);
+    QVERIFY(!mvtest::Internals(form).ProgramEditing);
+    QVERIFY(!mvtest::Internals(form).DocumentsChanging);
 }
 
 void TestTextCommands::previewsGiveTheEditingFlagBack_data() {
@@ -900,7 +908,7 @@ void TestTextCommands::previewsGiveTheEditingFlagBack() {
     QFETCH(int, how);
     QFETCH(bool, editing);
     mv::TMainMorvenkalForm& form = w->Form();
-    form.ProgramEditing = editing;
+    mvtest::Internals(form).ProgramEditing = editing;
     FlagWatch watch(form);
     const std::string text = "some text\r\nto show";
     if (how == 0)
@@ -910,8 +918,8 @@ void TestTextCommands::previewsGiveTheEditingFlagBack() {
     QVERIFY(!watch.Editor.empty());
     for (const FlagsSeen& flags : watch.Editor)
         QVERIFY(flags.editing);
-    QCOMPARE(form.ProgramEditing, editing);
-    form.ProgramEditing = false;
+    QCOMPARE(mvtest::Internals(form).ProgramEditing, editing);
+    mvtest::Internals(form).ProgramEditing = false;
 }
 
 QTEST_MAIN(TestTextCommands)

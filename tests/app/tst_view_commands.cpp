@@ -150,20 +150,20 @@ void TestViewCommands::optionPanelByDoubleClick() {
 }
 
 void TestViewCommands::recentChainsCleared() {
-    form->RecognitionEngine.SetRecentChains("");
+    mvtest::Internals(form).RecognitionEngine.SetRecentChains("");
     OpenMenu();
     QVERIFY(!mvtest::Controls(form).N13->isEnabled());
-    form->RecognitionEngine.SetRecentChains("KW;WD;");
+    mvtest::Internals(form).RecognitionEngine.SetRecentChains("KW;WD;");
     OpenMenu();
     QVERIFY(mvtest::Controls(form).N13->isEnabled());
     mvtest::Controls(form).N13->trigger();
-    QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string());
+    QCOMPARE(mvtest::Internals(form).RecognitionEngine.GetRecentChains(), std::string());
     OpenMenu();
     QVERIFY(!mvtest::Controls(form).N13->isEnabled());
 }
 
 void TestViewCommands::refusedWhileCommandRuns() {
-    form->RecognitionEngine.SetRecentChains("KW;");
+    mvtest::Internals(form).RecognitionEngine.SetRecentChains("KW;");
     OpenMenu();
     const bool wrap = mvtest::Controls(form).Editor->WordWrap();
     const bool status = mvtest::Controls(form).StatBar->isVisibleTo(form);
@@ -179,7 +179,7 @@ void TestViewCommands::refusedWhileCommandRuns() {
     QCOMPARE(mvtest::Controls(form).WrdWrap->isChecked(), wrap);
     QCOMPARE(mvtest::Controls(form).StatBar->isVisibleTo(form), status);
     QCOMPARE(mvtest::Controls(form).PageC->isVisibleTo(form), panel);
-    QCOMPARE(form->RecognitionEngine.GetRecentChains(), std::string("KW;"));
+    QCOMPARE(mvtest::Internals(form).RecognitionEngine.GetRecentChains(), std::string("KW;"));
 
     FontDialogAnswers fonts([](const QFont& font) { return mv::FontDialogAnswer{true, font}; });
     const std::string font = form->EditorFontToStr();

@@ -44,6 +44,10 @@ mv::MainWindowControls& Controls(StartedWindow& window) {
     return Controls(window.Form());
 }
 
+mv::MainWindowTestAccess Internals(StartedWindow& window) {
+    return Internals(window.Form());
+}
+
 std::string StartedWindow::FilePath(const char* name) const {
     return mv::ToNativePath(files_.filePath(QString::fromUtf8(name)));
 }
@@ -58,7 +62,7 @@ char StartedWindow::Letter(const char* caption) {
 std::string StartedWindow::Garble(std::string text,
                                   std::initializer_list<std::pair<char, char>> steps) {
     for (const auto& [from, to] : steps)
-        form_->RecognitionEngine.Tables.TranslateString(text, from, to);
+        mvtest::Internals(form_).RecognitionEngine.Tables.TranslateString(text, from, to);
     return text;
 }
 

@@ -1,4 +1,4 @@
-// The main window's controls as the tests reach them: the window holds them as one private member,
+// The main window's controls and state as the tests reach them: the window holds them privately,
 // and this fixture is the tests' one way in.
 #pragma once
 
@@ -12,8 +12,49 @@ class StartedWindow;
 
 namespace mv {
 
-struct MainWindowTestAccess {
+class MainWindowTestAccess {
+public:
+    explicit MainWindowTestAccess(TMainMorvenkalForm& form) : form_(form) {}
+    MainWindowTestAccess(const MainWindowTestAccess&) = delete;
+    MainWindowTestAccess& operator=(const MainWindowTestAccess&) = delete;
+
     static MainWindowControls& Of(TMainMorvenkalForm& form) { return form.Ui; }
+
+private:
+    TMainMorvenkalForm& form_;
+
+public:
+    // The window's state, as its commands see it.
+    decltype(TMainMorvenkalForm::PendingFiles)& PendingFiles = form_.PendingFiles;
+    decltype(TMainMorvenkalForm::PendingNewWindow)& PendingNewWindow = form_.PendingNewWindow;
+    decltype(TMainMorvenkalForm::QueuedPaste)& QueuedPaste = form_.QueuedPaste;
+    decltype(TMainMorvenkalForm::QueuedLoad)& QueuedLoad = form_.QueuedLoad;
+    decltype(TMainMorvenkalForm::Documents)& Documents = form_.Documents;
+    decltype(TMainMorvenkalForm::CurrentDocument)& CurrentDocument = form_.CurrentDocument;
+    decltype(TMainMorvenkalForm::DocumentsChanging)& DocumentsChanging = form_.DocumentsChanging;
+    decltype(TMainMorvenkalForm::ProgramEditing)& ProgramEditing = form_.ProgramEditing;
+    decltype(TMainMorvenkalForm::CurrentEncoding)& CurrentEncoding = form_.CurrentEncoding;
+    decltype(TMainMorvenkalForm::Language)& Language = form_.Language;
+    decltype(TMainMorvenkalForm::RecognitionEngine)& RecognitionEngine = form_.RecognitionEngine;
+    decltype(TMainMorvenkalForm::ProgrForm)& ProgrForm = form_.ProgrForm;
+    decltype(TMainMorvenkalForm::CodingModel)& CodingModel = form_.CodingModel;
+    decltype(TMainMorvenkalForm::HtmlModel)& HtmlModel = form_.HtmlModel;
+    decltype(TMainMorvenkalForm::SchemeModel)& SchemeModel = form_.SchemeModel;
+    decltype(TMainMorvenkalForm::HtmlWindow)& HtmlWindow = form_.HtmlWindow;
+    decltype(TMainMorvenkalForm::LatWindow)& LatWindow = form_.LatWindow;
+    decltype(TMainMorvenkalForm::RegisteredTypes)& RegisteredTypes = form_.RegisteredTypes;
+    decltype(TMainMorvenkalForm::UnicodeFilterIndex)& UnicodeFilterIndex = form_.UnicodeFilterIndex;
+    decltype(TMainMorvenkalForm::ShellTypes)& ShellTypes = form_.ShellTypes;
+    decltype(TMainMorvenkalForm::EndProgram)& EndProgram = form_.EndProgram;
+    decltype(TMainMorvenkalForm::CurrentButton)& CurrentButton = form_.CurrentButton;
+    decltype(TMainMorvenkalForm::ShowCodingEditor)& ShowCodingEditor = form_.ShowCodingEditor;
+    decltype(TMainMorvenkalForm::Attachments)& Attachments = form_.Attachments;
+    decltype(TMainMorvenkalForm::OpenDlg)& OpenDlg = form_.OpenDlg;
+    decltype(TMainMorvenkalForm::SaveDlg)& SaveDlg = form_.SaveDlg;
+    decltype(TMainMorvenkalForm::SaveDec)& SaveDec = form_.SaveDec;
+    decltype(TMainMorvenkalForm::PrintDlg)& PrintDlg = form_.PrintDlg;
+    decltype(TMainMorvenkalForm::FindDlg)& FindDlg = form_.FindDlg;
+    decltype(TMainMorvenkalForm::ReplaceDlg)& ReplaceDlg = form_.ReplaceDlg;
 };
 
 } // namespace mv
@@ -32,6 +73,21 @@ inline mv::MainWindowControls& Controls(const std::unique_ptr<mv::TMainMorvenkal
 mv::MainWindowControls& Controls(StartedWindow& window);
 inline mv::MainWindowControls& Controls(const std::unique_ptr<StartedWindow>& window) {
     return Controls(*window);
+}
+
+// The window's state and its inner commands.
+inline mv::MainWindowTestAccess Internals(mv::TMainMorvenkalForm& form) {
+    return mv::MainWindowTestAccess(form);
+}
+inline mv::MainWindowTestAccess Internals(mv::TMainMorvenkalForm* form) {
+    return mv::MainWindowTestAccess(*form);
+}
+inline mv::MainWindowTestAccess Internals(const std::unique_ptr<mv::TMainMorvenkalForm>& form) {
+    return mv::MainWindowTestAccess(*form);
+}
+mv::MainWindowTestAccess Internals(StartedWindow& window);
+inline mv::MainWindowTestAccess Internals(const std::unique_ptr<StartedWindow>& window) {
+    return Internals(*window);
 }
 
 } // namespace mvtest

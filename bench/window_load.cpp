@@ -125,7 +125,7 @@ int Load(mvtest::StartedWindow& window, const std::string& path) {
         answer.Start();
         clock.start();
         QTimer::singleShot(0, [&] {
-            window->LoadFiles({path}, false);
+            mvtest::Internals(window).LoadFiles({path}, false);
             const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             QTimer::singleShot(0, [&, ms] {
                 answer.Stop();
@@ -178,7 +178,7 @@ int Replace(mvtest::StartedWindow& window, const std::string& path, const std::s
             const std::string& replacement) {
     mv::TMainMorvenkalForm& form = window.Form();
     mvtest::Controls(form).CheckBox1->setChecked(false); // the text as it is in the file
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     const std::string text = mvtest::Controls(form).Editor->Text();
     const mv::SearchOptions options{true, false, false};
     std::int64_t count = 0;

@@ -63,16 +63,9 @@ public:
     // ---- the frame -------------------------------------------------------------------------
     // The splash window, freed by the first show.
     void SetSplash(std::unique_ptr<TIniForm> splash);
-    bool HasSplash() const { return static_cast<bool>(IniForm); }
 
     // Takes work from the pending-open queue; run at idle moments once the window has been shown.
     void AppIdle();
-    // True when an idle moment may drain the queue now: no command, recognition, message box or
-    // file dialog is running, and no modal window but the program's own editors is open.
-    bool IdleAllowed() const;
-    bool IdleInstalled() const { return IdleHandlerInstalled; }
-    // Feeders call this after appending, so the next idle moment looks at the queue.
-    void WakeIdle();
 
     // A second start's open request: always opens in new documents.
     void WMOpenRequest(const std::string& commandTail);
@@ -100,27 +93,13 @@ public:
     using FlagScope = ::mv::FlagScope;
 
     // ---- documents ---------------------------------------------------------------------------
-    void NewDocument(const std::string& fileName);
-    void CloseDocument(int index);
-    // Leaves `DocumentsChanging` as its caller had it.
-    void CloseAllDocuments();
     void N1Click();
     void TabContrChange();
-    void SaveDocumentState();
-    void RestoreDocumentState();
-    // Shows the current document as a paste or a load ends; the command's own scopes of
-    // `DocumentsChanging` and `ProgramEditing` drop the flags as it returns.
-    void ShowDocument();
-    void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);
     void ShowStatus(const std::string& text1251) override;
     void EditorChange();
-    void DropUndoIfUnchanged(const std::string& text1251);
     void UpdateUndoControls() override;
     void UndoBtnClick();
     void CheckBox11Click();
-
-    // The time of the last recognition in the time panel.
-    void ShowTime(const std::string& text1251);
 
     // The progress dialog shows the engine's deep search and stops it.
     void AttachProgressDialog(TProgrForm* form);
@@ -139,21 +118,12 @@ public:
     void FormClose();
     // The editor's font, as fields and as the font string keeps it.
     FontDescription EditorFontDescription() const override;
-    std::string EditorFontToStr() const;
     void EditorStrToFont(const std::string& text) override;
-    // The registration of the field's types with the desktop (main_window_registration.cpp), on
-    // the desktop's registry (ShellTypes).
-    ShellRegistry& Shell();
-    void RegisterProgram(bool install);
-    void UpdateFileTypes();
     void UninstallBtnClick();
     void DepthTrackChange();
     void TrackChange();
     void CheckBox14Click(QCheckBox* sender);
     void MaxSizeEditExit();
-    // Hint mode: 0 popup hints, 1 hints in the status bar, 2 none.
-    void SetHintMode(int mode);
-    int GetHintMode() const;
     void ChangeHintDisplay();
     // The event of the hint under the mouse (ApplicationHint): shows it in the status bar in hint
     // mode 1. Call it again to refresh the status bar.
@@ -161,15 +131,9 @@ public:
     void PopupMenu1Popup();
 
     // ---- the language (main_window_language.cpp) -------------------------------------------
-    // 0 Russian, 1 English: the window's captions and hints, its other texts and every other
-    // window; the language in force already changes nothing.
-    void SetLanguage(std::uint8_t language);
     void LangBtnClick();
 
     // ---- the encoding bar (main_window_encoding_bar.cpp) -----------------------------------
-    // TCharForm.ApplyCodings: the conversion tables from CodingModel's list and the encoding bar
-    // made anew, its first button pressed.
-    void ApplyCodings();
     void EncBtnSelect(TCrazyBtn* sender);
     void EncBtnClick(TCrazyBtn* sender);
     void EncBtnStartDrag(TCrazyBtn* sender);
@@ -177,11 +141,6 @@ public:
                         bool& accept);
     void EncBtnDragDrop(TCrazyBtn* sender, QWidget* source);
     void EncBtnEndDrag(TCrazyBtn* sender);
-    void SetCtrlMode(bool on);
-    bool InCtrlMode() const { return CtrlMode; }
-    bool IsDragging() const { return Dragging; }
-    const std::string& DragSource() const { return DragSourceName; }
-    const std::string& DragTarget() const { return DragTargetName; }
     // The key events of every control of the window, seen before the control gets them.
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -189,24 +148,15 @@ public:
     void LatBtnClick();
     void LatMenuPopup();
     void LatSchemeClick(QAction* item);
-    // Presses the encoding button of the letter (the first button for 0), in Ctrl mode too; paste
-    // and load press the first one after a recognition, undo of a drag recoding the former one.
-    void PressEncodingButton(char letter = 0);
     // CodeBtnClick: the encoding editor, then every document re-mapped to the new buttons by
     // caption. Without ShowCodingEditor nothing happens.
     void CodeBtnClick();
-    QWidget* DragHintWindow() const;
-    // The hint's top-left corner on the screen.
-    QPoint DragHintPlace() const;
 
     // ---- text commands (main_window_text_commands.cpp) -------------------------------------
     // `sender` is the button or menu item that ran the command, null from the pending-open queue
     // and the clipboard watcher; the "... в новое окно" items always keep the open documents.
     void Paste1Click(QObject* sender = nullptr);
     void Load1Click(QObject* sender = nullptr);
-    void LoadFiles(std::vector<std::string> names, bool newWindow);
-    void PreviewBuffer(const std::string& buffer);
-    void PreviewText(const std::string& text1251);
     void Copy1Click();
     // The plain copy of Ctrl+C and Ctrl+Ins, and the editor's own cut with the clipboard flag
     // raised; true when the key was taken.
@@ -216,24 +166,12 @@ public:
 
     // ---- clipboard watching (main_window_clipboard.cpp) ------------------------------------
     void CBStatusChange();
-    bool IsClipboardWatching() const { return ClipboardWatching; }
     void WMClipboardChanged();
 
     // ---- attachments (main_window_attachments.cpp) -----------------------------------------
-    void AddFileBuffer(std::string data, const std::string& name1251);
-    int GetFileButtonWidth(const QString& text) const;
     void FileBtnClick(TCrazyBtn* button);
     // A "Сохранить файл" item: its data holds the attachment's index.
     void SaveFileMenuClick(QAction* item);
-
-    // Tab helpers over the tab row (tab i is document i).
-    int TabCount() const;
-    int TabIndex() const;
-    QString TabCaption(int index) const;
-    bool TabsMultiLine() const;
-
-    // The first-run greeting, the editor's design text (Windows-1251).
-    static std::string GreetingText();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -303,6 +241,75 @@ private:
     PrintDialogDesign PrintDlg;
     FindDialogDesign FindDlg;
     FindDialogDesign ReplaceDlg;
+
+    // ---- the window's inner commands; the tests reach them through their fixture ------------
+    bool HasSplash() const { return static_cast<bool>(IniForm); }
+    // True when an idle moment may drain the queue now: no command, recognition, message box or
+    // file dialog is running, and no modal window but the program's own editors is open.
+    bool IdleAllowed() const;
+    bool IdleInstalled() const { return IdleHandlerInstalled; }
+    // Feeders call this after appending, so the next idle moment looks at the queue.
+    void WakeIdle();
+
+    void NewDocument(const std::string& fileName);
+    void CloseDocument(int index);
+    // Leaves `DocumentsChanging` as its caller had it.
+    void CloseAllDocuments();
+    void SaveDocumentState();
+    void RestoreDocumentState();
+    // Shows the current document as a paste or a load ends; the command's own scopes of
+    // `DocumentsChanging` and `ProgramEditing` drop the flags as it returns.
+    void ShowDocument();
+    void ShowFileStatus(const std::string& fileName, const std::string& suffix1251);
+    void DropUndoIfUnchanged(const std::string& text1251);
+    // The time of the last recognition in the time panel.
+    void ShowTime(const std::string& text1251);
+
+    // The editor's font as the settings keep it.
+    std::string EditorFontToStr() const;
+    // The registration of the field's types with the desktop (main_window_registration.cpp), on
+    // the desktop's registry (ShellTypes).
+    ShellRegistry& Shell();
+    void RegisterProgram(bool install);
+    void UpdateFileTypes();
+    // Hint mode: 0 popup hints, 1 hints in the status bar, 2 none.
+    void SetHintMode(int mode);
+    int GetHintMode() const;
+
+    // 0 Russian, 1 English: the window's captions and hints, its other texts and every other
+    // window; the language in force already changes nothing.
+    void SetLanguage(std::uint8_t language);
+
+    // TCharForm.ApplyCodings: the conversion tables from CodingModel's list and the encoding bar
+    // made anew, its first button pressed.
+    void ApplyCodings();
+    void SetCtrlMode(bool on);
+    bool InCtrlMode() const { return CtrlMode; }
+    bool IsDragging() const { return Dragging; }
+    const std::string& DragSource() const { return DragSourceName; }
+    const std::string& DragTarget() const { return DragTargetName; }
+    // Presses the encoding button of the letter (the first button for 0), in Ctrl mode too; paste
+    // and load press the first one after a recognition, undo of a drag recoding the former one.
+    void PressEncodingButton(char letter = 0);
+    QWidget* DragHintWindow() const;
+    // The hint's top-left corner on the screen.
+    QPoint DragHintPlace() const;
+
+    void LoadFiles(std::vector<std::string> names, bool newWindow);
+    void PreviewBuffer(const std::string& buffer);
+    void PreviewText(const std::string& text1251);
+
+    bool IsClipboardWatching() const { return ClipboardWatching; }
+
+    void AddFileBuffer(std::string data, const std::string& name1251);
+    int GetFileButtonWidth(const QString& text) const;
+    // Tab helpers over the tab row (tab i is document i).
+    int TabCount() const;
+    int TabIndex() const;
+    QString TabCaption(int index) const;
+    bool TabsMultiLine() const;
+    // The first-run greeting, the editor's design text (Windows-1251).
+    static std::string GreetingText();
 
     // ---- the window's own helpers of its commands -------------------------------------------
     void ForceRussianCharset();

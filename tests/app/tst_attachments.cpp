@@ -134,7 +134,7 @@ void TestAttachments::base64AttachmentOfAPastedMailIsSavedByteForByte() {
 
 void TestAttachments::hiddenNameIsProposedWithoutItsDots() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer("data", ".bashrc");
+    mvtest::Internals(form).AddFileBuffer("data", ".bashrc");
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral(".bashrc"));
     w->Dialogs().QueueCancel();
     form.FileBtnClick(Button(form, 0));
@@ -144,7 +144,7 @@ void TestAttachments::hiddenNameIsProposedWithoutItsDots() {
 void TestAttachments::unnamedAttachmentAndTheMenuItem() {
     mv::TMainMorvenkalForm& form = w->Form();
     mvtest::Internals(form).Language = 1;
-    form.AddFileBuffer(BinaryData(10, 2), std::string());
+    mvtest::Internals(form).AddFileBuffer(BinaryData(10, 2), std::string());
     QCOMPARE(Button(form, 0)->Caption(), QStringLiteral("Attachment"));
     form.PopupMenu1Popup();
     const QList<QAction*> items = mvtest::Controls(form).FilesMenu->actions();
@@ -158,8 +158,8 @@ void TestAttachments::unnamedAttachmentAndTheMenuItem() {
 
 void TestAttachments::twoAttachmentsOfOneNameSaveTheirOwnData() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer(BinaryData(20, 3), "same.bin");
-    form.AddFileBuffer(BinaryData(30, 4), "same.bin");
+    mvtest::Internals(form).AddFileBuffer(BinaryData(20, 3), "same.bin");
+    mvtest::Internals(form).AddFileBuffer(BinaryData(30, 4), "same.bin");
     QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(2));
     for (int i = 0; i < 2; ++i) {
         const std::string path = w->FilePath(i == 0 ? "first.bin" : "second.bin");
@@ -171,7 +171,7 @@ void TestAttachments::twoAttachmentsOfOneNameSaveTheirOwnData() {
 
 void TestAttachments::cancellingChangesNothing() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer(BinaryData(5, 5), "keep.bin");
+    mvtest::Internals(form).AddFileBuffer(BinaryData(5, 5), "keep.bin");
     const QRect before = Button(form, 0)->geometry();
     w->Dialogs().QueueCancel();
     form.FileBtnClick(Button(form, 0));
@@ -186,23 +186,24 @@ void TestAttachments::narrowAndNaturalWidths() {
     form.resize(572, form.height());
     QCoreApplication::processEvents();
     // A few short names: natural widths, at least that of DecodeBtn, centred.
-    form.AddFileBuffer("a", "a");
-    form.AddFileBuffer("b", "b.bin");
+    mvtest::Internals(form).AddFileBuffer("a", "a");
+    mvtest::Internals(form).AddFileBuffer("b", "b.bin");
     int x = 4;
     for (int i = 0; i < 2; ++i) {
         TCrazyBtn* button = Button(form, i);
         QCOMPARE(button->x(), x);
-        QCOMPARE(button->width(), form.GetFileButtonWidth(button->Caption()));
+        QCOMPARE(button->width(), mvtest::Internals(form).GetFileButtonWidth(button->Caption()));
         QVERIFY(button->width() >= mvtest::Controls(form).DecodeBtn->width());
         QCOMPARE(button->Alignment(), Qt::Alignment(Qt::AlignHCenter));
         QCOMPARE(button->Tag(), i);
         x += button->width() + 2;
     }
     // Ten long names: each (572 - 6) div 10 - 2 = 54 wide, left-justified.
-    form.CloseAllDocuments();
-    form.NewDocument(std::string());
+    mvtest::Internals(form).CloseAllDocuments();
+    mvtest::Internals(form).NewDocument(std::string());
     for (int i = 0; i < 10; ++i)
-        form.AddFileBuffer("x", "a-rather-long-attachment-name-" + std::to_string(i) + ".bin");
+        mvtest::Internals(form).AddFileBuffer("x", "a-rather-long-attachment-name-" +
+                                                       std::to_string(i) + ".bin");
     for (int i = 0; i < 10; ++i) {
         TCrazyBtn* button = Button(form, i);
         QCOMPARE(button->x(), 4 + 56 * i);
@@ -213,12 +214,12 @@ void TestAttachments::narrowAndNaturalWidths() {
 
 void TestAttachments::closingADocumentFreesItsAttachments() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer("1", "first.bin");
+    mvtest::Internals(form).AddFileBuffer("1", "first.bin");
     QGuiApplication::clipboard()->setText(QStringLiteral("second document"));
     mvtest::Controls(form).CheckBox1->setChecked(false);
     form.Paste1Click(mvtest::Controls(form).N17);
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
-    form.AddFileBuffer("2", "second.bin");
+    mvtest::Internals(form).AddFileBuffer("2", "second.bin");
     QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(2));
     form.N1Click();
     QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
@@ -234,7 +235,7 @@ void TestAttachments::closingADocumentFreesItsAttachments() {
 
 void TestAttachments::failedSaveKeepsTheAttachment() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer("data", "report.doc");
+    mvtest::Internals(form).AddFileBuffer("data", "report.doc");
     const std::string blocker = w->FilePath("not-a-folder");
     QFile file(mv::FromNativePath(blocker));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -252,7 +253,7 @@ void TestAttachments::failedSaveKeepsTheAttachment() {
 
 void TestAttachments::saveRefusesWhatIsNoFileOfTheUsers() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer("data", "report.doc");
+    mvtest::Internals(form).AddFileBuffer("data", "report.doc");
     const auto targets = mvtest::MakeRefusedTargets(w->FilePath("refused"));
     QVERIFY(!targets.empty());
     for (const mvtest::RefusedTarget& target : targets) {
@@ -271,11 +272,11 @@ void TestAttachments::saveRefusesWhatIsNoFileOfTheUsers() {
 
 void TestAttachments::documentClosedWhileTheDialogIsOpen() {
     mv::TMainMorvenkalForm& form = w->Form();
-    form.AddFileBuffer(BinaryData(100, 6), "late.bin");
+    mvtest::Internals(form).AddFileBuffer(BinaryData(100, 6), "late.bin");
     const std::string path = w->FilePath("late.bin");
     mv::SetFileDialogHandler([&](const mv::FileDialogRequest&) {
-        form.CloseAllDocuments();
-        form.NewDocument(std::string());
+        mvtest::Internals(form).CloseAllDocuments();
+        mvtest::Internals(form).NewDocument(std::string());
         mv::FileDialogAnswer answer;
         answer.accepted = true;
         answer.files = {path};
@@ -299,7 +300,7 @@ void TestAttachments::decodedInsertionAloneIsUndoneInPlace() {
         const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
         const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
         mvtest::Internals(form).CurrentDocument->Text = before + block + after;
-        form.ShowDocument();
+        mvtest::Internals(form).ShowDocument();
     }
     mvtest::Controls(form).Editor->SetSelection(static_cast<int>(before.size()),
                                                 static_cast<int>(block.size()));

@@ -156,7 +156,7 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
     // Every opening sets the language and the hints again; an open window is raised, not made
     // twice.
     mvtest::Internals(w->Form()).Language = 1;
-    w->Form().SetHintMode(1);
+    mvtest::Internals(w->Form()).SetHintMode(1);
     QTest::mouseClick(mvtest::Controls(w->Form()).Button1, Qt::LeftButton);
     QCOMPARE(w->Form().findChildren<TBatchForm*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     QCOMPARE(int(batch->Language), 1);
@@ -165,7 +165,7 @@ void TestBatchForm::launcherMakesOneChildWindowWithLanguageAndHints() {
     QCOMPARE(batch->FList->headerItem()->text(1), QStringLiteral("Enc."));
     QCOMPARE(batch->UnicItem->toolTip(), QStringLiteral("Forse initial encoding for files"));
     QVERIFY(!mv::ShowHintOf(batch->FileBtn));
-    w->Form().SetHintMode(0);
+    mvtest::Internals(w->Form()).SetHintMode(0);
     batch->close();
     QTest::mouseClick(mvtest::Controls(w->Form()).Button1, Qt::LeftButton);
     QVERIFY(batch->isVisible());
@@ -748,7 +748,7 @@ void TestBatchForm::changedEncodingListIsFollowed() {
     mv::CodingList& list = mvtest::Internals(w->Form()).CodingModel.CodeList;
     for (mv::TCoding& coding : list)
         if (mv::AnsiUpperCase(coding.ShortName) == "KOI") coding.Detect = 0;
-    w->Form().ApplyCodings();
+    mvtest::Internals(w->Form()).ApplyCodings();
     const int newKoi = w->Letter("KOI") - 'A';
     QVERIFY(newKoi != oldKoi);
 

@@ -123,7 +123,7 @@ void TestClipboard::OpenFile() {
     file.write("open document");
     file.close();
     mvtest::Controls(w->Form()).CheckBox1->setChecked(false);
-    w->Form().LoadFiles({path}, false);
+    mvtest::Internals(w->Form()).LoadFiles({path}, false);
     mvtest::Controls(w->Form()).CheckBox1->setChecked(true);
     QCOMPARE(mvtest::Internals(w->Form()).CurrentDocument->FileName, path);
 }
@@ -132,14 +132,14 @@ void TestClipboard::watchingFollowsTheTwoOptions() {
     mv::TMainMorvenkalForm& form = w->Form();
     QVERIFY(mvtest::Controls(form).CheckBox9->isEnabled());
     QVERIFY(mvtest::Controls(form).CheckBox10->isEnabled());
-    QVERIFY(!form.IsClipboardWatching());
+    QVERIFY(!mvtest::Internals(form).IsClipboardWatching());
     mvtest::Controls(form).CheckBox9->click();
-    QVERIFY(form.IsClipboardWatching());
+    QVERIFY(mvtest::Internals(form).IsClipboardWatching());
     mvtest::Controls(form).CheckBox10->click();
     mvtest::Controls(form).CheckBox9->click();
-    QVERIFY(form.IsClipboardWatching());
+    QVERIFY(mvtest::Internals(form).IsClipboardWatching());
     mvtest::Controls(form).CheckBox10->click();
-    QVERIFY(!form.IsClipboardWatching());
+    QVERIFY(!mvtest::Internals(form).IsClipboardWatching());
     // Not watching: an outside copy opens nothing.
     OpenFile();
     CopyElsewhere("outside");

@@ -24,7 +24,7 @@ void Fill(TMainMorvenkalForm& form, const std::string& text) {
     const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
     const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
     mvtest::Internals(form).CurrentDocument->Text = text;
-    form.ShowDocument();
+    mvtest::Internals(form).ShowDocument();
 }
 
 // Without the greeting the first document is blank and the first text opened takes its place.
@@ -46,8 +46,8 @@ void ClickTab(TMainMorvenkalForm& form, int index) {
 }
 
 void Open(TMainMorvenkalForm& form, const std::string& name, const std::string& text) {
-    form.SaveDocumentState();
-    form.NewDocument(name);
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument(name);
     Fill(form, text);
 }
 } // namespace
@@ -105,7 +105,7 @@ void TestDocuments::firstDocumentIsBlankAndHasNoTabs() {
     QVERIFY(mvtest::Internals(form).CurrentDocument ==
             mvtest::Internals(form).Documents[0].Data.get());
     QVERIFY(mvtest::Internals(form).CurrentDocument->IsBlank());
-    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 0);
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
 
@@ -114,10 +114,10 @@ void TestDocuments::secondDocumentAddsTwoTabs() {
     Open(*form, "/tmp/a.txt", "aaa");
     Open(*form, "/tmp/dir/b.txt", "bbb");
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
-    QCOMPARE(form->TabCount(), 2);
-    QCOMPARE(form->TabCaption(0), QStringLiteral("a.txt"));
-    QCOMPARE(form->TabCaption(1), QStringLiteral("b.txt"));
-    QCOMPARE(form->TabIndex(), 1);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 2);
+    QCOMPARE(mvtest::Internals(form).TabCaption(0), QStringLiteral("a.txt"));
+    QCOMPARE(mvtest::Internals(form).TabCaption(1), QStringLiteral("b.txt"));
+    QCOMPARE(mvtest::Internals(form).TabIndex(), 1);
     QCOMPARE(EntryName(*form, 1), QStringLiteral("b.txt"));
     QVERIFY(mvtest::Internals(form).CurrentDocument ==
             mvtest::Internals(form).Documents[1].Data.get());
@@ -129,7 +129,7 @@ void TestDocuments::closingOneOfTwoRemovesTabs() {
     Open(*form, "/tmp/b.txt", "bbb");
     form->N1Click();
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
-    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 0);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: a.txt"));
 }
@@ -142,7 +142,7 @@ void TestDocuments::sameFileReplacesItsDocumentAsLastTab() {
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(EntryName(*form, 0), QStringLiteral("b.txt"));
     QCOMPARE(EntryName(*form, 1), QStringLiteral("a.txt"));
-    QCOMPARE(form->TabIndex(), 1);
+    QCOMPARE(mvtest::Internals(form).TabIndex(), 1);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("new a"));
     // The name must match exactly, case and all.
     Open(*form, "/tmp/A.txt", "upper");
@@ -163,16 +163,16 @@ void TestDocuments::blankFirstDocumentIsReplacedWhileEmpty() {
     ClearGreeting(*form);
     Open(*form, "/tmp/a.txt", "aaa");
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
-    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 0);
     QCOMPARE(EntryName(*form, 0), QStringLiteral("a.txt"));
 }
 
 void TestDocuments::greetingCountsAsText() {
-    QVERIFY(mvtest::Controls(form).Editor->Text().rfind(TMainMorvenkalForm::GreetingText(), 0) ==
-            0);
+    QVERIFY(mvtest::Controls(form).Editor->Text().rfind(mv::MainWindowTestAccess::GreetingText(),
+                                                        0) == 0);
     Open(*form, "/tmp/a.txt", "aaa");
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
-    QCOMPARE(form->TabCount(), 2);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 2);
 }
 
 void TestDocuments::closingLastLeavesEmptyDocument() {
@@ -186,7 +186,7 @@ void TestDocuments::closingLastLeavesEmptyDocument() {
              mvtest::Internals(form).CurrentEncoding);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string());
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: "));
-    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 0);
     QVERIFY(!mvtest::Internals(form).DocumentsChanging);
     QVERIFY(!mvtest::Internals(form).ProgramEditing);
 }
@@ -210,12 +210,12 @@ void TestDocuments::closingFirstOrThirdOfThree() {
     Open(*form, "/tmp/3", "three");
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
     ClickTab(*form, closed);
-    QCOMPARE(form->TabIndex(), closed);
+    QCOMPARE(mvtest::Internals(form).TabIndex(), closed);
     form->N1Click();
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(QString::fromStdString(mvtest::Controls(form).Editor->Text()), shown);
-    QCOMPARE(form->TabIndex(), selectedTab);
-    QCOMPARE(form->TabCount(), 2);
+    QCOMPARE(mvtest::Internals(form).TabIndex(), selectedTab);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 2);
     QVERIFY(mvtest::Internals(form).CurrentDocument ==
             mvtest::Internals(form).Documents[selectedTab].Data.get());
 }
@@ -224,7 +224,7 @@ void TestDocuments::switchingTabsKeepsEachState() {
     Open(*form, "/tmp/a.txt", "first text");
     mvtest::Controls(form).Editor->SetSelection(2, 3);
     form->ShowStatus("status a");
-    form->ShowTime("0:00:01");
+    mvtest::Internals(form).ShowTime("0:00:01");
     Open(*form, "/tmp/b.txt", "second text here");
     mvtest::Controls(form).Editor->SetSelection(7, 4);
     form->ShowStatus("status b");
@@ -250,25 +250,25 @@ void TestDocuments::storedPositionsAreClampedToText() {
     Open(*form, "/tmp/a.txt", "short");
     mvtest::Internals(form).CurrentDocument->SelStart = 1000;
     mvtest::Internals(form).CurrentDocument->SelLength = 50;
-    form->RestoreDocumentState();
+    mvtest::Internals(form).RestoreDocumentState();
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 5);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 0);
     mvtest::Internals(form).CurrentDocument->SelStart = -4;
     mvtest::Internals(form).CurrentDocument->SelLength = 3;
-    form->RestoreDocumentState();
+    mvtest::Internals(form).RestoreDocumentState();
     QCOMPARE(mvtest::Controls(form).Editor->SelStart(), 0);
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 3);
 }
 
 void TestDocuments::closeAllLeavesNoCurrentDocument() {
     Open(*form, "/tmp/a.txt", "aaa");
-    form->CloseAllDocuments();
+    mvtest::Internals(form).CloseAllDocuments();
     QVERIFY(mvtest::Internals(form).Documents.empty());
     QVERIFY(mvtest::Internals(form).CurrentDocument == nullptr);
-    QCOMPARE(form->TabCount(), 0);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 0);
     QVERIFY(!mvtest::Internals(form).DocumentsChanging);
     // The next command creates the next document.
-    form->NewDocument("/tmp/b.txt");
+    mvtest::Internals(form).NewDocument("/tmp/b.txt");
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
 }
 
@@ -341,10 +341,10 @@ void TestDocuments::firstKeyAfterCloseDropsUndoOfShownDocument() {
 void TestDocuments::dropUndoIfUnchanged() {
     Open(*form, "/tmp/a.txt", "same");
     mvtest::Internals(form).CurrentDocument->SetWholeUndo("same", 0);
-    form->DropUndoIfUnchanged("other");
+    mvtest::Internals(form).DropUndoIfUnchanged("other");
     QVERIFY(mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
-    form->DropUndoIfUnchanged("same");
+    mvtest::Internals(form).DropUndoIfUnchanged("same");
     QVERIFY(!mvtest::Internals(form).CurrentDocument->HasUndo());
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
 }
@@ -403,13 +403,13 @@ void TestDocuments::altLetterOfADisabledCommandTypesNothing() {
 
 void TestDocuments::statusAndCaption() {
     mvtest::Controls(form).StatBar->SetSimplePanel(true);
-    form->ShowTime("0:00:02");
+    mvtest::Internals(form).ShowTime("0:00:02");
     form->ShowStatus("\xC3\xEE\xF2\xEE\xE2\xEE"); // "Готово" in Windows-1251
     QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(1), QString());
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("Готово"));
-    form->ShowFileStatus("/tmp/dir/notes.txt",
-                         " \xE7\xE0\xE3\xF0\xF3\xE6\xE5\xED."); // " загружен."
+    mvtest::Internals(form).ShowFileStatus("/tmp/dir/notes.txt",
+                                           " \xE7\xE0\xE3\xF0\xF3\xE6\xE5\xED."); // " загружен."
     QCOMPARE(form->windowTitle(), QStringLiteral("Морвель: notes.txt"));
     QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2),
              QStringLiteral("Файл /tmp/dir/notes.txt загружен."));
@@ -418,11 +418,11 @@ void TestDocuments::statusAndCaption() {
 void TestDocuments::oneLineTabsOption() {
     QVERIFY(!mvtest::Controls(form).CheckBox11->isChecked());
     form->CheckBox11Click();
-    QVERIFY(form->TabsMultiLine());
+    QVERIFY(mvtest::Internals(form).TabsMultiLine());
     mvtest::Controls(form).CheckBox11->click();
-    QVERIFY(!form->TabsMultiLine());
+    QVERIFY(!mvtest::Internals(form).TabsMultiLine());
     mvtest::Controls(form).CheckBox11->click();
-    QVERIFY(form->TabsMultiLine());
+    QVERIFY(mvtest::Internals(form).TabsMultiLine());
 }
 
 QTEST_MAIN(TestDocuments)

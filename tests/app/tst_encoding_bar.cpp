@@ -200,7 +200,7 @@ void TestEncodingBar::barIsMadeFromTheList() {
     // Made anew: the old buttons are gone, the first one is down again.
     Btn("DOS")->Select();
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'C');
-    form->ApplyCodings();
+    mvtest::Internals(form).ApplyCodings();
     QCOMPARE(mvtest::Controls(form).Panel1->findChildren<TCrazyBtn*>().size(), qsizetype(5 + 8));
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QVERIFY(mvtest::Controls(form).EncodingButtons[0]->Down());
@@ -212,7 +212,7 @@ void TestEncodingBar::tagIsTheSortedPosition() {
     mv::CodingList& list = mvtest::Internals(form).CodingModel.CodeList;
     list[1].Button = 0;
     list[2].Detect = 0;
-    form->ApplyCodings();
+    mvtest::Internals(form).ApplyCodings();
     QStringList captions;
     for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons)
         captions << b->Caption();
@@ -237,17 +237,17 @@ void TestEncodingBar::tagIsTheSortedPosition() {
 void TestEncodingBar::listWithoutButtons() {
     for (mv::TCoding& coding : mvtest::Internals(form).CodingModel.CodeList)
         coding.Button = 0;
-    form->ApplyCodings();
+    mvtest::Internals(form).ApplyCodings();
     QVERIFY(mvtest::Controls(form).EncodingButtons.empty());
     QCOMPARE(mvtest::Internals(form).CurrentButton, nullptr);
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QCOMPARE(mvtest::Controls(form).LatBtn->x(), 314);
-    form->PressEncodingButton();
+    mvtest::Internals(form).PressEncodingButton();
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     // Ctrl mode still switches the captions and nothing else.
-    form->SetCtrlMode(true);
+    mvtest::Internals(form).SetCtrlMode(true);
     QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste+"));
-    form->SetCtrlMode(false);
+    mvtest::Internals(form).SetCtrlMode(false);
 }
 
 // ---- view-as -----------------------------------------------------------------------------
@@ -302,7 +302,7 @@ void TestEncodingBar::dragKoiOntoWin() {
     Btn("KOI")->Select();
     const std::string bytesBefore = Bytes();
     Drag(Btn("KOI"), Btn("WIN"), shift ? Qt::ShiftModifier : Qt::NoModifier);
-    QVERIFY(!form->IsDragging());
+    QVERIFY(!mvtest::Internals(form).IsDragging());
     QVERIFY(Btn("WIN")->Down());
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QVERIFY(mvtest::Controls(form).UndoBtn->isEnabled());
@@ -320,8 +320,8 @@ void TestEncodingBar::dragKoiOntoWin() {
     QCOMPARE(Bytes(), mvtest::Controls(form).Editor->Text());
     QVERIFY(Bytes() != bytesBefore);
     QCOMPARE(Btn("KOI")->Color(), mvtest::Controls(form).PasteBtn->Color());
-    QVERIFY(form->DragSource().empty());
-    QCOMPARE(form->DragHintWindow(), nullptr);
+    QVERIFY(mvtest::Internals(form).DragSource().empty());
+    QCOMPARE(mvtest::Internals(form).DragHintWindow(), nullptr);
     QVERIFY(!Btn("WIN")->DragAccept());
 }
 
@@ -363,10 +363,10 @@ void TestEncodingBar::dragOntoItselfIsCancelled() {
     MoveOnto(koi);
     QVERIFY(!mv::DragManager::Instance().Accepted());
     QVERIFY(!koi->DragAccept());
-    QCOMPARE(form->DragHintWindow(), nullptr);
+    QCOMPARE(mvtest::Internals(form).DragHintWindow(), nullptr);
     const std::string viewed = mvtest::Controls(form).Editor->Text();
     Drop(koi);
-    QVERIFY(!form->IsDragging());
+    QVERIFY(!mvtest::Internals(form).IsDragging());
     QCOMPARE(mvtest::Controls(form).Editor->Text(), viewed);
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
     QCOMPARE(koi->Color(), mvtest::Controls(form).PasteBtn->Color());
@@ -377,11 +377,11 @@ void TestEncodingBar::releaseOffTheButtonsCancels() {
     SetText(text);
     StartDrag(Btn("ISO"));
     MoveOnto(Btn("MAC"));
-    QVERIFY(form->DragHintWindow());
+    QVERIFY(mvtest::Internals(form).DragHintWindow());
     QTest::mouseMove(Win(), Below(Btn("MAC")));
-    QCOMPARE(form->DragHintWindow(), nullptr);
+    QCOMPARE(mvtest::Internals(form).DragHintWindow(), nullptr);
     QTest::mouseRelease(Win(), Qt::LeftButton, {}, Below(Btn("MAC")));
-    QVERIFY(!form->IsDragging());
+    QVERIFY(!mvtest::Internals(form).IsDragging());
     QVERIFY(Btn("ISO")->Down());
     QVERIFY(!mvtest::Controls(form).UndoBtn->isEnabled());
     QVERIFY(mv::ShowHintOf(mvtest::Controls(form).Panel1));
@@ -390,8 +390,8 @@ void TestEncodingBar::releaseOffTheButtonsCancels() {
 void TestEncodingBar::hintAndStatusFollowShift() {
     SetText(Ansi(kSentence));
     StartDrag(Btn("KOI"));
-    QVERIFY(form->IsDragging());
-    QCOMPARE(form->DragSource(), std::string("KOI"));
+    QVERIFY(mvtest::Internals(form).IsDragging());
+    QCOMPARE(mvtest::Internals(form).DragSource(), std::string("KOI"));
     QCOMPARE(Status(), Q("KOI"));
     QVERIFY(!mv::ShowHintOf(Btn("DOS")));
     QVERIFY(!mv::ShowHintOf(mvtest::Controls(form).PageC));
@@ -399,20 +399,21 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     TCrazyBtn* win = Btn("WIN");
     MoveOnto(win);
     QVERIFY(win->DragAccept());
-    QCOMPARE(form->DragTarget(), std::string("WIN"));
-    auto* hint = qobject_cast<QLabel*>(form->DragHintWindow());
+    QCOMPARE(mvtest::Internals(form).DragTarget(), std::string("WIN"));
+    auto* hint = qobject_cast<QLabel*>(mvtest::Internals(form).DragHintWindow());
     QVERIFY(hint);
     QCOMPARE(hint->text(), Q("KOI"));
-    QCOMPARE(form->DragHintPlace(), win->mapToGlobal(win->rect().center()) + QPoint(4, 16));
+    QCOMPARE(mvtest::Internals(form).DragHintPlace(),
+             win->mapToGlobal(win->rect().center()) + QPoint(4, 16));
     QCOMPARE(Status(), Q("Преобразовать KOI —> WIN"));
 
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Shift);
-    hint = qobject_cast<QLabel*>(form->DragHintWindow());
+    hint = qobject_cast<QLabel*>(mvtest::Internals(form).DragHintWindow());
     QVERIFY(hint);
     QCOMPARE(hint->text(), Q("koi"));
     QCOMPARE(Status(), Q("Преобразовать koi —> win"));
     QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Shift);
-    hint = qobject_cast<QLabel*>(form->DragHintWindow());
+    hint = qobject_cast<QLabel*>(mvtest::Internals(form).DragHintWindow());
     QVERIFY(hint);
     QCOMPARE(hint->text(), Q("KOI"));
     QCOMPARE(Status(), Q("Преобразовать KOI —> WIN"));
@@ -420,10 +421,10 @@ void TestEncodingBar::hintAndStatusFollowShift() {
     // Off the target: its look and the hint go, the status empties.
     QTest::mouseMove(Win(), Below(win));
     QVERIFY(!win->DragAccept());
-    QCOMPARE(form->DragHintWindow(), nullptr);
+    QCOMPARE(mvtest::Internals(form).DragHintWindow(), nullptr);
     QCOMPARE(Status(), QString());
     QTest::keyClick(mvtest::Controls(form).Editor, Qt::Key_Escape);
-    QVERIFY(!form->IsDragging());
+    QVERIFY(!mvtest::Internals(form).IsDragging());
     QVERIFY(mv::ShowHintOf(mvtest::Controls(form).PageC));
 }
 
@@ -436,7 +437,7 @@ void TestEncodingBar::ctrlModeFromAnyControl() {
     for (QWidget* focused : {static_cast<QWidget*>(mvtest::Controls(form).Editor),
                              static_cast<QWidget*>(mvtest::Controls(form).CheckBox1)}) {
         QTest::keyPress(focused, Qt::Key_Control);
-        QVERIFY(form->InCtrlMode());
+        QVERIFY(mvtest::Internals(form).InCtrlMode());
         QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste+"));
         QCOMPARE(mvtest::Controls(form).LoadBtn->Caption(), Q("&Load+"));
         for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons) {
@@ -452,7 +453,7 @@ void TestEncodingBar::ctrlModeFromAnyControl() {
         QVERIFY(!Btn("ISO")->Down());
 
         QTest::keyRelease(focused, Qt::Key_Control);
-        QVERIFY(!form->InCtrlMode());
+        QVERIFY(!mvtest::Internals(form).InCtrlMode());
         QCOMPARE(mvtest::Controls(form).PasteBtn->Caption(), Q("&Paste"));
         QCOMPARE(mvtest::Controls(form).LoadBtn->Caption(), Q("&Load"));
         for (TCrazyBtn* b : mvtest::Controls(form).EncodingButtons) {
@@ -465,16 +466,16 @@ void TestEncodingBar::ctrlModeFromAnyControl() {
 
 void TestEncodingBar::ctrlModeEndsOnDeactivation() {
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(form->InCtrlMode());
+    QVERIFY(mvtest::Internals(form).InCtrlMode());
     QEvent windowGone(QEvent::WindowDeactivate);
     QApplication::sendEvent(form.get(), &windowGone);
-    QVERIFY(!form->InCtrlMode());
+    QVERIFY(!mvtest::Internals(form).InCtrlMode());
 
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(form->InCtrlMode());
+    QVERIFY(mvtest::Internals(form).InCtrlMode());
     QEvent programGone(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &programGone);
-    QVERIFY(!form->InCtrlMode());
+    QVERIFY(!mvtest::Internals(form).InCtrlMode());
     QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
 }
 
@@ -485,7 +486,7 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     SetText(text, 3, 10);
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
     Drag(Btn("KOI"), Btn("DOS"), Qt::ControlModifier);
-    QVERIFY(form->InCtrlMode());
+    QVERIFY(mvtest::Internals(form).InCtrlMode());
     QVERIFY(Btn("WIN")->Down());
     QVERIFY(!Btn("KOI")->Down());
     QVERIFY(!Btn("DOS")->Down());
@@ -502,7 +503,7 @@ void TestEncodingBar::ctrlModeRecodesSelectionOnly() {
     QCOMPARE(mvtest::Controls(form).Editor->SelLength(), 10);
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
     QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(!form->InCtrlMode());
+    QVERIFY(!mvtest::Internals(form).InCtrlMode());
 
     // With KOI current, DOS dropped on ISO leaves KOI down and the other two up.
     Btn("KOI")->Select();
@@ -526,24 +527,24 @@ void TestEncodingBar::ctrlDuringDrag() {
     SetText(Ansi(kSentence));
     StartDrag(Btn("KOI"));
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(!form->InCtrlMode());
+    QVERIFY(!mvtest::Internals(form).InCtrlMode());
     MoveOnto(Btn("WIN"));
     if (!heldAtDrop) QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
     Drop(Btn("WIN"), heldAtDrop ? Qt::ControlModifier : Qt::NoModifier);
-    QCOMPARE(form->InCtrlMode(), heldAtDrop);
+    QCOMPARE(mvtest::Internals(form).InCtrlMode(), heldAtDrop);
     QVERIFY(Btn("WIN")->Down());
     if (heldAtDrop) {
         QVERIFY(mv::BorderSingle(Btn("WIN")));
         QTest::keyRelease(mvtest::Controls(form).Editor, Qt::Key_Control);
-        QVERIFY(!form->InCtrlMode());
+        QVERIFY(!mvtest::Internals(form).InCtrlMode());
     }
 }
 
 void TestEncodingBar::firstButtonPressedInCtrlMode() {
     Btn("KOI")->Select();
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(form->InCtrlMode());
-    form->PressEncodingButton();
+    QVERIFY(mvtest::Internals(form).InCtrlMode());
+    mvtest::Internals(form).PressEncodingButton();
     QVERIFY(Btn("WIN")->Down());
     QVERIFY(!Btn("KOI")->Down());
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'A');
@@ -564,11 +565,11 @@ void TestEncodingBar::documentShownInCtrlModeKeepsItsEncoding() {
     // Ctrl mode has taken its button out of the group.
     SetText(Ansi(kSentence));
     Btn("DOS")->Select();
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/koi.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/koi.txt");
     Btn("KOI")->Select();
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(form->InCtrlMode());
+    QVERIFY(mvtest::Internals(form).InCtrlMode());
     form->N1Click();
     QCOMPARE(mvtest::Internals(form).CurrentDocument->Encoding, 'C');
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, 'C');
@@ -584,7 +585,7 @@ void TestEncodingBar::documentShownInCtrlModeKeepsItsEncoding() {
 void TestEncodingBar::windowGoesInCtrlMode() {
     // Closing with Ctrl held deactivates the window while it is being torn down.
     QTest::keyPress(mvtest::Controls(form).Editor, Qt::Key_Control);
-    QVERIFY(form->InCtrlMode());
+    QVERIFY(mvtest::Internals(form).InCtrlMode());
     form.reset();
 }
 
@@ -698,14 +699,14 @@ void TestEncodingBar::remapByCaption() {
     // Three documents in KOI, DOS and MAC (the last one shown). The list changes: KOI's short
     // name becomes KOI8 and DOS moves in front of it, so its letter changes too.
     mvtest::Internals(form).CurrentDocument->Encoding = 'A';
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/koi.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/koi.txt");
     Btn("KOI")->Select();
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/dos.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/dos.txt");
     Btn("DOS")->Select();
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/mac.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/mac.txt");
     Btn("MAC")->Select();
     mvtest::Internals(form).RecognitionEngine.SetRecentChains("ABBA;");
     QVERIFY(!mvtest::Internals(form).RecognitionEngine.RecentChains.empty());
@@ -713,7 +714,7 @@ void TestEncodingBar::remapByCaption() {
 
     bool ctrlModeInEditor = true;
     mvtest::Internals(form).ShowCodingEditor = [&] {
-        ctrlModeInEditor = form->InCtrlMode();
+        ctrlModeInEditor = mvtest::Internals(form).InCtrlMode();
         mv::CodingList& list = mvtest::Internals(form).CodingModel.CodeList;
         list[1].ShortName = "Koi8";
         std::swap(list[1], list[2]);
@@ -743,20 +744,20 @@ void TestEncodingBar::remapByCaption() {
 void TestEncodingBar::remapFollowsDocumentsNotPositions() {
     // While the editor is open the first document (in KOI) closes and a new one opens: the others
     // keep their encodings, the new one gets the first button's and is not listed.
-    form->NewDocument("/tmp/one.txt");
+    mvtest::Internals(form).NewDocument("/tmp/one.txt");
     Btn("KOI")->Select();
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/two.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/two.txt");
     Btn("ISO")->Select();
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/three.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/three.txt");
     Btn("DOS")->Select();
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
 
     mvtest::Internals(form).ShowCodingEditor = [this] {
-        form->CloseDocument(0);
-        form->SaveDocumentState();
-        form->NewDocument("/tmp/four.txt");
+        mvtest::Internals(form).CloseDocument(0);
+        mvtest::Internals(form).SaveDocumentState();
+        mvtest::Internals(form).NewDocument("/tmp/four.txt");
         mvtest::Internals(form).CurrentDocument->Encoding = 'E';
         mvtest::Internals(form).CodingModel.CodeList[2].ShortName = "CP866";
         return true;
@@ -866,10 +867,10 @@ void TestEncodingBar::buttonsOnTheAccessibilityBus() {
     }
     QCOMPARE(Accessible(Btn("KOI"))->text(QAccessible::Description), Q("Кодировка KOI8-R"));
     // The captions follow the program's own changes.
-    form->SetCtrlMode(true);
+    mvtest::Internals(form).SetCtrlMode(true);
     QCOMPARE(Accessible(mvtest::Controls(form).PasteBtn)->text(QAccessible::Name),
              QStringLiteral("Paste+"));
-    form->SetCtrlMode(false);
+    mvtest::Internals(form).SetCtrlMode(false);
     QCOMPARE(Accessible(mvtest::Controls(form).PasteBtn)->text(QAccessible::Name),
              QStringLiteral("Paste"));
 }

@@ -58,7 +58,7 @@ void TestFileRegistration::firstShowWritesOurEntry() {
 void TestFileRegistration::typeThatCannotBeRegisteredStaysAndIsReported() {
     mvtest::StartedWindow window;
     mvtest::Controls(window).Edit2->setText(QStringLiteral("txt, a[1]"));
-    window->UpdateFileTypes();
+    mvtest::Internals(window).UpdateFileTypes();
     QCOMPARE(mvtest::Controls(window).Edit2->text(), QStringLiteral("txt, A[1]"));
     QCOMPARE(mvtest::Controls(window).StatBar->PanelText(2),
              QStringLiteral("Не зарегистрирован тип: A[1]"));
@@ -94,7 +94,7 @@ void TestFileRegistration::okRemovesRegistrationAndSettingsOnly() {
     mvtest::Internals(window).EndProgram = [&] { ended = true; };
     // A close's worth of settings and a registered type to take back.
     mvtest::Controls(window).Edit2->setText(QStringLiteral("TXT"));
-    window->UpdateFileTypes();
+    mvtest::Internals(window).UpdateFileTypes();
     window->FormClose();
     const fs::path settings = mv::SettingsStore::DefaultPath();
     QVERIFY(fs::exists(settings));

@@ -39,7 +39,7 @@ void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
     const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
     mvtest::Internals(form).CurrentDocument->Text = text;
     mvtest::Internals(form).CurrentDocument->DropUndo();
-    form.ShowDocument();
+    mvtest::Internals(form).ShowDocument();
 }
 
 std::string StatusText(mv::TMainMorvenkalForm& form) {

@@ -90,7 +90,7 @@ void TestHtmlForm::SetText(const std::string& text) {
     const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
     const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
     mvtest::Internals(form).CurrentDocument->Text = text;
-    form.ShowDocument();
+    mvtest::Internals(form).ShowDocument();
 }
 
 void TestHtmlForm::changesSurviveEveryWayOfClosing_data() {
@@ -306,7 +306,7 @@ void TestHtmlForm::designTablesPlaceAndCaptionBothWindows() {
 void TestHtmlForm::hintModeReachesBothWindows() {
     mv::TMainMorvenkalForm& form = w->Form();
     for (const int mode : {2, 1, 0}) {
-        form.SetHintMode(mode);
+        mvtest::Internals(form).SetHintMode(mode);
         form.ChangeHintDisplay();
         for (QWidget* control :
              {static_cast<QWidget*>(options->CheckBox6),

@@ -160,11 +160,11 @@ void TestLanguage::sameLanguageChangesNothing() {
     // Without a document the caption is the product name alone.
     QCOMPARE(form.windowTitle(), Ru("Морвель"));
     for (const int language : {0, 1}) {
-        form.SetLanguage(language);
+        mvtest::Internals(form).SetLanguage(language);
         form.ShowStatus("status");
         mvtest::Controls(form).LatBtn->setToolTip(QStringLiteral("hint"));
         const QString title = form.windowTitle();
-        form.SetLanguage(language);
+        mvtest::Internals(form).SetLanguage(language);
         QCOMPARE(mvtest::Controls(form).StatBar->PanelText(2), QStringLiteral("status"));
         QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(), QStringLiteral("hint"));
         QCOMPARE(form.windowTitle(), title);
@@ -253,11 +253,11 @@ void TestLanguage::optionPagesMakeRoomAndComeBack() {
     mvtest::StartedWindow w;
     TMainMorvenkalForm& form = w.Form();
     const PageLayout russian = LayoutOf(form);
-    form.SetLanguage(1);
+    mvtest::Internals(form).SetLanguage(1);
     const PageLayout english = LayoutOf(form);
     for (const QString& pair : english.overlaps)
         QVERIFY2(russian.overlaps.contains(pair), qPrintable(pair));
-    form.SetLanguage(0);
+    mvtest::Internals(form).SetLanguage(0);
     const PageLayout back = LayoutOf(form);
     for (auto it = russian.places.cbegin(); it != russian.places.cend(); ++it)
         QVERIFY2(back.places.value(it.key()) == it.value(), qPrintable(it.key()));

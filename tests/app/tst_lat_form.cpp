@@ -287,7 +287,7 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
     mv::TMainMorvenkalForm& form = w->Form();
     // Follow the clipboard, and have a paste queued as well.
     mvtest::Controls(form).CheckBox9->click();
-    QVERIFY(form.IsClipboardWatching());
+    QVERIFY(mvtest::Internals(form).IsClipboardWatching());
     const std::string before = mvtest::Controls(form).Editor->Text();
     const QString latin = QStringLiteral("Privet! Segodnya my poluchili tvoe pis'mo i ochen' "
                                          "obradovalis'.\nMama peredaet tebe bol'shoj privet.\n");
@@ -297,7 +297,7 @@ void TestLatForm::queuedWorkWaitsUntilTheEditorCloses() {
         QTest::keyClicks(editor->Conv, QStringLiteral("c=c"));
         QGuiApplication::clipboard()->setText(latin);
         mvtest::Internals(form).PendingFiles.push_back("<>");
-        form.WakeIdle();
+        mvtest::Internals(form).WakeIdle();
         QTest::qWait(300);
         // Nothing was pasted and the recognition did not go through the schemes being edited.
         QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(before));

@@ -465,11 +465,11 @@ void TestMainWindow::firstShowQueuesTailAndFreesSplash() {
     mvtest::Internals(form).QueuedLoad =
         nullptr; // without a loader the file stays queued, so the test can see it
     mvtest::Internals(form).PendingNewWindow = true;
-    QVERIFY(!form->IdleInstalled());
+    QVERIFY(!mvtest::Internals(form).IdleInstalled());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(!form->HasSplash());
-    QVERIFY(form->IdleInstalled());
+    QVERIFY(!mvtest::Internals(form).HasSplash());
+    QVERIFY(mvtest::Internals(form).IdleInstalled());
     QCOMPARE(mvtest::Internals(form).PendingFiles, std::vector<std::string>{"/tmp/my notes.txt"});
     QVERIFY(!mvtest::Internals(form).PendingNewWindow);
     // The editor is the window's focus; it holds the keyboard once the window is active.
@@ -525,7 +525,7 @@ void TestMainWindow::idleDrainsPasteTokenAloneThenFiles() {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     mvtest::Internals(form).PendingFiles = {"<>", "/tmp/b"};
     mvtest::Internals(form).PendingNewWindow = false;
-    form->WakeIdle();
+    mvtest::Internals(form).WakeIdle();
     QTRY_COMPARE(log, (std::vector<std::string>{"paste", "load /tmp/b replace"}));
 }
 
@@ -537,14 +537,14 @@ void TestMainWindow::idleWaitsWhileCommandRuns() {
     {
         const TMainMorvenkalForm::CommandScope command(*form);
         mvtest::Internals(form).PendingFiles = {"/tmp/a"};
-        form->WakeIdle();
-        QVERIFY(!form->IdleAllowed());
+        mvtest::Internals(form).WakeIdle();
+        QVERIFY(!mvtest::Internals(form).IdleAllowed());
         QTest::qWait(50);
         QCOMPARE(loads, 0);
     }
     {
         mvtest::Internals(form).RecognitionEngine.SearchRunning = true;
-        QVERIFY(!form->IdleAllowed());
+        QVERIFY(!mvtest::Internals(form).IdleAllowed());
         QTest::qWait(50);
         QCOMPARE(loads, 0);
         mvtest::Internals(form).RecognitionEngine.SearchRunning = false;
@@ -560,8 +560,8 @@ void TestMainWindow::idleWaitsInsideMessageBox() {
     bool allowedInside = true;
     mv::SetMessageBoxHandler([&](const std::string&, unsigned, const std::string&) {
         mvtest::Internals(form).PendingFiles = {"/tmp/a"};
-        form->WakeIdle();
-        allowedInside = form->IdleAllowed();
+        mvtest::Internals(form).WakeIdle();
+        allowedInside = mvtest::Internals(form).IdleAllowed();
         QTest::qWait(50); // a nested loop, as a real box runs one
         return 1;
     });
@@ -732,8 +732,8 @@ void TestMainWindow::screenshot() {
     QVERIFY(form->grab().save(dir + QStringLiteral("/main_window.png")));
     // The option panel as the settings show it, with each of its pages, and two documents.
     mvtest::Controls(form).PageC->show();
-    form->SaveDocumentState();
-    form->NewDocument("/tmp/second document.txt");
+    mvtest::Internals(form).SaveDocumentState();
+    mvtest::Internals(form).NewDocument("/tmp/second document.txt");
     for (int page = 0; page < mvtest::Controls(form).PageC->count(); ++page) {
         mvtest::Controls(form).PageC->setCurrentIndex(page);
         QApplication::processEvents();

@@ -171,15 +171,15 @@ void TestOptionPanel::hintModes() {
     QFETCH(int, mode);
     QFETCH(int, read);
     QFETCH(bool, popups);
-    form->SetHintMode(mode);
-    QCOMPARE(form->GetHintMode(), read);
+    mvtest::Internals(form).SetHintMode(mode);
+    QCOMPARE(mvtest::Internals(form).GetHintMode(), read);
     // Another number changes nothing.
-    form->SetHintMode(3);
-    form->SetHintMode(-1);
-    QCOMPARE(form->GetHintMode(), read);
+    mvtest::Internals(form).SetHintMode(3);
+    mvtest::Internals(form).SetHintMode(-1);
+    QCOMPARE(mvtest::Internals(form).GetHintMode(), read);
 
     // The radio buttons apply the mode when clicked.
-    form->SetHintMode(mode == 0 ? 2 : 0);
+    mvtest::Internals(form).SetHintMode(mode == 0 ? 2 : 0);
     form->ChangeHintDisplay();
     mvtest::Controls(form).PageC->setCurrentWidget(mvtest::Controls(form).TabSheet3);
     QRadioButton* radios[] = {mvtest::Controls(form).RadioButton1,
@@ -187,7 +187,7 @@ void TestOptionPanel::hintModes() {
                               mvtest::Controls(form).RadioButton3};
     QVERIFY(radios[mode]->isEnabled());
     radios[mode]->click();
-    QCOMPARE(form->GetHintMode(), read);
+    QCOMPARE(mvtest::Internals(form).GetHintMode(), read);
     for (QWidget* control : {static_cast<QWidget*>(mvtest::Controls(form).Panel1),
                              static_cast<QWidget*>(mvtest::Controls(form).FilePanel),
                              static_cast<QWidget*>(mvtest::Controls(form).PageC)})
@@ -199,14 +199,14 @@ void TestOptionPanel::hintsOnStatusBar() {
     const QString status = mvtest::Controls(form).StatBar->PanelText(2);
     // Popup hints and no hints leave the status bar alone.
     for (int mode : {0, 2}) {
-        form->SetHintMode(mode);
+        mvtest::Internals(form).SetHintMode(mode);
         form->ChangeHintDisplay();
         Enter(mvtest::Controls(form).PasteBtn);
         QVERIFY(!mvtest::Controls(form).StatBar->SimplePanel());
         Leave(mvtest::Controls(form).PasteBtn);
     }
 
-    form->SetHintMode(1);
+    mvtest::Internals(form).SetHintMode(1);
     form->ChangeHintDisplay();
     Enter(mvtest::Controls(form).PasteBtn);
     QVERIFY(mvtest::Controls(form).StatBar->SimplePanel());
@@ -244,11 +244,11 @@ void TestOptionPanel::changesMadeAnyWayTakeEffect() {
     QFETCH(int, way);
     const mvtest::ChangeWay by = mvtest::WayOf(way);
     for (QCheckBox* watch : {mvtest::Controls(form).CheckBox9, mvtest::Controls(form).CheckBox10}) {
-        QVERIFY(!form->IsClipboardWatching());
+        QVERIFY(!mvtest::Internals(form).IsClipboardWatching());
         mvtest::SetChecked(watch, true, by);
-        QVERIFY(form->IsClipboardWatching());
+        QVERIFY(mvtest::Internals(form).IsClipboardWatching());
         mvtest::SetChecked(watch, false, by);
-        QVERIFY(!form->IsClipboardWatching());
+        QVERIFY(!mvtest::Internals(form).IsClipboardWatching());
     }
     for (bool oneLine : {!mvtest::Controls(form).CheckBox11->isChecked(),
                          mvtest::Controls(form).CheckBox11->isChecked()}) {
@@ -260,7 +260,7 @@ void TestOptionPanel::changesMadeAnyWayTakeEffect() {
                               mvtest::Controls(form).RadioButton3};
     for (int mode : {2, 0, 1, 0}) {
         mvtest::SetChecked(radios[mode], true, by);
-        QCOMPARE(form->GetHintMode(), mode);
+        QCOMPARE(mvtest::Internals(form).GetHintMode(), mode);
         QCOMPARE(mv::ShowHintOf(mvtest::Controls(form).Panel1), mode == 0);
         QCOMPARE(mv::ShowHintOf(mvtest::Controls(form).PageC), mode == 0);
     }
@@ -357,8 +357,8 @@ void TestOptionPanel::attachmentItems() {
     form->PopupMenu1Popup();
     QVERIFY(!files->isVisible());
 
-    form->AddFileBuffer(std::string("\x00\x01\xFF", 3), "report.doc");
-    form->AddFileBuffer(std::string("second"), "");
+    mvtest::Internals(form).AddFileBuffer(std::string("\x00\x01\xFF", 3), "report.doc");
+    mvtest::Internals(form).AddFileBuffer(std::string("second"), "");
     form->PopupMenu1Popup();
     QVERIFY(files->isVisible());
     QVERIFY(files->isEnabled());
@@ -386,7 +386,7 @@ void TestOptionPanel::attachmentItems() {
     QCOMPARE(mvtest::Controls(form).FilesMenu->actions()[0]->text(), QStringLiteral("r.doc"));
 
     // With the last attachment gone the submenu goes too.
-    form->CloseAllDocuments();
+    mvtest::Internals(form).CloseAllDocuments();
     form->PopupMenu1Popup();
     QVERIFY(!files->isVisible());
 }

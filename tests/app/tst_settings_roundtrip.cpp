@@ -144,7 +144,7 @@ void TestSettingsRoundtrip::firstStartTakesDefaults() {
     QCOMPARE(mvtest::Controls(form).LatBtn->toolTip(),
              QStringLiteral("Латинская транскрипция (Универсальная)"));
     QVERIFY(mvtest::Controls(form).RadioButton1->isChecked());
-    QCOMPARE(form->GetHintMode(), 0);
+    QCOMPARE(mvtest::Internals(form).GetHintMode(), 0);
     QCOMPARE(mvtest::Internals(form).Language, 0);
     QCOMPARE(mvtest::Internals(form).HtmlModel.Edit2, std::string());
     QCOMPARE(mvtest::Internals(form).HtmlModel.GetOptions(), std::string("00011110000100000"));
@@ -261,7 +261,7 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     QVERIFY(!mvtest::Controls(form).CheckBox7->isChecked());
     QVERIFY(mvtest::Controls(form).CheckBox8->isChecked());
     QVERIFY(!mvtest::Controls(form).CheckBox11->isChecked());
-    QVERIFY(form->TabsMultiLine());
+    QVERIFY(mvtest::Internals(form).TabsMultiLine());
     QVERIFY(!mvtest::Controls(form).CheckBox12->isChecked());
     QVERIFY(!mvtest::Controls(form).CheckBox13->isChecked());
     QVERIFY(!mvtest::Controls(form).CheckBox14->isChecked());
@@ -273,7 +273,7 @@ void TestSettingsRoundtrip::valuesComeBackAtTheNextStart() {
     QCOMPARE(mvtest::Controls(form).Track->value(), 0);
     QVERIFY(mvtest::Controls(form).Label10->isVisibleTo(mvtest::Controls(form).TabSheet1));
     QVERIFY(!mvtest::Controls(form).CheckBox5->isVisibleTo(mvtest::Controls(form).TabSheet1));
-    QCOMPARE(form->GetHintMode(), 2);
+    QCOMPARE(mvtest::Internals(form).GetHintMode(), 2);
     // Both come from RegTypes, which holds the field's text as long as nothing is registered.
     QCOMPARE(mvtest::Controls(form).Edit2->text(), QStringLiteral("txt, htm"));
     QCOMPARE(mvtest::Internals(form).RegisteredTypes, std::string("txt, htm"));
@@ -557,7 +557,8 @@ void TestSettingsRoundtrip::fontStringStyleAndStrikeOut() {
     font.setItalic(true);
     mvtest::Controls(form).Editor->setFont(font);
     // Strike-out is not part of the font string, and reading one clears it.
-    QCOMPARE(form->EditorFontToStr(), std::string("Courier New, 204, -2147483640, 10, i"));
+    QCOMPARE(mvtest::Internals(form).EditorFontToStr(),
+             std::string("Courier New, 204, -2147483640, 10, i"));
     form->EditorStrToFont("Courier New, 204, 255, 11, bi");
     QVERIFY(mvtest::Controls(form).Editor->font().bold());
     QVERIFY(mvtest::Controls(form).Editor->font().italic());
@@ -566,7 +567,8 @@ void TestSettingsRoundtrip::fontStringStyleAndStrikeOut() {
     // A colour of its own becomes the editor's text colour (0x00BBGGRR).
     QCOMPARE(mvtest::Controls(form).Editor->palette().color(QPalette::Active, QPalette::Text),
              QColor(255, 0, 0));
-    QCOMPARE(form->EditorFontToStr(), std::string("Courier New, 204, 255, 11, bi"));
+    QCOMPARE(mvtest::Internals(form).EditorFontToStr(),
+             std::string("Courier New, 204, 255, 11, bi"));
     form->EditorStrToFont("Courier New, 204, -2147483640, 11, ");
     QCOMPARE(mvtest::Controls(form).Editor->palette().color(QPalette::Active, QPalette::Text),
              QApplication::palette(mvtest::Controls(form).Editor)

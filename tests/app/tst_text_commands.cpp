@@ -63,7 +63,7 @@ void ShowText(mv::TMainMorvenkalForm& form, const std::string& text) {
     const mv::TMainMorvenkalForm::FlagScope changing(mvtest::Internals(form).DocumentsChanging);
     const mv::TMainMorvenkalForm::FlagScope editing(mvtest::Internals(form).ProgramEditing);
     mvtest::Internals(form).CurrentDocument->Text = text;
-    form.ShowDocument();
+    mvtest::Internals(form).ShowDocument();
 }
 
 } // namespace
@@ -160,8 +160,8 @@ void TestTextCommands::pasteRecognizesKoiGarbledText() {
 void TestTextCommands::pasteInCtrlModePressesFirstButton() {
     mv::TMainMorvenkalForm& form = w->Form();
     const char koi = w->Letter("KOI");
-    form.PressEncodingButton(koi);
-    form.SetCtrlMode(true);
+    mvtest::Internals(form).PressEncodingButton(koi);
+    mvtest::Internals(form).SetCtrlMode(true);
     PutOnClipboard(w->Garble(RussianSample(), {{'A', koi}}));
     form.Paste1Click(mvtest::Controls(form).N17);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(RussianSample()));
@@ -191,7 +191,7 @@ void TestTextCommands::pasteClosesDocumentsUnlessNewWindow() {
     mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("a.txt"), "aaa");
     WriteFile(w->FilePath("b.txt"), "bbb");
-    form.LoadFiles({w->FilePath("a.txt"), w->FilePath("b.txt")}, false);
+    mvtest::Internals(form).LoadFiles({w->FilePath("a.txt"), w->FilePath("b.txt")}, false);
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     mvtest::Controls(form).CheckBox6->setChecked(newWindowOption);
     // The desktop's LF line ends come in as the program's CR LF.
@@ -221,7 +221,7 @@ void TestTextCommands::pasteWithoutRecognitionAndCopyBack() {
     mv::TMainMorvenkalForm& form = w->Form();
     const char koi = w->Letter("KOI");
     mvtest::Controls(form).CheckBox1->setChecked(false);
-    form.PressEncodingButton(koi);
+    mvtest::Internals(form).PressEncodingButton(koi);
     QCOMPARE(mvtest::Internals(form).CurrentEncoding, koi);
     const std::string readable = Ansi("Ёлки и палки, Мир");
     const std::string koiBytes = w->Garble(readable, {{'A', koi}});
@@ -261,7 +261,7 @@ void TestTextCommands::loadDecodesTwoStepGarbledFile() {
     const std::string garbled = w->Garble(readable, {{'A', koi}, {dos, 'A'}});
     const std::string path = w->FilePath("two-steps.txt");
     WriteFile(path, garbled);
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, path);
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: two-steps.txt"));
@@ -294,12 +294,12 @@ void TestTextCommands::loadKeepsUndoOnlyForAChangedText() {
     const char pressed = w->Letter(current.toLatin1().constData());
     QVERIFY(writtenIn && pressed);
     mvtest::Controls(form).CheckBox1->setChecked(recognition);
-    form.PressEncodingButton(pressed);
+    mvtest::Internals(form).PressEncodingButton(pressed);
     const std::string readable = RussianSample();
     const std::string bytes = w->Garble(readable, {{'A', writtenIn}});
     const std::string path = w->FilePath("letter.txt");
     WriteFile(path, bytes);
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QCOMPARE(mvtest::Internals(form).CurrentDocument->HasUndo(), undo);
     QCOMPARE(mvtest::Controls(form).UndoBtn->isEnabled(), undo);
@@ -318,7 +318,7 @@ void TestTextCommands::loadConvertsUtf16LeFile() {
         bytes += mv::AnsiToUnicodeChar(static_cast<uint8_t>(c));
     const std::string path = w->FilePath("unicode.txt");
     WriteFile(path, bytes);
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(readable));
     QVERIFY2(StatusText(form).find("unicode") != std::string::npos,
              qPrintable(mvtest::Controls(form).StatBar->PanelText(2)));
@@ -330,7 +330,7 @@ void TestTextCommands::loadStopsAtFirstNul() {
     mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string path = w->FilePath("nul.bin");
     WriteFile(path, std::string("ab\0cd", 5));
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("ab"));
     QCOMPARE(StatusText(form), Ansi("Файл ") + path + Ansi(" загружен."));
 }
@@ -422,7 +422,7 @@ void TestTextCommands::utf8OfATextShownInAnotherEncoding() {
     }
     const std::string path = w->FilePath("shown.txt");
     WriteFile(path, shown.toStdString());
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     QCOMPARE(Bytes(mvtest::Internals(form).CurrentDocument->Text), Bytes(expected));
     QCOMPARE(Bytes(mvtest::Controls(form).Editor->Text()), Bytes(expected));
     QVERIFY2(StatusText(form).find(status.toStdString()) != std::string::npos,
@@ -460,7 +460,7 @@ void TestTextCommands::sizeQuestion() {
     const std::string path = w->FilePath("big.txt");
     WriteFile(path, std::string(static_cast<size_t>(size), 'x'));
     w->Boxes().Queue(answer);
-    form.LoadFiles({path}, false);
+    mvtest::Internals(form).LoadFiles({path}, false);
     QCOMPARE(w->Boxes().Count(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(w->Boxes().Calls().front().flags, 0x21u);
@@ -486,9 +486,9 @@ void TestTextCommands::loadThreeFilesShowsTheThird() {
     w->Dialogs().QueueFiles(names);
     QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(3));
-    QCOMPARE(form.TabCount(), 3);
-    QCOMPARE(form.TabIndex(), 2);
-    QCOMPARE(form.TabCaption(2), QStringLiteral("three.txt"));
+    QCOMPARE(mvtest::Internals(form).TabCount(), 3);
+    QCOMPARE(mvtest::Internals(form).TabIndex(), 2);
+    QCOMPARE(mvtest::Internals(form).TabCaption(2), QStringLiteral("three.txt"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("three.txt"));
     QVERIFY(mvtest::Internals(form).CurrentDocument ==
             mvtest::Internals(form).Documents[2].Data.get());
@@ -498,15 +498,16 @@ void TestTextCommands::loadOfNoExistingFileClosesNothing() {
     mv::TMainMorvenkalForm& form = w->Form();
     mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("a.txt"), "aaa");
-    form.LoadFiles({w->FilePath("a.txt")}, false);
-    form.LoadFiles({w->FilePath("missing.txt"), mv::ToNativePath(w->Folder())}, false);
+    mvtest::Internals(form).LoadFiles({w->FilePath("a.txt")}, false);
+    mvtest::Internals(form).LoadFiles({w->FilePath("missing.txt"), mv::ToNativePath(w->Folder())},
+                                      false);
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
     QCOMPARE(mvtest::Internals(form).CurrentDocument->FileName, w->FilePath("a.txt"));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("aaa"));
     QCOMPARE(w->Boxes().Count(), 0);
     // A missing name beside an existing one is skipped without a message.
     WriteFile(w->FilePath("b.txt"), "bbb");
-    form.LoadFiles({w->FilePath("missing.txt"), w->FilePath("b.txt")}, false);
+    mvtest::Internals(form).LoadFiles({w->FilePath("missing.txt"), w->FilePath("b.txt")}, false);
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(1));
     QCOMPARE(mvtest::Controls(form).Editor->Text(), std::string("bbb"));
     QCOMPARE(w->Boxes().Count(), 0);
@@ -530,7 +531,7 @@ void TestTextCommands::queuedNamesAreLoadedAtIdle() {
     mv::TMainMorvenkalForm& form = w->Form();
     mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("first.txt"), "first");
-    form.LoadFiles({w->FilePath("first.txt")}, false);
+    mvtest::Internals(form).LoadFiles({w->FilePath("first.txt")}, false);
     // A second start's request opens in a new document once the window is idle.
     WriteFile(w->FilePath("queued.txt"), "queued");
     form.WMOpenRequest(w->FilePath("queued.txt"));
@@ -595,7 +596,7 @@ void TestTextCommands::saveWritesExpectedBytes() {
     QFETCH(bool, unicode);
     QFETCH(std::string, expected);
     mv::TMainMorvenkalForm& form = w->Form();
-    form.PressEncodingButton(w->Letter(encoding.toLatin1().constData()));
+    mvtest::Internals(form).PressEncodingButton(w->Letter(encoding.toLatin1().constData()));
     ShowText(form, text);
     form.UpdateFileFilters();
     const std::string path = w->FilePath("saved.txt");
@@ -617,17 +618,17 @@ void TestTextCommands::saveOfPastedTextProposesNoName() {
     mv::TMainMorvenkalForm& form = w->Form();
     mvtest::Controls(form).CheckBox1->setChecked(false);
     WriteFile(w->FilePath("first.txt"), "first");
-    form.LoadFiles({w->FilePath("first.txt")}, false);
+    mvtest::Internals(form).LoadFiles({w->FilePath("first.txt")}, false);
     PutOnClipboard("pasted");
     form.Paste1Click(mvtest::Controls(form).N17);
-    QCOMPARE(form.TabCount(), 2);
+    QCOMPARE(mvtest::Internals(form).TabCount(), 2);
     const std::string path = w->FilePath("renamed.txt");
     w->Dialogs().QueueFiles({path});
     form.Save1Click();
     QCOMPARE(w->Dialogs().Requests().back().fileName, std::string());
-    QCOMPARE(form.TabCaption(1), QStringLiteral("renamed.txt"));
-    QCOMPARE(form.TabCaption(0), QStringLiteral("first.txt"));
-    QCOMPARE(form.TabIndex(), 1);
+    QCOMPARE(mvtest::Internals(form).TabCaption(1), QStringLiteral("renamed.txt"));
+    QCOMPARE(mvtest::Internals(form).TabCaption(0), QStringLiteral("first.txt"));
+    QCOMPARE(mvtest::Internals(form).TabIndex(), 1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Морвель: renamed.txt"));
     // A second save proposes the file's own name.
     w->Dialogs().QueueCancel();
@@ -645,7 +646,7 @@ void TestTextCommands::failedSaveKeepsNameAndTab() {
     mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string original = w->FilePath("original.txt");
     WriteFile(original, "text");
-    form.LoadFiles({original}, false);
+    mvtest::Internals(form).LoadFiles({original}, false);
     const std::string blocker = w->FilePath("not-a-folder");
     WriteFile(blocker, "a file");
     const std::string target = blocker + "/saved.txt";
@@ -704,7 +705,7 @@ void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {
     mvtest::Controls(form).CheckBox1->setChecked(false);
     const std::string original = w->FilePath("letter.txt");
     WriteFile(original, "the letter");
-    form.LoadFiles({original}, false);
+    mvtest::Internals(form).LoadFiles({original}, false);
     mvtest::Controls(form).CheckBox9->click();
     const std::string target = w->FilePath("saved.txt");
     mv::SetFileDialogHandler([&](const mv::FileDialogRequest&) {
@@ -841,9 +842,9 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
         names.push_back(w->FilePath(name));
         WriteFile(names.back(), name);
     }
-    form.LoadFiles({names[0]}, true);
-    form.LoadFiles({names[1]}, true);
-    QVERIFY(form.TabCount() > 0);
+    mvtest::Internals(form).LoadFiles({names[0]}, true);
+    mvtest::Internals(form).LoadFiles({names[1]}, true);
+    QVERIFY(mvtest::Internals(form).TabCount() > 0);
 
     FlagWatch watch(form);
     std::vector<FlagsSeen> boxes;
@@ -851,7 +852,7 @@ void TestTextCommands::loadHoldsItsFlagsUntilTheDocumentIsShown() {
         boxes.push_back(watch.Now());
         return 1;
     });
-    form.LoadFiles(names, false);
+    mvtest::Internals(form).LoadFiles(names, false);
     mv::SetMessageBoxHandler({});
     QCOMPARE(mvtest::Internals(form).Documents.size(), size_t(2));
     QCOMPARE(boxes.size(), size_t(2));
@@ -912,9 +913,9 @@ void TestTextCommands::previewsGiveTheEditingFlagBack() {
     FlagWatch watch(form);
     const std::string text = "some text\r\nto show";
     if (how == 0)
-        form.PreviewBuffer(text);
+        mvtest::Internals(form).PreviewBuffer(text);
     else
-        form.PreviewText(text);
+        mvtest::Internals(form).PreviewText(text);
     QVERIFY(!watch.Editor.empty());
     for (const FlagsSeen& flags : watch.Editor)
         QVERIFY(flags.editing);

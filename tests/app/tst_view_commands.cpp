@@ -41,9 +41,9 @@ public:
     std::vector<QFont> starts;
 };
 
-FontDescription EditorFont(const TMainMorvenkalForm& form) {
+FontDescription EditorFont(TMainMorvenkalForm& form) {
     FontDescription description;
-    mv::StrToFont(description, form.EditorFontToStr());
+    mv::StrToFont(description, mvtest::Internals(form).EditorFontToStr());
     return description;
 }
 
@@ -182,13 +182,13 @@ void TestViewCommands::refusedWhileCommandRuns() {
     QCOMPARE(mvtest::Internals(form).RecognitionEngine.GetRecentChains(), std::string("KW;"));
 
     FontDialogAnswers fonts([](const QFont& font) { return mv::FontDialogAnswer{true, font}; });
-    const std::string font = form->EditorFontToStr();
+    const std::string font = mvtest::Internals(form).EditorFontToStr();
     {
         const TMainMorvenkalForm::CommandScope busy(*form);
         mvtest::Controls(form).FontBtn->click();
     }
     QVERIFY(fonts.starts.empty());
-    QCOMPARE(form->EditorFontToStr(), font);
+    QCOMPARE(mvtest::Internals(form).EditorFontToStr(), font);
 }
 
 FontDescription TestViewCommands::SetBlueFont() {
@@ -234,17 +234,17 @@ void TestViewCommands::fontDialogSetsChosenFont() {
     expected.Italic = true;
     // The colour and the character set stay as they were.
     QVERIFY(EditorFont(*form) == expected);
-    QCOMPARE(form->EditorFontToStr(), mv::FontToStr(expected));
+    QCOMPARE(mvtest::Internals(form).EditorFontToStr(), mv::FontToStr(expected));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mvtest::Controls(form).Editor));
 }
 
 void TestViewCommands::fontDialogCancelled() {
     SetBlueFont();
-    const std::string font = form->EditorFontToStr();
+    const std::string font = mvtest::Internals(form).EditorFontToStr();
     FontDialogAnswers fonts([](const QFont&) { return mv::FontDialogAnswer{}; });
     mvtest::Controls(form).FontBtn->click();
     QCOMPARE(fonts.starts.size(), std::size_t(1));
-    QCOMPARE(form->EditorFontToStr(), font);
+    QCOMPARE(mvtest::Internals(form).EditorFontToStr(), font);
 }
 
 void TestViewCommands::fontDialogOkKeepsTheStyle_data() {
@@ -281,7 +281,8 @@ void TestViewCommands::fontDialogOkKeepsTheStyle() {
     mvtest::Controls(form).FontBtn->click();
     QCOMPARE(fonts.starts.size(), std::size_t(1));
     if (newSize > 0) expected.Size = newSize;
-    QCOMPARE(mv::FromAnsi(form->EditorFontToStr()), mv::FromAnsi(mv::FontToStr(expected)));
+    QCOMPARE(mv::FromAnsi(mvtest::Internals(form).EditorFontToStr()),
+             mv::FromAnsi(mv::FontToStr(expected)));
 }
 
 QTEST_MAIN(TestViewCommands)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "app/main_window.h"
 
@@ -55,6 +56,52 @@ public:
     decltype(TMainMorvenkalForm::PrintDlg)& PrintDlg = form_.PrintDlg;
     decltype(TMainMorvenkalForm::FindDlg)& FindDlg = form_.FindDlg;
     decltype(TMainMorvenkalForm::ReplaceDlg)& ReplaceDlg = form_.ReplaceDlg;
+
+    // The window's inner commands.
+    bool HasSplash() { return form_.HasSplash(); }
+    bool IdleAllowed() { return form_.IdleAllowed(); }
+    bool IdleInstalled() { return form_.IdleInstalled(); }
+    void WakeIdle() { form_.WakeIdle(); }
+    void NewDocument(const std::string& fileName) { form_.NewDocument(fileName); }
+    void CloseDocument(int index) { form_.CloseDocument(index); }
+    void CloseAllDocuments() { form_.CloseAllDocuments(); }
+    void SaveDocumentState() { form_.SaveDocumentState(); }
+    void RestoreDocumentState() { form_.RestoreDocumentState(); }
+    void ShowDocument() { form_.ShowDocument(); }
+    void ShowFileStatus(const std::string& fileName, const std::string& suffix1251) {
+        form_.ShowFileStatus(fileName, suffix1251);
+    }
+    void DropUndoIfUnchanged(const std::string& text1251) { form_.DropUndoIfUnchanged(text1251); }
+    void ShowTime(const std::string& text1251) { form_.ShowTime(text1251); }
+    std::string EditorFontToStr() { return form_.EditorFontToStr(); }
+    void UpdateFileTypes() { form_.UpdateFileTypes(); }
+    void SetHintMode(int mode) { form_.SetHintMode(mode); }
+    int GetHintMode() { return form_.GetHintMode(); }
+    void SetLanguage(std::uint8_t language) { form_.SetLanguage(language); }
+    void ApplyCodings() { form_.ApplyCodings(); }
+    void SetCtrlMode(bool on) { form_.SetCtrlMode(on); }
+    bool InCtrlMode() { return form_.InCtrlMode(); }
+    bool IsDragging() { return form_.IsDragging(); }
+    const std::string& DragSource() { return form_.DragSource(); }
+    const std::string& DragTarget() { return form_.DragTarget(); }
+    void PressEncodingButton(char letter = 0) { form_.PressEncodingButton(letter); }
+    QWidget* DragHintWindow() { return form_.DragHintWindow(); }
+    QPoint DragHintPlace() { return form_.DragHintPlace(); }
+    void LoadFiles(std::vector<std::string> names, bool newWindow) {
+        form_.LoadFiles(std::move(names), newWindow);
+    }
+    void PreviewBuffer(const std::string& buffer) { form_.PreviewBuffer(buffer); }
+    void PreviewText(const std::string& text1251) { form_.PreviewText(text1251); }
+    bool IsClipboardWatching() { return form_.IsClipboardWatching(); }
+    void AddFileBuffer(std::string data, const std::string& name1251) {
+        form_.AddFileBuffer(std::move(data), name1251);
+    }
+    int GetFileButtonWidth(const QString& text) { return form_.GetFileButtonWidth(text); }
+    int TabCount() { return form_.TabCount(); }
+    int TabIndex() { return form_.TabIndex(); }
+    QString TabCaption(int index) { return form_.TabCaption(index); }
+    bool TabsMultiLine() { return form_.TabsMultiLine(); }
+    static std::string GreetingText() { return TMainMorvenkalForm::GreetingText(); }
 };
 
 } // namespace mv

@@ -202,7 +202,8 @@ bool Engine::SearchChains(const uint8_t* source, int level, std::string_view cha
     // The steps a chain may end with, in the order they are tried.
     LastSteps.clear();
     auto add = [&](char first, char second) {
-        LastSteps.push_back({StepIndex(first, second), first, second});
+        const size_t slot = StepIndex(first, second);
+        LastSteps.push_back({&StepCodes[slot], slot, first, second});
     };
     if (FullStepsOn)
         for (char f = 'A'; f <= Tables.LastDetectUpper; ++f)
@@ -215,6 +216,7 @@ bool Engine::SearchChains(const uint8_t* source, int level, std::string_view cha
     if (FixedStepsOn)
         for (char x = 'A'; x <= 'Z'; ++x)
             add('1', x);
+    LastStepCodesMade = false;
     SearchChain.assign(chain);
     return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));
 }

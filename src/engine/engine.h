@@ -354,11 +354,13 @@ private:
     }
     std::array<uint8_t, 256> NodeInverse{}; // the inverse of the chain below the last step
     struct LastStep {
-        size_t Slot; // its entry of StepCodes
+        const std::vector<uint8_t>* Codes; // its entry of StepCodes
+        size_t Slot;
         char First;
         char Second;
     };
     std::vector<LastStep> LastSteps; // made by SearchChains from the step families switched on
+    bool LastStepCodesMade = false;  // true once the lists of all of them are made
     // What the dictionary said of the words the search has looked up: a text's words decode to
     // few distinct forms over all the candidates.
     WordMemo DictMemo;
@@ -389,11 +391,7 @@ private:
 
     void BuildScoringOrder();
     void PrepareSearch();
-    // The codes of one step, made on its first use for the text.
-    const std::vector<uint8_t>& StepCodesOf(size_t slot, char first, char second) {
-        if (StepCodesMade[slot] == 0) MakeStepCodes(slot, first, second);
-        return StepCodes[slot];
-    }
+    // Makes the codes of one step for the text.
     void MakeStepCodes(size_t slot, char first, char second);
     bool SearchLevel(const uint8_t* source, int level);
     bool SearchLastSteps();

@@ -892,13 +892,21 @@ bool Engine::SearchLastSteps() {
     SearchChain.append(2, '1');
     char* const last = SearchChain.data() + n;
     bool found = false;
+    // A step's list is made when it is first taken; once all are, the loop asks no more.
+    const bool allMade = LastStepCodesMade;
     for (const LastStep& step : LastSteps) {
         if (found || !SearchRunning) break;
         if (step.First == '1' && step.Second == excluded) continue;
         last[0] = step.First;
         last[1] = step.Second;
-        found = ScoreCandidateInline(SearchChain, &StepCodesOf(step.Slot, step.First, step.Second));
+        if (!allMade && StepCodesMade[step.Slot] == 0)
+            MakeStepCodes(step.Slot, step.First, step.Second);
+        found = ScoreCandidateInline(SearchChain, step.Codes);
     }
+    if (!allMade)
+        LastStepCodesMade = std::all_of(LastSteps.begin(), LastSteps.end(), [&](const LastStep& s) {
+            return StepCodesMade[s.Slot] != 0;
+        });
     SearchChain.resize(n);
     return found;
 }

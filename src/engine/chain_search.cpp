@@ -164,9 +164,9 @@ void Engine::PrepareSearch() {
     // recognition to the next and are made again, for the new text's bytes, as the steps come.
     StepCodes.resize(kStepSlots);
     StepCodesMade.assign(kStepSlots, 0);
-    // The dictionary's answers for the decoded forms of the words: a few forms of each distinct
-    // word come up again and again, and a short text's memo is quickly made.
-    DictMemo.Reset(std::clamp<size_t>(std::bit_ceil(4 * static_cast<size_t>(DistinctWordCount)),
+    // The dictionary's answers for the decoded forms of the words: many forms of each distinct
+    // word come up again and again over the candidates of a deep search.
+    DictMemo.Reset(std::clamp<size_t>(std::bit_ceil(32 * static_cast<size_t>(DistinctWordCount)),
                                       kMinMemoSlots, kMaxMemoSlots));
     SearchPrepared = true;
 }

@@ -210,19 +210,29 @@ uint32_t WordMemo::Hash(const uint8_t* bytes, size_t length) {
 }
 
 void WordMemo::Reset(size_t slots) {
-    Slots.assign(slots, {});
+    if (Slots.size() < slots) Slots.resize(slots);
+    SlotCount = slots;
+    if (++Stamp == 0) {
+        // After 2^32 resets the numbers come round again: only now is every slot emptied.
+        for (Slot& slot : Slots)
+            slot.Stamp = 0;
+        Stamp = 1;
+    }
 }
 
 int WordMemo::Find(const uint8_t* bytes, size_t length, uint32_t hash) const {
-    if (Slots.empty() || length == 0 || length > kMaxLength) return -1;
+    if (SlotCount == 0 || length == 0 || length > kMaxLength) return -1;
     const Slot& slot = Slots[SlotOf(hash)];
-    if (slot.Length != length || std::memcmp(slot.Bytes.data(), bytes, length) != 0) return -1;
+    if (slot.Stamp != Stamp || slot.Length != length ||
+        std::memcmp(slot.Bytes.data(), bytes, length) != 0)
+        return -1;
     return slot.Answer ? 1 : 0;
 }
 
 void WordMemo::Store(const uint8_t* bytes, size_t length, uint32_t hash, bool answer) {
-    if (Slots.empty() || length == 0 || length > kMaxLength) return;
+    if (SlotCount == 0 || length == 0 || length > kMaxLength) return;
     Slot& slot = Slots[SlotOf(hash)];
+    slot.Stamp = Stamp;
     slot.Length = static_cast<uint8_t>(length);
     std::memcpy(slot.Bytes.data(), bytes, length);
     slot.Answer = answer;

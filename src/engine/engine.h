@@ -132,7 +132,9 @@ public:
     static constexpr uint32_t HashStep(uint32_t hash, uint8_t c) { return (hash ^ c) * 16777619u; }
     static uint32_t Hash(const uint8_t* bytes, size_t length);
 
-    // `slots` is a power of two, or 0 for a memo that keeps nothing.
+    // Forgets every answer. `slots` is a power of two, or 0 for a memo that keeps nothing. The
+    // room of the largest memo so far is kept and nothing is cleared: each slot carries the
+    // number of the reset it was stored after, so that starting afresh costs nothing.
     void Reset(size_t slots);
     // 1 or 0 when the answer for these bytes is known, -1 when it is not.
     int Find(const uint8_t* bytes, size_t length, uint32_t hash) const;
@@ -141,12 +143,15 @@ public:
 
 private:
     struct Slot {
-        uint8_t Length = 0; // 0: empty
+        uint32_t Stamp = 0; // the reset it was stored after; another one's is empty
+        uint8_t Length = 0;
         bool Answer = false;
         std::array<uint8_t, kMaxLength> Bytes{};
     };
-    std::vector<Slot> Slots;
-    size_t SlotOf(uint32_t hash) const { return (hash ^ hash >> 15) & (Slots.size() - 1); }
+    std::vector<Slot> Slots; // at least SlotCount of them
+    size_t SlotCount = 0;
+    uint32_t Stamp = 0;
+    size_t SlotOf(uint32_t hash) const { return (hash ^ hash >> 15) & (SlotCount - 1); }
 };
 
 class Engine {

@@ -162,7 +162,14 @@ TEST(WordMemo, KeepsTheLastStringOfEachSlot) {
         EXPECT_EQ(memo.Find(bytes, step.word.size(), hash), step.expected)
             << action << " " << step.word;
     }
-    // A memo without slots keeps nothing.
+    // A reset forgets everything, whatever the size, and so does a memo without slots.
+    const auto* longestBytes = reinterpret_cast<const uint8_t*>(longest.data());
+    const uint32_t longestHash = WordMemo::Hash(longestBytes, longest.size());
+    memo.Reset(1);
+    EXPECT_EQ(memo.Find(longestBytes, longest.size(), longestHash), -1);
+    memo.Store(longestBytes, longest.size(), longestHash, true);
+    memo.Reset(4);
+    EXPECT_EQ(memo.Find(longestBytes, longest.size(), longestHash), -1);
     memo.Reset(0);
     const auto* ab = reinterpret_cast<const uint8_t*>("ab");
     memo.Store(ab, 2, WordMemo::Hash(ab, 2), true);

@@ -183,21 +183,28 @@ bool Engine::InDictionaryIndexed(const uint8_t* word) const {
     const uint32_t bucket =
         static_cast<uint32_t>(static_cast<uint8_t>(key[0])) << 8 | static_cast<uint8_t>(key[1]);
     // Every entry of the bucket begins with the word's first two bytes: the comparison starts
-    // after them, byte by byte as strcmp orders (unsigned).
+    // after them, byte by byte as strcmp orders (unsigned). The entries left to search lie, in
+    // order, between one below the word and one above it; as many bytes as both share with the
+    // word, every entry between them shares too, and those bytes are not compared again.
     const auto* rest = reinterpret_cast<const uint8_t*>(key.data()) + 2;
     uint32_t low = DictIndex[bucket];
     uint32_t high = DictIndex[bucket + 1];
+    size_t sharedBelow = 0;
+    size_t sharedAbove = 0;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
         const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[middle]) + 2;
-        size_t i = 0;
+        size_t i = std::min(sharedBelow, sharedAbove);
         while (entry[i] == rest[i] && rest[i] != 0)
             ++i;
         if (entry[i] == rest[i]) return true;
-        if (entry[i] < rest[i])
+        if (entry[i] < rest[i]) {
             low = middle + 1;
-        else
+            sharedBelow = i;
+        } else {
             high = middle;
+            sharedAbove = i;
+        }
     }
     return false;
 }

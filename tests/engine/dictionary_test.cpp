@@ -130,6 +130,19 @@ TEST_F(DictionaryTest, IndexedLookupAnswersAsTheBinarySearch) {
         const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());
         EXPECT_EQ(engine->InDictionaryIndexed(p), engine->InDictionary(p)) << w;
     }
+    // Entries that share long beginnings: the search skips what the entries around the word
+    // share with it, and must still tell each of them and their near misses apart.
+    engine = Load(W("кот\nкота\nкотам\nкотами\nкотах\nкоте\nкотов\nкотом\nкоту\nкоты\n"
+                    "кошка\nкошкам\nкошками\nкошки\n"));
+    const char* shared[] = {"кот",  "кота",    "котам",  "котами", "котамы", "котах",   "котаз",
+                            "коте", "котов",   "котом",  "кото",   "коту",   "коты",    "котя",
+                            "кош",  "кошка",   "кошкам", "кошкай", "кошки",  "кошкамт", "кошками",
+                            "коа",  "кошкамм", "котб",   "котамж", "КОТАМИ", "Кошки"};
+    for (const char* w : shared) {
+        const std::string word = W(w) + " ";
+        const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());
+        EXPECT_EQ(engine->InDictionaryIndexed(p), engine->InDictionary(p)) << w;
+    }
     // With a prefix entry there is no index: the binary search answers, prefix rules and all.
     engine = Load(W("кот*\nмама\n"));
     const std::string word = W("котёнок ");

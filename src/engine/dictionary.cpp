@@ -140,6 +140,8 @@ void Engine::LoadDictionary() {
         DictCount = 0;
         DictStep = 0;
         DictIndex = {};
+        DictThirdStart = {};
+        DictThirdBytes = {};
         DictionaryUsable = false;
         static constexpr TextPair kLoadFailure{"Ошибка загрузки словаря: "_ru,
                                                "Can't load dictionary file: "};
@@ -157,6 +159,8 @@ void Engine::BuildDictIndex(bool prefixEntries) {
     // folded by bit 0x20, is one of the entries. The same answer comes faster from a search of
     // only the entries that share the word's first two bytes, which lie side by side.
     DictIndex = {};
+    DictThirdStart = {};
+    DictThirdBytes = {};
     if (prefixEntries) return;
     DictIndex.assign(65537, 0);
     uint32_t next = 0;
@@ -168,6 +172,23 @@ void Engine::BuildDictIndex(bool prefixEntries) {
     }
     for (; next <= 65536; ++next)
         DictIndex[next] = static_cast<uint32_t>(DictEntries.size());
+    // The entries of two bytes lie in the order of their third bytes: one pass over each gives
+    // its bounds. Only the few pairs that begin entries have them.
+    DictThirdStart.assign(65536, kNoThirdBytes);
+    for (uint32_t bucket = 0; bucket < 65536; ++bucket) {
+        const uint32_t end = DictIndex[bucket + 1];
+        uint32_t i = DictIndex[bucket];
+        if (i == end) continue;
+        DictThirdStart[bucket] = static_cast<uint32_t>(DictThirdBytes.size());
+        for (uint32_t third = 0; third < 256; ++third) {
+            for (; i < end; ++i) {
+                const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[i]);
+                if ((entry[1] != 0 ? entry[2] : 0) >= third) break;
+            }
+            DictThirdBytes.push_back(i);
+        }
+        DictThirdBytes.push_back(end);
+    }
 }
 
 bool Engine::InDictionaryIndexed(const uint8_t* word) const {
@@ -182,18 +203,23 @@ bool Engine::InDictionaryIndexed(const uint8_t* word) const {
     if (length < 2) return InDictionary(word);
     const uint32_t bucket =
         static_cast<uint32_t>(static_cast<uint8_t>(key[0])) << 8 | static_cast<uint8_t>(key[1]);
-    // Every entry of the bucket begins with the word's first two bytes: the comparison starts
-    // after them, byte by byte as strcmp orders (unsigned). The entries left to search lie, in
-    // order, between one below the word and one above it; as many bytes as both share with the
-    // word, every entry between them shares too, and those bytes are not compared again.
-    const auto* rest = reinterpret_cast<const uint8_t*>(key.data()) + 2;
-    uint32_t low = DictIndex[bucket];
-    uint32_t high = DictIndex[bucket + 1];
+    const uint32_t third = DictThirdStart[bucket];
+    if (third == kNoThirdBytes) return false;
+    const uint32_t* const bounds = DictThirdBytes.data() + third + static_cast<uint8_t>(key[2]);
+    uint32_t low = bounds[0];
+    uint32_t high = bounds[1];
+    // A word of two bytes: the entries whose third byte is 0 are the word itself.
+    if (length == 2) return low < high;
+    // Every entry left begins with the word's first three bytes: the comparison starts after
+    // them, byte by byte as strcmp orders (unsigned). The entries left to search lie, in order,
+    // between one below the word and one above it; as many bytes as both share with the word,
+    // every entry between them shares too, and those bytes are not compared again.
+    const auto* rest = reinterpret_cast<const uint8_t*>(key.data()) + 3;
     size_t sharedBelow = 0;
     size_t sharedAbove = 0;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
-        const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[middle]) + 2;
+        const auto* entry = reinterpret_cast<const uint8_t*>(DictEntries[middle]) + 3;
         size_t i = std::min(sharedBelow, sharedAbove);
         while (entry[i] == rest[i] && rest[i] != 0)
             ++i;

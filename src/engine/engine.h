@@ -392,6 +392,12 @@ private:
     // Made when the dictionary has no prefix entries: the first entry whose first two bytes are
     // at least k, for every two bytes k (and the entry count at 65536).
     std::vector<uint32_t> DictIndex;
+    // Within each two bytes that begin an entry, the same by the third byte: where its 257
+    // bounds lie in DictThirdBytes (kNoThirdBytes for two bytes that begin no entry). An entry
+    // of one byte counts as one whose third byte is 0.
+    static constexpr uint32_t kNoThirdBytes = UINT32_MAX;
+    std::vector<uint32_t> DictThirdStart;
+    std::vector<uint32_t> DictThirdBytes;
     void BuildDictIndex(bool prefixEntries);
 
     void BuildScoringOrder();

@@ -137,7 +137,8 @@ TEST_F(DictionaryTest, IndexedLookupAnswersAsTheBinarySearch) {
     const char* shared[] = {"кот",  "кота",    "котам",  "котами", "котамы", "котах",   "котаз",
                             "коте", "котов",   "котом",  "кото",   "коту",   "коты",    "котя",
                             "кош",  "кошка",   "кошкам", "кошкай", "кошки",  "кошкамт", "кошками",
-                            "коа",  "кошкамм", "котб",   "котамж", "КОТАМИ", "Кошки"};
+                            "коа",  "кошкамм", "котб",   "котамж", "КОТАМИ", "Кошки",   "ко",
+                            "коб",  "кощ",     "кп"};
     for (const char* w : shared) {
         const std::string word = W(w) + " ";
         const auto* p = reinterpret_cast<const uint8_t*>(word.c_str());

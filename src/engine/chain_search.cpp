@@ -199,23 +199,33 @@ void Engine::MakeStepCodes(size_t slot, char first, char second) {
 
 bool Engine::SearchChains(const uint8_t* source, int level, std::string_view chain) {
     if (!SearchPrepared) PrepareSearch();
-    // The steps a chain may end with, in the order they are tried.
-    LastSteps.clear();
-    auto add = [&](char first, char second) {
-        const size_t slot = StepIndex(first, second);
-        LastSteps.push_back({&StepCodes[slot], slot, first, second});
-    };
-    if (FullStepsOn)
-        for (char f = 'A'; f <= Tables.LastDetectUpper; ++f)
-            for (char t = 'A'; t <= Tables.LastDetectUpper; ++t)
-                if (t != f) add(f, t);
-    if (LettersOnlyStepsOn)
-        for (char f = 'a'; f <= Tables.LastDetectLower; ++f)
-            for (char t = 'a'; t <= Tables.LastDetectLower; ++t)
-                if (t != f) add(f, t);
-    if (FixedStepsOn)
-        for (char x = 'A'; x <= 'Z'; ++x)
-            add('1', x);
+    // The steps a chain may end with, in the order they are tried. The list stays from one
+    // search to the next while the families, the codings and the lists it points to do.
+    const LastStepsKey key{FullStepsOn,
+                           LettersOnlyStepsOn,
+                           FixedStepsOn,
+                           Tables.LastDetectUpper,
+                           Tables.LastDetectLower,
+                           StepCodes.data()};
+    if (key != LastStepsMadeFor) {
+        LastSteps.clear();
+        auto add = [&](char first, char second) {
+            const size_t slot = StepIndex(first, second);
+            LastSteps.push_back({&StepCodes[slot], slot, first, second});
+        };
+        if (FullStepsOn)
+            for (char f = 'A'; f <= Tables.LastDetectUpper; ++f)
+                for (char t = 'A'; t <= Tables.LastDetectUpper; ++t)
+                    if (t != f) add(f, t);
+        if (LettersOnlyStepsOn)
+            for (char f = 'a'; f <= Tables.LastDetectLower; ++f)
+                for (char t = 'a'; t <= Tables.LastDetectLower; ++t)
+                    if (t != f) add(f, t);
+        if (FixedStepsOn)
+            for (char x = 'A'; x <= 'Z'; ++x)
+                add('1', x);
+        LastStepsMadeFor = key;
+    }
     LastStepCodesMade = false;
     SearchChain.assign(chain);
     return SearchLevel(source, std::clamp(level, 0, static_cast<int>(DepthBuffers.size()) - 1));

@@ -365,7 +365,18 @@ private:
         char Second;
     };
     std::vector<LastStep> LastSteps; // made by SearchChains from the step families switched on
-    bool LastStepCodesMade = false;  // true once the lists of all of them are made
+    // What LastSteps was made for: the families, the last codings they reach and the lists.
+    struct LastStepsKey {
+        bool Full = false;
+        bool LettersOnly = false;
+        bool Fixed = false;
+        char LastUpper = 0;
+        char LastLower = 0;
+        const std::vector<uint8_t>* Codes = nullptr;
+        bool operator==(const LastStepsKey&) const = default;
+    };
+    LastStepsKey LastStepsMadeFor;
+    bool LastStepCodesMade = false; // true once the lists of all of them are made
     // What the dictionary said of the words the search has looked up: a text's words decode to
     // few distinct forms over all the candidates.
     WordMemo DictMemo;

@@ -232,8 +232,23 @@ void ChainDecoder::InvertChain(const ConversionTables& tables, std::string_view 
 void ChainDecoder::DecodeWithChain(const ConversionTables& tables, std::string& text,
                                    std::string_view chain) {
     InvertChain(tables, chain);
-    for (char& c : text)
-        c = static_cast<char>(DecodeTable[static_cast<unsigned char>(c)]);
+    // Four bytes a round: a long text spends its time here, and the loop's own count and test
+    // then weigh a quarter as much.
+    const uint8_t* const table = DecodeTable.data();
+    auto* p = reinterpret_cast<unsigned char*>(text.data());
+    unsigned char* const end = p + text.size();
+    for (; end - p >= 4; p += 4) {
+        const uint8_t a = table[p[0]];
+        const uint8_t b = table[p[1]];
+        const uint8_t c = table[p[2]];
+        const uint8_t d = table[p[3]];
+        p[0] = a;
+        p[1] = b;
+        p[2] = c;
+        p[3] = d;
+    }
+    for (; p != end; ++p)
+        *p = table[*p];
 }
 
 } // namespace mv

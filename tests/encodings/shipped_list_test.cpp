@@ -70,6 +70,30 @@ TEST(ShippedList, WinToKoiStepOnPrivetAndBack) {
     EXPECT_EQ(text, kPrivet);
 }
 
+TEST(ShippedList, DecodingATextOfAnyLengthGivesEveryByteItsTableEntry) {
+    // Texts of every length up to a few rounds of the decoding loop and beyond, ending anywhere
+    // in a round: each byte, the last ones too, becomes what the chain's table gives it.
+    const ConversionTables& tables = ShippedTables();
+    ChainDecoder decoder;
+    for (size_t length = 0; length <= 11; ++length) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += static_cast<char>(0xF0 - 7 * i + (i % 3 == 0 ? -0x90 : 0));
+        std::string decoded = text;
+        decoder.DecodeWithChain(tables, decoded, "AB");
+        ASSERT_EQ(decoded.size(), length);
+        for (size_t i = 0; i < length; ++i)
+            EXPECT_EQ(static_cast<uint8_t>(decoded[i]),
+                      decoder.DecodeTable[static_cast<uint8_t>(text[i])])
+                << length << " " << i;
+    }
+    std::string text = kPrivet + " " + kPrivet;
+    const std::string original = text;
+    tables.TranslateString(text, 'A', 'B');
+    decoder.DecodeWithChain(tables, text, "AB");
+    EXPECT_EQ(text, original);
+}
+
 TEST(ShippedList, StepNames) {
     const ConversionTables& tables = ShippedTables();
     EXPECT_EQ(tables.GetStepName('A', 'B'), "WIN\x97>KOI");

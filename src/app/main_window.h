@@ -42,10 +42,6 @@ class TProgrForm;
 struct DesignEntry;
 
 // Design values of the dialogs the commands open.
-struct FontDialogDesign {
-    int MinFontSize = 0; // no size limits
-    int MaxFontSize = 0;
-};
 struct PrintDialogDesign {
     int FromPage = 1;
     int ToPage = 1;
@@ -344,7 +340,6 @@ private:
     // Frees the attachments of one document / all of them, last to first, without a new layout.
     void FreeDocumentAttachments(const TFileData* document);
     void FreeAllAttachments();
-    FontDialogDesign FontDlg;
     // A Qt font has no character set or colour, so the window keeps those two fields of the
     // editor's font beside it.
     std::uint8_t EditorFontCharSet = kRussianCharSet;

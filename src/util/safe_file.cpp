@@ -238,12 +238,8 @@ bool FileReplacement::Write(std::string_view bytes) {
 
 // Where the file system refuses a second name, the old file is copied under the backup name, so
 // that its own name never stands empty. False (errno EEXIST) when the name is taken.
-bool FileReplacement::KeepOldUnder(const fs::path& name, bool& linked) {
-    linked = false;
-    if (Ops.Link(TargetPath.c_str(), name.c_str()) == 0) {
-        linked = true;
-        return true;
-    }
+bool FileReplacement::KeepOldUnder(const fs::path& name) {
+    if (Ops.Link(TargetPath.c_str(), name.c_str()) == 0) return true;
     if (errno == EEXIST) return false;
     const int from = ::open(TargetPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (from < 0) return false;
@@ -290,12 +286,11 @@ FileReplacement::CommitResult FileReplacement::Commit(const BackupName& backupNa
         return CommitResult::WriteFailed;
     }
     // The old file takes its backup name before the new one takes its place.
-    bool linked = false;
     if (ReplacesFile && backupName) {
         for (int k = 0; BackupPath.empty(); ++k) {
             const std::optional<fs::path> name = backupName(k);
             if (!name) break;
-            if (KeepOldUnder(*name, linked)) {
+            if (KeepOldUnder(*name)) {
                 BackupPath = *name;
                 break;
             }

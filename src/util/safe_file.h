@@ -120,7 +120,7 @@ public:
     const FileStamp& Written() const { return WrittenStamp; }
 
 private:
-    bool KeepOldUnder(const std::filesystem::path& name, bool& linked);
+    bool KeepOldUnder(const std::filesystem::path& name);
     FileOps& Ops;
     int Fd = -1;
     std::filesystem::path TargetPath;

@@ -10,12 +10,14 @@
 
 namespace mv {
 
-int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size) {
+namespace {
+
+// The descriptor, and in `st` what it was opened on.
+int OpenPlain(const std::filesystem::path& path, struct stat& st) {
     // A pipe in the file's place would keep a read waiting for a writer that never comes, and a
     // device may never reach an end, so both count as unreadable. The look before the open spares
     // a device the open itself; the open does not wait for a pipe's writer, and what was opened is
     // looked at again, since the name may have changed hands in between.
-    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -23,13 +25,10 @@ int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size) {
         ::close(fd);
         return -1;
     }
-    if (size != nullptr) *size = static_cast<uint64_t>(st.st_size);
     return fd;
 }
 
-std::optional<FileStamp> StampOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
+FileStamp StampFrom(const struct stat& st) {
     FileStamp stamp;
     stamp.device = static_cast<uint64_t>(st.st_dev);
     stamp.inode = static_cast<uint64_t>(st.st_ino);
@@ -38,13 +37,28 @@ std::optional<FileStamp> StampOf(int fd) {
     return stamp;
 }
 
-std::optional<FileStamp> PlainFileReader::Stamp() const {
-    if (Fd < 0) return std::nullopt;
-    return StampOf(Fd);
+} // namespace
+
+int OpenPlainFileForReading(const std::filesystem::path& path, uint64_t* size) {
+    struct stat st {};
+    const int fd = OpenPlain(path, st);
+    if (fd >= 0 && size != nullptr) *size = static_cast<uint64_t>(st.st_size);
+    return fd;
 }
 
-PlainFileReader::PlainFileReader(const std::filesystem::path& path, FileOps& ops)
-    : Ops(ops), Fd(OpenPlainFileForReading(path, &Size)) {}
+std::optional<FileStamp> StampOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return StampFrom(st);
+}
+
+PlainFileReader::PlainFileReader(const std::filesystem::path& path, FileOps& ops) : Ops(ops) {
+    struct stat st {};
+    Fd = OpenPlain(path, st);
+    if (Fd < 0) return;
+    Size = static_cast<uint64_t>(st.st_size);
+    Opened = StampFrom(st);
+}
 
 PlainFileReader::~PlainFileReader() {
     if (Fd >= 0) ::close(Fd);

@@ -41,8 +41,8 @@ public:
     bool IsOpen() const { return Fd >= 0; }
     // The size the file had when it was opened.
     uint64_t FileSize() const { return Size; }
-    // The file as it is now; nothing when it is not open.
-    std::optional<FileStamp> Stamp() const;
+    // The file as it was opened; nothing when it is not open.
+    const std::optional<FileStamp>& Stamp() const { return Opened; }
     // Up to `size` bytes, fewer only at the end; -1 on an error.
     ssize_t ReadBlock(char* buffer, size_t size);
     // The rest of the file to its end, read into a buffer of the size the file had when it was
@@ -53,6 +53,7 @@ public:
 private:
     FileOps& Ops;
     uint64_t Size = 0;
+    std::optional<FileStamp> Opened;
     int Fd = -1;
 };
 

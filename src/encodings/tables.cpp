@@ -107,6 +107,12 @@ std::vector<const TCoding*> SortCodings(const CodingList& list) {
     return sorted;
 }
 
+int LetteredCodingCount(const CodingList& list) {
+    const int active = static_cast<int>(std::count_if(
+        list.begin(), list.end(), [](const TCoding& c) { return c.Detect != 0 || c.Button != 0; }));
+    return std::min(active, kMaxLetters);
+}
+
 void ConversionTables::ApplyCodings(const CodingList& list) {
     const std::vector<const TCoding*> sorted = SortCodings(list);
 
@@ -125,9 +131,7 @@ void ConversionTables::ApplyCodings(const CodingList& list) {
     LastDetectLower = static_cast<char>('a' + lettered - 1);
 
     FreePairTables();
-    const int active = static_cast<int>(std::count_if(
-        list.begin(), list.end(), [](const TCoding& c) { return c.Detect != 0 || c.Button != 0; }));
-    const int n = std::min(active, kMaxLetters);
+    const int n = LetteredCodingCount(list);
     ActiveCodingCount = n;
     FullTables.resize(static_cast<std::size_t>(n) * n);
     LettersOnlyTables.resize(static_cast<std::size_t>(n) * n);

@@ -26,6 +26,10 @@ bool CodingGoesAfter(const TCoding& a, const TCoding& b);
 // order otherwise). Pointers into `list`.
 std::vector<const TCoding*> SortCodings(const CodingList& list);
 
+// How many encodings of the list have a letter (take part in recognition or have a button): the
+// first ones of the sorted order, 26 at the most.
+int LetteredCodingCount(const CodingList& list);
+
 // The 26 display names of the fixed steps, index = letter - 'A'.
 extern const char* const FixedStepNames[26];
 

@@ -429,10 +429,8 @@ std::vector<HighHalfCharacters> ActiveCodingCharacters(const CodingList& list) {
     // The encodings with a letter are the first of the sorted order; they are taken in the
     // list's own order.
     const std::vector<const TCoding*> sorted = SortCodings(list);
-    const auto active = static_cast<std::size_t>(std::count_if(
-        list.begin(), list.end(), [](const TCoding& c) { return c.Detect != 0 || c.Button != 0; }));
-    std::vector<const TCoding*> lettered(
-        sorted.begin(), sorted.begin() + std::min({active, sorted.size(), std::size_t{26}}));
+    std::vector<const TCoding*> lettered(sorted.begin(),
+                                         sorted.begin() + LetteredCodingCount(list));
     std::sort(lettered.begin(), lettered.end(), [&](const TCoding* a, const TCoding* b) {
         return a - list.data() < b - list.data();
     });

@@ -254,20 +254,11 @@ void TestAttachments::failedSaveKeepsTheAttachment() {
 void TestAttachments::saveRefusesWhatIsNoFileOfTheUsers() {
     mv::TMainMorvenkalForm& form = w->Form();
     mvtest::Internals(form).AddFileBuffer("data", "report.doc");
-    const auto targets = mvtest::MakeRefusedTargets(w->FilePath("refused"));
-    QVERIFY(!targets.empty());
-    for (const mvtest::RefusedTarget& target : targets) {
-        const std::string before = mvtest::VictimState(target.victim);
-        const int boxes = w->Boxes().Count();
-        w->Dialogs().QueueFiles({target.path});
-        form.FileBtnClick(Button(form, 0));
-        QVERIFY2(w->Boxes().Count() == boxes + 1, target.what.c_str());
-        QCOMPARE(w->Boxes().Calls().back().flags, 0x10u);
-        QCOMPARE(w->Boxes().LastText(),
-                 mv::Utf8ToWin1251("Не удается сохранить файл ") + target.path + ".");
-        QCOMPARE(mvtest::VictimState(target.victim), before);
-        QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
-    }
+    mvtest::SaveRefusesEachTarget(
+        *w, [&] { form.FileBtnClick(Button(form, 0)); },
+        [&](const mvtest::RefusedTarget&) {
+            QCOMPARE(mvtest::Internals(form).Attachments.size(), size_t(1));
+        });
 }
 
 void TestAttachments::documentClosedWhileTheDialogIsOpen() {

@@ -683,19 +683,11 @@ void TestTextCommands::saveRefusesWhatIsNoFileOfTheUsers() {
     // the document keeps its name.
     mv::TMainMorvenkalForm& form = w->Form();
     ShowText(form, "new");
-    const auto targets = mvtest::MakeRefusedTargets(w->FilePath("refused"));
-    QVERIFY(!targets.empty());
-    for (const mvtest::RefusedTarget& target : targets) {
-        const std::string before = mvtest::VictimState(target.victim);
-        const int boxes = w->Boxes().Count();
-        w->Dialogs().QueueFiles({target.path});
-        form.Save1Click();
-        QVERIFY2(w->Boxes().Count() == boxes + 1, target.what.c_str());
-        QCOMPARE(w->Boxes().Calls().back().flags, 0x10u);
-        QCOMPARE(w->Boxes().LastText(), Ansi("Не удается сохранить файл ") + target.path + ".");
-        QCOMPARE(mvtest::VictimState(target.victim), before);
-        QVERIFY(mvtest::Internals(form).CurrentDocument->FileName != target.path);
-    }
+    mvtest::SaveRefusesEachTarget(
+        *w, [&] { form.Save1Click(); },
+        [&](const mvtest::RefusedTarget& target) {
+            QVERIFY(mvtest::Internals(form).CurrentDocument->FileName != target.path);
+        });
 }
 
 void TestTextCommands::outsideCopyDuringTheSaveDialogIsNotPasted() {

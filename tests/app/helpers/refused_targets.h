@@ -3,6 +3,7 @@
 // sticky folder that everybody may write, aiming at a file of the user's.
 #pragma once
 
+#include <QtTest>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "encodings/cp1251.h"
+#include "helpers/started_window.h"
 
 namespace mvtest {
 
@@ -49,6 +53,27 @@ inline std::string VictimState(const std::string& victim) {
     if (fs::is_fifo(fs::symlink_status(victim))) return "pipe";
     std::ifstream in(victim, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Answers the save dialog with each refused name in turn and runs `save`: each one ends in a single
+// error box that names it, leaves its victim as it was, and passes the caller's `check`.
+template <typename Save, typename Check>
+void SaveRefusesEachTarget(StartedWindow& w, Save save, Check check) {
+    const auto targets = MakeRefusedTargets(w.FilePath("refused"));
+    QVERIFY(!targets.empty());
+    for (const RefusedTarget& target : targets) {
+        const std::string before = VictimState(target.victim);
+        const int boxes = w.Boxes().Count();
+        w.Dialogs().QueueFiles({target.path});
+        save();
+        QVERIFY2(w.Boxes().Count() == boxes + 1, target.what.c_str());
+        QCOMPARE(w.Boxes().Calls().back().flags, 0x10u);
+        QCOMPARE(w.Boxes().LastText(),
+                 mv::Utf8ToWin1251("Не удается сохранить файл ") + target.path + ".");
+        QCOMPARE(VictimState(target.victim), before);
+        check(target);
+        if (QTest::currentTestFailed()) return;
+    }
 }
 
 } // namespace mvtest
